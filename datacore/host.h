@@ -1,0 +1,79 @@
+#pragma once
+// Host: everything the tools ask of the system they run on.
+//
+// Nothing above this interface knows which system it is. host_posix.cc is the
+// POSIX implementation; a Win32 one can stand beside it. Tests use the memory
+// and fault-injecting hosts in testing/. Every failure comes back as one of the
+// tools' numbers (io_error.h), never as a host error code.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "datacore/io_error.h"
+
+namespace datacore {
+
+// An open file of the host. Only the host that made it gives it a meaning.
+struct FileHandle {
+  int value = -1;
+};
+
+enum class OpenMode { readWrite, readOnly };
+
+// The outcome of a read or write: a failure number, or 0 and the bytes moved.
+// A count below the one asked for with code 0 is a short transfer (for a read,
+// the end of the file).
+struct Transfer {
+  IoCode code = io::ok;
+  std::size_t count = 0;
+};
+
+// Called once when a keyboard interrupt is seen; it must end the process.
+using InterruptHandler = void (*)();
+
+class Host {
+ public:
+  Host() = default;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+  virtual ~Host() = default;
+
+  // Opens an existing file at its first byte. 0 and the handle, or 2, 3, 4, 5, ...
+  // A directory is refused with 5.
+  virtual IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) = 0;
+
+  // Creates a file with ordinary attributes, or empties an existing one, and opens
+  // it for reading and writing at position 0. 0 and the handle, or 3, 4, 5, ...
+  virtual IoCode create(std::string_view name, FileHandle& file) = 0;
+
+  // Moves up to `size` bytes from the file's position on and advances it. The
+  // host retries what the system takes in parts; a count short of `size` with
+  // code 0 means the end of the file (read) or a medium that took no more (write).
+  virtual Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) = 0;
+  virtual Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) = 0;
+
+  // Sets the position to a byte offset; past the end is allowed.
+  virtual IoCode seek(FileHandle file, std::uint32_t position) = 0;
+
+  // Closes the file. The handle is released even when the system reports a failure.
+  virtual IoCode close(FileHandle file) = 0;
+
+  // The process's standard input and output, open for the whole run.
+  virtual FileHandle standardInput() = 0;
+  virtual FileHandle standardOutput() = 0;
+
+  // Whether the file is a character device (a terminal, the null device), which
+  // gets every write handed over at once and delivers typed lines ending in LF.
+  virtual bool isCharacterDevice(FileHandle file) = 0;
+
+  // From now on a keyboard interrupt calls `handler` at the next host operation,
+  // or at once while the tool waits in one.
+  virtual void watchInterrupt(InterruptHandler handler) = 0;
+
+  // Ends the process with the exit code. A test host may instead unwind to the
+  // test that started the run.
+  [[noreturn]] virtual void exitProcess(int code) = 0;
+};
+
+}  // namespace datacore

@@ -1,0 +1,170 @@
+#include "datacore/host_posix.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+namespace datacore {
+namespace {
+
+volatile std::sig_atomic_t interruptSeen = 0;
+InterruptHandler interruptHandler = nullptr;
+bool endingByInterrupt = false;
+
+extern "C" void noteInterrupt(int) { interruptSeen = 1; }
+
+// The interrupt handler runs here, outside the signal handler, so that it may
+// hand over the console buffer with ordinary calls.
+void answerInterrupt() {
+  if (interruptSeen == 0 || interruptHandler == nullptr || endingByInterrupt) return;
+  endingByInterrupt = true;
+  interruptHandler();
+}
+
+IoCode openFile(std::string_view name, int flags, HostCall call, FileHandle& file) {
+  answerInterrupt();
+  const std::string path(name);  // the tools' own fixed names
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR) {
+    answerInterrupt();
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  }
+  if (fd < 0) return ioCodeFromErrno(errno, call);
+  // Linux opens a directory for reading; the tools want a file there.
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return ioCodeFromErrno(EISDIR, call);
+  }
+  file.value = fd;
+  return io::ok;
+}
+
+}  // namespace
+
+IoCode ioCodeFromErrno(int error, HostCall call) {
+  switch (error) {
+    case 0: return io::ok;
+    case ENOENT: return call == HostCall::create ? io::pathNotFound : io::fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return io::pathNotFound;
+    case EMFILE:
+    case ENFILE: return io::tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY: return io::accessDenied;
+    case ENOSPC:
+    case EDQUOT:
+      // A full disk takes a write short; on a create it is a directory that can
+      // take no new entry.
+      return call == HostCall::write ? io::shortWrite : io::accessDenied;
+    case EFBIG: return call == HostCall::write ? io::shortWrite : io::accessDenied;
+    case EROFS: return io::writeProtected;
+    case EIO: return io::generalFailure;
+    case EBADF: return io::invalidHandle;
+    case ENOMEM: return io::notEnoughMemory;
+    case EEXIST: return io::fileExists;
+    case EPIPE: return io::brokenPipe;
+    case ENXIO:
+    case ENODEV: return io::driveNotReady;
+    case EINVAL: return io::invalidFunction;
+    default: return io::generalFailure;
+  }
+}
+
+PosixHost::PosixHost() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+IoCode PosixHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
+  return openFile(name, mode == OpenMode::readWrite ? O_RDWR : O_RDONLY, HostCall::open, file);
+}
+
+IoCode PosixHost::create(std::string_view name, FileHandle& file) {
+  return openFile(name, O_RDWR | O_CREAT | O_TRUNC, HostCall::create, file);
+}
+
+Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
+  answerInterrupt();
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(file.value, bytes + done, size - done);
+    if (got < 0) {
+      if (errno == EINTR) {
+        if (done == 0) answerInterrupt();
+        continue;
+      }
+      return {ioCodeFromErrno(errno, HostCall::read), done};
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+    // A terminal or a pipe hands over what it has: take it rather than wait.
+    if (file.value == STDIN_FILENO) break;
+  }
+  return {io::ok, done};
+}
+
+Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
+  answerInterrupt();
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(file.value, bytes + done, size - done);
+    if (put < 0) {
+      if (errno == EINTR) {
+        // Bytes already out are not handed over twice: finish the transfer first.
+        if (done == 0) answerInterrupt();
+        continue;
+      }
+      // A failure after part of the transfer is a short write.
+      if (done > 0) break;
+      return {ioCodeFromErrno(errno, HostCall::write), 0};
+    }
+    if (put == 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  return {io::ok, done};
+}
+
+IoCode PosixHost::seek(FileHandle file, std::uint32_t position) {
+  answerInterrupt();
+  if (::lseek(file.value, static_cast<off_t>(position), SEEK_SET) < 0)
+    return ioCodeFromErrno(errno, HostCall::seek);
+  return io::ok;
+}
+
+IoCode PosixHost::close(FileHandle file) {
+  answerInterrupt();
+  // No retry on EINTR: the descriptor is released either way on Linux.
+  if (::close(file.value) < 0 && errno != EINTR) return ioCodeFromErrno(errno, HostCall::close);
+  return io::ok;
+}
+
+FileHandle PosixHost::standardInput() { return {STDIN_FILENO}; }
+FileHandle PosixHost::standardOutput() { return {STDOUT_FILENO}; }
+
+bool PosixHost::isCharacterDevice(FileHandle file) {
+  struct stat info;
+  return ::fstat(file.value, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+void PosixHost::watchInterrupt(InterruptHandler handler) {
+  interruptHandler = handler;
+  struct sigaction action {};
+  action.sa_handler = noteInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns with EINTR
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+void PosixHost::exitProcess(int code) { std::_Exit(code); }
+
+}  // namespace datacore

@@ -1,0 +1,35 @@
+#pragma once
+// The POSIX host: files through open/read/write/lseek/close, the keyboard
+// interrupt through SIGINT.
+
+#include "datacore/host.h"
+
+namespace datacore {
+
+// What the failing system call was doing: the same errno means different
+// things on an open and on a write (ENOSPC is a full directory or a full disk).
+enum class HostCall { open, create, read, write, seek, close };
+
+// The one table from errno to the tools' numbers.
+IoCode ioCodeFromErrno(int error, HostCall call);
+
+class PosixHost final : public Host {
+ public:
+  // Ignores SIGPIPE and SIGXFSZ, so that a closed pipe or a file-size limit comes
+  // back as a failure of the write instead of ending the process unannounced.
+  PosixHost();
+
+  IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
+  IoCode create(std::string_view name, FileHandle& file) override;
+  Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
+  Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
+  IoCode seek(FileHandle file, std::uint32_t position) override;
+  IoCode close(FileHandle file) override;
+  FileHandle standardInput() override;
+  FileHandle standardOutput() override;
+  bool isCharacterDevice(FileHandle file) override;
+  void watchInterrupt(InterruptHandler handler) override;
+  [[noreturn]] void exitProcess(int code) override;
+};
+
+}  // namespace datacore

@@ -1,0 +1,64 @@
+#pragma once
+// FaultHost: wraps any host and makes a chosen operation fail, so that every
+// failure path can be run without a broken disk. A fault names the kind of
+// operation, optionally the file, and which matching call fails (1 = the first);
+// it fails once or from then on, with a number or as a short transfer.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "datacore/host.h"
+
+namespace datacore::testing {
+
+enum class Operation { openExisting, create, read, write, seek, close };
+
+struct Fault {
+  Operation operation;
+  std::string name;        // "" for any file; "<stdout>" and "<stdin>" name the console
+  int nth = 1;             // the matching call that fails first
+  IoCode code = io::generalFailure;
+  bool persistent = false;  // keep failing after the first
+  bool shortTransfer = false;  // a read or write moves half the bytes, code 0
+};
+
+class FaultHost : public Host {
+ public:
+  explicit FaultHost(Host& inner) : inner_(inner) {}
+
+  void arm(Fault fault) { faults_.push_back({std::move(fault), 0}); }
+  // How many times an armed fault fired.
+  int fired() const { return fired_; }
+
+  IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
+  IoCode create(std::string_view name, FileHandle& file) override;
+  Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
+  Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
+  IoCode seek(FileHandle file, std::uint32_t position) override;
+  IoCode close(FileHandle file) override;
+  FileHandle standardInput() override { return inner_.standardInput(); }
+  FileHandle standardOutput() override { return inner_.standardOutput(); }
+  bool isCharacterDevice(FileHandle file) override { return inner_.isCharacterDevice(file); }
+  void watchInterrupt(InterruptHandler handler) override { inner_.watchInterrupt(handler); }
+  [[noreturn]] void exitProcess(int code) override {
+    inner_.exitProcess(code);
+    std::abort();
+  }
+
+ private:
+  struct Armed {
+    Fault fault;
+    int seen;
+  };
+  // The fault that fires for this call, if any.
+  const Fault* strike(Operation operation, const std::string& name);
+  std::string nameOf(FileHandle file) const;
+
+  Host& inner_;
+  std::vector<Armed> faults_;
+  std::vector<std::pair<int, std::string>> names_;  // handle value, file name
+  int fired_ = 0;
+};
+
+}  // namespace datacore::testing

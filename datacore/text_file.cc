@@ -1,0 +1,150 @@
+#include "datacore/text_file.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "datacore/run.h"
+#include "datacore/run_failure.h"
+
+namespace datacore {
+namespace {
+
+constexpr std::uint8_t cr = 0x0D;
+constexpr std::uint8_t lf = 0x0A;
+constexpr std::uint8_t endOfText = 0x1A;
+
+}  // namespace
+
+void TextFile::reset(State state, FileHandle file, bool characterDevice) {
+  state_ = state;
+  file_ = file;
+  characterDevice_ = characterDevice;
+  used_ = next_ = 0;
+  textEnded_ = readPastEnd_ = dropLineFeed_ = false;
+}
+
+void TextFile::openForReading(std::string_view name, Where where) {
+  assert(state_ == State::notOpen);
+  FileHandle file;
+  const IoCode code = currentHost().openExisting(name, OpenMode::readOnly, file);
+  if (code != io::ok) IoFailure(code, where);
+  reset(State::reading, file, false);
+}
+
+void TextFile::create(std::string_view name) {
+  assert(state_ == State::notOpen);
+  FileHandle file;
+  const IoCode code = currentHost().create(name, file);
+  setPendingIoCode(code);
+  if (code == io::ok) reset(State::writing, file, false);
+}
+
+void TextFile::attach(FileHandle file, bool forWriting, bool characterDevice) {
+  reset(forWriting ? State::writing : State::reading, file, characterDevice);
+}
+
+int TextFile::peekByte(Where where) {
+  if (textEnded_) return -1;
+  if (next_ == used_) {
+    const Transfer got = currentHost().read(file_, buffer_.data(), bufferSize);
+    if (got.code != io::ok) IoFailure(got.code, where);
+    next_ = 0;
+    used_ = got.count;
+    if (used_ == 0) {
+      textEnded_ = true;
+      return -1;
+    }
+  }
+  if (buffer_[next_] == endOfText) {
+    textEnded_ = true;
+    return -1;
+  }
+  return buffer_[next_];
+}
+
+Text TextFile::readLine(Where where) {
+  if (state_ != State::reading) IoFailure(io::notOpenForReading, where);
+  // A terminal hands over a typed line ending in LF, which ends the line there as
+  // CR LF does on a DOS console; redirected input keeps the byte rules.
+  const auto endsLine = [this](int b) { return b == cr || (characterDevice_ && b == lf); };
+
+  if (dropLineFeed_ && peekByte(where) == lf) ++next_;
+  dropLineFeed_ = false;
+
+  std::array<char, 255> taken;
+  std::size_t count = 0;
+  int b = peekByte(where);
+  readPastEnd_ = b < 0;
+  while (b >= 0 && !endsLine(b) && count < taken.size()) {
+    taken[count++] = static_cast<char>(b);
+    ++next_;
+    b = peekByte(where);
+  }
+  // Skip the rest of the line, up to and with its line end.
+  while (b >= 0 && !endsLine(b)) {
+    ++next_;
+    b = peekByte(where);
+  }
+  if (b == lf) {
+    ++next_;
+  } else if (b == cr) {
+    ++next_;
+    // On a terminal the byte after a CR is not waited for: it is dropped, if an LF,
+    // when the next line is read.
+    if (characterDevice_)
+      dropLineFeed_ = true;
+    else if (peekByte(where) == lf)
+      ++next_;
+  }
+  return Text(std::string_view(taken.data(), count));
+}
+
+void TextFile::write(std::string_view bytes, Where where) {
+  if (state_ != State::writing) IoFailure(io::notOpenForWriting, where);
+  append(bytes, where);
+  if (characterDevice_) handOver(where);
+}
+
+void TextFile::writeLine(std::string_view bytes, Where where) {
+  if (state_ != State::writing) IoFailure(io::notOpenForWriting, where);
+  append(bytes, where);
+  append("\r\n", where);
+  if (characterDevice_) handOver(where);
+}
+
+void TextFile::append(std::string_view bytes, Where where) {
+  while (!bytes.empty()) {
+    const std::size_t room = std::min(bytes.size(), bufferSize - used_);
+    std::copy_n(bytes.data(), room, buffer_.data() + used_);
+    used_ += room;
+    bytes.remove_prefix(room);
+    if (used_ == bufferSize) handOver(where);
+  }
+}
+
+void TextFile::handOver(Where where) {
+  if (used_ == 0) return;
+  const Transfer put = currentHost().write(file_, buffer_.data(), used_);
+  if (put.code != io::ok) IoFailure(put.code, where);
+  // A device that takes less is no failure: what it did not take is dropped.
+  if (put.count < used_ && !characterDevice_) IoFailure(io::shortWrite, where);
+  used_ = 0;
+}
+
+void TextFile::handOverQuietly() {
+  if (state_ != State::writing || used_ == 0) return;
+  const std::size_t pending = used_;
+  used_ = 0;
+  currentHost().write(file_, buffer_.data(), pending);
+}
+
+void TextFile::close(Where where) {
+  if (state_ == State::notOpen) IoFailure(io::fileNotOpen, where);
+  const bool writing = state_ == State::writing;
+  state_ = State::notOpen;
+  if (writing) handOver(where);
+  const IoCode code = currentHost().close(file_);
+  if (code != io::ok) IoFailure(code, where);
+}
+
+}  // namespace datacore

@@ -1,0 +1,79 @@
+#pragma once
+// TextFile: a file of lines of bytes, written with CR LF and read up to a CR,
+// through a block buffer of 128 bytes.
+//
+// Every operation but create is fatal (see record_file.h for the rule). The
+// console channels are TextFiles too (console.h): on a character device every
+// write is handed over at once, so a prompt is on the screen before the tool
+// waits, and a typed line ends at the LF the terminal delivers.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+
+#include "datacore/host.h"
+#include "datacore/short_string.h"
+
+namespace datacore {
+
+class TextFile {
+ public:
+  using Where = std::source_location;
+  static constexpr std::size_t bufferSize = 128;
+
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // Opens an existing file for reading only, at its first byte. Fails with 2, 3, 4, 5.
+  void openForReading(std::string_view name, Where where = Where::current());
+
+  // Creates the file, or empties an existing one, open for writing. Guarded.
+  void create(std::string_view name);
+
+  // Puts the file on a handle the host keeps open (standard input or output).
+  void attach(FileHandle file, bool forWriting, bool characterDevice);
+
+  // The next line without its line end, at most 255 bytes (the rest of a longer
+  // line is skipped). CR and CR LF end a line, a lone LF is an ordinary byte, and
+  // 0x1A or the end of the file ends the readable text: from there every call
+  // yields an empty line. Not open for reading: 104.
+  Text readLine(Where where = Where::current());
+
+  // Whether the last readLine met the end of the readable text before any byte of
+  // a line, so that its empty line stands for nothing in the file.
+  bool readPastEnd() const { return readPastEnd_; }
+
+  // Append the bytes (and CR LF). Not open for writing: 105; taken short: 101.
+  void write(std::string_view bytes, Where where = Where::current());
+  void writeLine(std::string_view bytes, Where where = Where::current());
+
+  // Hands the buffered bytes over, then closes. Not open: 103.
+  void close(Where where = Where::current());
+
+  // Hands the buffered bytes over at the end of a run, reporting nothing.
+  void handOverQuietly();
+
+ private:
+  enum class State { notOpen, reading, writing };
+
+  void append(std::string_view bytes, Where where);
+  void handOver(Where where);
+  // The next unread byte, fetching a block when needed; -1 at the end of the text.
+  int peekByte(Where where);
+  void reset(State state, FileHandle file, bool characterDevice);
+
+  State state_ = State::notOpen;
+  FileHandle file_;
+  bool characterDevice_ = false;
+  std::array<std::uint8_t, bufferSize> buffer_{};
+  std::size_t used_ = 0;  // bytes in the buffer
+  std::size_t next_ = 0;  // reading: the next byte to take
+  bool textEnded_ = false;  // reading: the end of the file or a 0x1A byte was met
+  bool readPastEnd_ = false;
+  bool dropLineFeed_ = false;  // reading a device: an LF may still follow the last CR
+};
+
+}  // namespace datacore
