@@ -26,6 +26,14 @@ void answerInterrupt() {
   interruptHandler();
 }
 
+bool folderExists(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return true;
+  struct stat info;
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 IoCode openFile(std::string_view name, int flags, HostCall call, FileHandle& file) {
   answerInterrupt();
   const std::string path(name);  // the tools' own fixed names
@@ -34,7 +42,12 @@ IoCode openFile(std::string_view name, int flags, HostCall call, FileHandle& fil
     answerInterrupt();
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   }
-  if (fd < 0) return ioCodeFromErrno(errno, call);
+  if (fd < 0) {
+    // The system says ENOENT for a missing file and for a missing folder on the
+    // way to it; the tools tell the two apart (2 and 3).
+    if (errno == ENOENT && call == HostCall::open && !folderExists(path)) return io::pathNotFound;
+    return ioCodeFromErrno(errno, call);
+  }
   // Linux opens a directory for reading; the tools want a file there.
   struct stat info;
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -1,0 +1,80 @@
+#include "datacore/run_failure.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "datacore/console.h"
+#include "datacore/record_file.h"
+#include "datacore/testing/run_harness.h"
+
+namespace datacore {
+namespace {
+
+using testing::MemoryHost;
+using testing::runOn;
+
+TEST(FailureMessage, HasTheFixedForm) {
+  EXPECT_EQ(failureMessage(2, {0x1A2B, 0x00C3}), "Runtime error 002 at 1A2B:00C3.\r\n");
+  EXPECT_EQ(failureMessage(103, {0, 0xFFFF}), "Runtime error 103 at 0000:FFFF.\r\n");
+  EXPECT_EQ(failureMessage(255, {0xABCD, 0x0001}), "Runtime error 255 at ABCD:0001.\r\n");
+}
+
+TEST(IoFailure, HandsOverTheConsoleThenWritesTheMessageAndExits) {
+  MemoryHost host;
+  Location where;
+  const auto ended = runOn(host, [&] {
+    consoleOutput().writeLine("map data initializing");
+    where = locationOf(std::source_location::current()), IoFailure(2);
+  });
+  EXPECT_EQ(ended, 2);
+  EXPECT_EQ(host.output, "map data initializing\r\n" + failureMessage(2, where));
+}
+
+TEST(IoFailure, TheMessageFollowsAPromptWithoutALineEndInFront) {
+  MemoryHost host;
+  const auto ended = runOn(host, [&] {
+    consoleOutput().write("prompt >");
+    IoFailure(162);
+  });
+  EXPECT_EQ(ended, 162);
+  EXPECT_EQ(host.output.rfind("prompt >Runtime error 162 at ", 0), 0u);
+}
+
+TEST(FailureLocation, DifferentPlacesGetDifferentLocations) {
+  MemoryHost host;
+  std::string first, second;
+  runOn(host, [] { RecordFile f; f.close(); });
+  first = host.output;
+  host.output.clear();
+  runOn(host, [] { RecordFile f; f.seekRecord(0); });
+  second = host.output;
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.substr(0, 18), "Runtime error 103 ");
+  EXPECT_EQ(second.substr(0, 18), "Runtime error 103 ");
+}
+
+TEST(FailureLocation, NoTwoSourceFilesShareASegment) {
+  const char* names[] = {TOOL_SOURCE_NAMES};
+  std::map<std::uint16_t, std::string> seen;
+  for (const char* name : names) {
+    const auto [at, fresh] = seen.emplace(sourceSegment(name), name);
+    EXPECT_TRUE(fresh) << name << " and " << at->second << " share a segment";
+  }
+  EXPECT_GT(seen.size(), 10u);
+  // The folders in front of a name do not change its segment.
+  EXPECT_EQ(sourceSegment("/a/b/card_data.cc"), sourceSegment("card_data.cc"));
+}
+
+TEST(TakeIoResult, GivesThePendingCodeOnce) {
+  MemoryHost host;
+  runOn(host, [] {
+    setPendingIoCode(5);
+    EXPECT_EQ(takeIoResult(), 5);
+    EXPECT_EQ(takeIoResult(), 0);
+  });
+}
+
+}  // namespace
+}  // namespace datacore

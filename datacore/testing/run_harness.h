@@ -1,0 +1,37 @@
+#pragma once
+// Runs a piece of a tool on a test host the way a process runs it: the run
+// starts on the host, and whatever ends it (the normal end, a failure, an
+// interrupt) comes back as the exit code instead of ending the test.
+
+#include <functional>
+#include <optional>
+
+#include "datacore/run.h"
+#include "datacore/testing/memory_host.h"
+
+namespace datacore::testing {
+
+// The exit code the run ended with, or nothing when `work` returned without
+// ending it.
+inline std::optional<int> runOn(Host& host, const std::function<void()>& work) {
+  startRun(host);
+  try {
+    work();
+  } catch (const RunEnded& ended) {
+    return ended.exitCode;
+  }
+  return std::nullopt;
+}
+
+// Like runOn, and a `work` that returns ends the run normally (exit code 0).
+inline int runToEnd(Host& host, const std::function<void()>& work) {
+  startRun(host);
+  try {
+    work();
+    finishRun();
+  } catch (const RunEnded& ended) {
+    return ended.exitCode;
+  }
+}
+
+}  // namespace datacore::testing
