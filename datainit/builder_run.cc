@@ -1,6 +1,7 @@
 #include "datainit/builder_run.h"
 
 #include "datacore/console_dialogue.h"
+#include "datainit/builder_steps.h"
 #include "datainit/player_master.h"
 
 namespace datainit {
@@ -8,7 +9,10 @@ namespace datainit {
 void runBuilder() {
   if (!datacore::askConfirmation(datacore::builderBanner)) return;
   buildPlayerData();
+  buildMapData();
+  buildGroupData();
   buildMasterData();
+  buildCardData();
   datacore::reportCompletion();
 }
 

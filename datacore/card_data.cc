@@ -1,0 +1,73 @@
+#include "datacore/card_data.h"
+
+#include <algorithm>
+
+#include "datacore/field_codec.h"
+#include "datacore/record_bytes.h"
+
+namespace datacore {
+namespace {
+
+// The sum wraps as it does in the 16-bit counters of the card files.
+std::int16_t plus16(std::int16_t value, std::uint16_t addend) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value + addend));
+}
+
+}  // namespace
+
+std::array<std::uint8_t, cardRecordSize> encodeCardRecord(const CardRecord& record) {
+  std::array<std::uint8_t, cardRecordSize> bytes{};
+  putI16(&bytes[0], record.type);
+  putI16(&bytes[2], record.p1);
+  putI16(&bytes[4], record.p2);
+  putI32(&bytes[6], record.p3);
+  record.message.encodeTo(&bytes[10]);
+  std::copy(record.filler.begin(), record.filler.end(), &bytes[75]);
+  return bytes;
+}
+
+CardRecord decodeCardRecord(const std::uint8_t* bytes) {
+  CardRecord record;
+  record.type = getI16(&bytes[0]);
+  record.p1 = getI16(&bytes[2]);
+  record.p2 = getI16(&bytes[4]);
+  record.p3 = getI32(&bytes[6]);
+  record.message = ShortString<64>::decodeFrom(&bytes[10]);
+  std::copy_n(&bytes[75], record.filler.size(), record.filler.begin());
+  return record;
+}
+
+CardRecord cardHeader(std::int16_t count) {
+  CardRecord header;
+  header.type = count;
+  return header;
+}
+
+bool isCardEndLine(const Text& line) {
+  return line.size() >= 2 && line[0] == '/' && line[1] == '/';
+}
+
+CardRecord parseCardLine(const Text& line) {
+  CardRecord record;
+  record.type = static_cast<std::int16_t>(parseNumber(columnText(line, 4, 2)).value);
+  record.p1 = static_cast<std::int16_t>(parseNumber(columnText(line, 7, 4)).value);
+  record.p2 = static_cast<std::int16_t>(parseNumber(columnText(line, 12, 4)).value);
+  record.p3 = parseNumber(columnText(line, 17, 6)).value;
+  record.message = trimTrailingBlanks(columnText(line, 24, 64));
+  return record;
+}
+
+Text cardNumberText(int number) {
+  return columnText(plainNumber(plus16(static_cast<std::int16_t>(number), 1000)), 3, 2);
+}
+
+Text renderCardLine(int number, const CardRecord& record) {
+  const Text blank(" ");
+  // type + 100 is formed in 16 bits; handing twoColumnText that sum less 100
+  // makes its own 32-bit sum come out the same.
+  const Text type = twoColumnText(plus16(record.type, 100) - 100);
+  return cardNumberText(number) + blank + type + blank + paddedNumber(record.p1, 4) + blank +
+         paddedNumber(record.p2, 4) + blank + paddedNumber(record.p3, 6) + blank + record.message;
+}
+
+}  // namespace datacore

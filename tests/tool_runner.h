@@ -1,0 +1,78 @@
+#pragma once
+// Runs the built tools as a user runs them: in a directory of their own, with
+// standard input from a pipe or a pseudo-terminal, and their output, standard
+// error and exit code taken as they come.
+
+#include <filesystem>
+#include <string>
+
+namespace wholetool {
+
+// A fresh temporary directory, removed again at the end of the test.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  void put(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  bool has(const std::string& name) const;
+  // Takes the write bits away (they bind when the tool runs without root's
+  // capabilities, see RunOptions).
+  void makeReadOnly(const std::string& name) const;
+  // Every file's name and bytes, to tell what a run changed.
+  std::string snapshot() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct ToolRun {
+  int exitCode = -1;  // the exit code, or 128 + the signal that ended the tool
+  std::string output;
+  std::string errors;  // what the tool wrote to standard error
+};
+
+struct RunOptions {
+  // Drops the capabilities that let root pass permission bits, so that a
+  // read-only file is read-only for the tool too.
+  bool withoutPrivileges = false;
+  // Standard output goes to this file in the directory instead of a pipe.
+  std::string outputFile;
+};
+
+// The tool run in `dir` with `input` on standard input (then its end).
+ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::string& input,
+                const RunOptions& options = {});
+
+// A session on a pseudo-terminal: the tool's standard input and output are the
+// terminal, as when a person runs it.
+class TerminalSession {
+ public:
+  TerminalSession(const std::string& tool, const ScratchDir& dir);
+  ~TerminalSession();
+
+  // Waits until the screen shows `text`; false after the timeout.
+  bool waitFor(const std::string& text, int timeoutMs = 5000);
+  // Types bytes as the keyboard would (Enter is "\r", Ctrl-C is "\x03").
+  void type(const std::string& keys);
+  // Waits for the tool to end and gives its exit code (-1 after the timeout).
+  int wait(int timeoutMs = 5000);
+  const std::string& screen() const { return screen_; }
+
+ private:
+  void readAvailable(int timeoutMs);
+
+  int master_ = -1;
+  int pid_ = -1;
+  std::string screen_;
+};
+
+// The tools' paths, from the build.
+std::string datainitPath();
+std::string datarestorePath();
+
+}  // namespace wholetool
