@@ -18,14 +18,20 @@ struct Location {
   std::uint16_t offset = 0;
 };
 
-// The segment of a source file: the file's name without its folders, hashed.
+// The segment of a source file: a hash of its folder and name ("datainit/main.cc"),
+// the part of its path that is the same on every machine.
 constexpr std::uint16_t sourceSegment(const char* path) {
   const char* name = path;
-  for (const char* p = path; *p != '\0'; ++p)
-    if (*p == '/' || *p == '\\') name = p + 1;
+  const char* folder = path;
+  for (const char* p = path; *p != '\0'; ++p) {
+    if (*p == '/' || *p == '\\') {
+      folder = name;
+      name = p + 1;
+    }
+  }
   std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char* p = name; *p != '\0'; ++p) {
-    hash ^= static_cast<std::uint8_t>(*p);
+  for (const char* p = folder; *p != '\0'; ++p) {
+    hash ^= static_cast<std::uint8_t>(*p == '\\' ? '/' : *p);
     hash *= 16777619u;
   }
   return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFF));

@@ -63,8 +63,9 @@ TEST(FailureLocation, NoTwoSourceFilesShareASegment) {
     EXPECT_TRUE(fresh) << name << " and " << at->second << " share a segment";
   }
   EXPECT_GT(seen.size(), 10u);
-  // The folders in front of a name do not change its segment.
-  EXPECT_EQ(sourceSegment("/a/b/card_data.cc"), sourceSegment("card_data.cc"));
+  // Only the last folder counts: the segment is the same wherever the tree lies.
+  EXPECT_EQ(sourceSegment("/a/b/datacore/card_data.cc"), sourceSegment("datacore/card_data.cc"));
+  EXPECT_NE(sourceSegment("datainit/main.cc"), sourceSegment("datarestore/main.cc"));
 }
 
 TEST(TakeIoResult, GivesThePendingCodeOnce) {
