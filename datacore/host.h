@@ -14,9 +14,10 @@
 
 namespace datacore {
 
-// An open file of the host. Only the host that made it gives it a meaning.
+// An open file of the host. Only the host that made it gives it a meaning (a
+// descriptor, a Windows HANDLE).
 struct FileHandle {
-  int value = -1;
+  std::intptr_t value = -1;
 };
 
 enum class OpenMode { readWrite, readOnly };

@@ -26,6 +26,8 @@ void answerInterrupt() {
   interruptHandler();
 }
 
+int descriptorOf(FileHandle file) { return static_cast<int>(file.value); }
+
 bool folderExists(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return true;
@@ -110,7 +112,7 @@ Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size)
   answerInterrupt();
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got = ::read(file.value, bytes + done, size - done);
+    const ssize_t got = ::read(descriptorOf(file), bytes + done, size - done);
     if (got < 0) {
       if (errno == EINTR) {
         if (done == 0) answerInterrupt();
@@ -121,7 +123,7 @@ Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size)
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
     // A terminal or a pipe hands over what it has: take it rather than wait.
-    if (file.value == STDIN_FILENO) break;
+    if (descriptorOf(file) == STDIN_FILENO) break;
   }
   return {io::ok, done};
 }
@@ -130,7 +132,7 @@ Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_
   answerInterrupt();
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t put = ::write(file.value, bytes + done, size - done);
+    const ssize_t put = ::write(descriptorOf(file), bytes + done, size - done);
     if (put < 0) {
       if (errno == EINTR) {
         // Bytes already out are not handed over twice: finish the transfer first.
@@ -149,7 +151,7 @@ Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_
 
 IoCode PosixHost::seek(FileHandle file, std::uint32_t position) {
   answerInterrupt();
-  if (::lseek(file.value, static_cast<off_t>(position), SEEK_SET) < 0)
+  if (::lseek(descriptorOf(file), static_cast<off_t>(position), SEEK_SET) < 0)
     return ioCodeFromErrno(errno, HostCall::seek);
   return io::ok;
 }
@@ -157,7 +159,7 @@ IoCode PosixHost::seek(FileHandle file, std::uint32_t position) {
 IoCode PosixHost::close(FileHandle file) {
   answerInterrupt();
   // No retry on EINTR: the descriptor is released either way on Linux.
-  if (::close(file.value) < 0 && errno != EINTR) return ioCodeFromErrno(errno, HostCall::close);
+  if (::close(descriptorOf(file)) < 0 && errno != EINTR) return ioCodeFromErrno(errno, HostCall::close);
   return io::ok;
 }
 
@@ -166,7 +168,7 @@ FileHandle PosixHost::standardOutput() { return {STDOUT_FILENO}; }
 
 bool PosixHost::isCharacterDevice(FileHandle file) {
   struct stat info;
-  return ::fstat(file.value, &info) == 0 && S_ISCHR(info.st_mode);
+  return ::fstat(descriptorOf(file), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
 void PosixHost::watchInterrupt(InterruptHandler handler) {

@@ -57,7 +57,7 @@ class FaultHost : public Host {
 
   Host& inner_;
   std::vector<Armed> faults_;
-  std::vector<std::pair<int, std::string>> names_;  // handle value, file name
+  std::vector<std::pair<std::intptr_t, std::string>> names_;  // handle value, file name
   int fired_ = 0;
 };
 
