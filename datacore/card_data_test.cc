@@ -36,6 +36,13 @@ CardRecord card(std::int16_t type, std::int16_t p1, std::int16_t p2, std::int32_
   return record;
 }
 
+// `count` bytes `fill`, then `tail`: long lines without counting by hand.
+std::string run(std::size_t count, char fill, std::string_view tail = {}) {
+  std::string bytes(count, fill);
+  bytes.append(tail);
+  return bytes;
+}
+
 // Record bytes written down as runs: listed bytes, or `zeros` zero bytes.
 std::vector<std::uint8_t> recordBytes(std::initializer_list<std::uint8_t> head, std::size_t zeros,
                                       std::initializer_list<std::uint8_t> tail) {
@@ -96,7 +103,7 @@ TEST(IsCardEndLineTest, NeedsTwoSlashesAtTheStart) {
       {" //", false}, {"", false}, {"/ /", false}, {";//", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("\"") + std::string(c.line) + "\"");
+    SCOPED_TRACE(::testing::Message() << '\"' << c.line << '\"');
     EXPECT_EQ(isCardEndLine(Text(c.line)), c.expected);
   }
 }
@@ -106,8 +113,8 @@ TEST(ParseCardLineTest, ReadsTheFieldsByColumn) {
     std::string_view line;
     CardRecord expected;
   };
-  const std::string longMessage = std::string(23, ' ') + std::string(64, 'm') + "XYZ";
-  const std::string straddling = std::string(23, ' ') + std::string(63, 'm') + "\x83\x4F";
+  const std::string longMessage = run(23, ' ', run(64, 'm', "XYZ"));
+  const std::string straddling = run(23, ' ', run(63, 'm', "\x83\x4F"));
   //  columns              123456789012345678901234
   const Case cases[] = {
       {"01 05   22  333   4444 hello", card(5, 22, 333, 4444, "hello")},
@@ -117,15 +124,15 @@ TEST(ParseCardLineTest, ReadsTheFieldsByColumn) {
       {"01 05 5    5    5      m", card(5, 0, 0, 0, "m")},  // left-aligned numbers read as 0
       {"01 05    0    0      0   hi   ", card(5, 0, 0, 0, "  hi")},
       {"01 05    0    0      0      ", card(5, 0, 0, 0, "")},
-      {longMessage, card(0, 0, 0, 0, std::string(64, 'm'))},  // cut after column 87
-      {straddling, card(0, 0, 0, 0, std::string(63, 'm') + "\x83")},
+      {longMessage, card(0, 0, 0, 0, run(64, 'm'))},  // cut after column 87
+      {straddling, card(0, 0, 0, 0, run(63, 'm', "\x83"))},
       {"01 05   2", card(5, 2, 0, 0, "")},  // the line ends inside p1
       {"", card(0, 0, 0, 0, "")},
       {"/", card(0, 0, 0, 0, "")},
       {" //", card(0, 0, 0, 0, "")},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("\"") + std::string(c.line) + "\"");
+    SCOPED_TRACE(::testing::Message() << '\"' << c.line << '\"');
     EXPECT_EQ(parseCardLine(Text(c.line)), c.expected);
   }
 }
@@ -182,7 +189,7 @@ TEST(RenderCardLineTest, RecordsWithinTheColumnsComeBackUnchanged) {
     record.p3 = testing::randomNumber(random, -99999, 999999);
     record.message = testing::randomStoredText(random, 64);
     const Text line = renderCardLine(testing::randomNumber(random, 1, 32767), record);
-    SCOPED_TRACE(std::string("\"") + std::string(line.view()) + "\"");
+    SCOPED_TRACE(::testing::Message() << '\"' << line.view() << '\"');
     EXPECT_EQ(line.size(), 23u + record.message.size());
     EXPECT_EQ(parseCardLine(line), record);
   }

@@ -13,6 +13,13 @@ namespace {
 constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 
+// `count` bytes `fill`, then `tail`: long lines without counting by hand.
+std::string run(std::size_t count, char fill, std::string_view tail = {}) {
+  std::string bytes(count, fill);
+  bytes.append(tail);
+  return bytes;
+}
+
 TEST(ColumnTextTest, ClipsTheFieldToTheLine) {
   struct Case {
     std::string_view line;
@@ -36,7 +43,7 @@ TEST(ColumnTextTest, ClipsTheFieldToTheLine) {
 }
 
 TEST(ColumnTextTest, ReachesColumn255) {
-  const Text line(std::string(254, 'a') + "z");
+  const Text line(run(254, 'a', "z"));
   EXPECT_EQ(columnText(line, 255, 2).view(), "z");
 }
 
@@ -54,7 +61,7 @@ TEST(TrimTrailingBlanksTest, DropsOnlyTrailingBlanks) {
       {"ab\t ", "ab\t"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("\"") + std::string(c.text) + "\"");
+    SCOPED_TRACE(::testing::Message() << '\"' << c.text << '\"');
     EXPECT_EQ(trimTrailingBlanks(Text(c.text)).view(), c.expected);
   }
 }
@@ -73,10 +80,10 @@ TEST(FixedWidthTextTest, CutsOrFillsToTheWidth) {
       {"a\x83\x4F", 2, "a\x83"},  // cut between the bytes of a character
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("\"") + std::string(c.text) + "\" " + std::to_string(c.width));
+    SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" " << c.width);
     EXPECT_EQ(fixedWidthText(Text(c.text), c.width).view(), c.expected);
   }
-  EXPECT_EQ(fixedWidthText(Text("x"), 255).view(), "x" + std::string(254, ' '));
+  EXPECT_EQ(fixedWidthText(Text("x"), 255).view(), run(1, 'x', run(254, ' ')));
 }
 
 TEST(ParseNumberTest, GivesTheValueOrThePositionOfTheFault) {
@@ -135,7 +142,7 @@ TEST(ParseNumberTest, GivesTheValueOrThePositionOfTheFault) {
       {"  $0100000000", 0, 13},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("\"") + std::string(c.text) + "\"");
+    SCOPED_TRACE(::testing::Message() << '\"' << c.text << '\"');
     const ParsedNumber parsed = parseNumber(Text(c.text));
     EXPECT_EQ(parsed.value, c.value);
     EXPECT_EQ(parsed.errorPosition, c.errorPosition);
@@ -143,9 +150,9 @@ TEST(ParseNumberTest, GivesTheValueOrThePositionOfTheFault) {
 }
 
 TEST(ParseNumberTest, CountsPositionsUpTo256) {
-  const ParsedNumber parsed = parseNumber(Text(std::string(254, ' ') + "x"));
+  const ParsedNumber parsed = parseNumber(Text(run(254, ' ', "x")));
   EXPECT_EQ(parsed.errorPosition, 255);
-  EXPECT_EQ(parseNumber(Text(std::string(255, ' '))).errorPosition, 256);
+  EXPECT_EQ(parseNumber(Text(run(255, ' '))).errorPosition, 256);
 }
 
 TEST(PlainNumberTest, WritesDecimalWithoutLeadingZeros) {
@@ -183,7 +190,7 @@ TEST(PaddedNumberTest, RightAlignsAndNeverCuts) {
     SCOPED_TRACE(::testing::Message() << c.value << " in " << c.width);
     EXPECT_EQ(paddedNumber(c.value, c.width).view(), c.expected);
   }
-  EXPECT_EQ(paddedNumber(5, 255).view(), std::string(254, ' ') + "5");
+  EXPECT_EQ(paddedNumber(5, 255).view(), run(254, ' ', "5"));
 }
 
 TEST(TwoDigitTextTest, TakesBytesTwoAndThreeOfValuePlus100) {
@@ -238,7 +245,7 @@ TEST(IsCommentLineTest, LooksAtTheFirstByteOnly) {
       {";", true}, {"; x", true}, {";-- --", true}, {"", false}, {" ;", false}, {"a;", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("\"") + std::string(c.line) + "\"");
+    SCOPED_TRACE(::testing::Message() << '\"' << c.line << '\"');
     EXPECT_EQ(isCommentLine(Text(c.line)), c.expected);
   }
 }

@@ -70,7 +70,7 @@ TEST(ParseGroupLineTest, ReadsTheFieldsByColumn) {
       {"01 Kanto          07 and 99", groupRecord("Kanto", 7)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("\"") + std::string(c.line) + "\"");
+    SCOPED_TRACE(::testing::Message() << '\"' << c.line << '\"');
     EXPECT_EQ(parseGroupLine(Text(c.line)), c.expected);
   }
 }
@@ -101,7 +101,7 @@ TEST(RenderGroupLineTest, RecordsWithinTheColumnsComeBackUnchanged) {
     const Text name = testing::randomStoredText(random, 14);
     const GroupRecord record = groupRecord(name.view(), testing::randomNumber(random, -9, 99));
     const Text line = renderGroupLine(i % groupRecordCount + 1, record);
-    SCOPED_TRACE(std::string("\"") + std::string(line.view()) + "\"");
+    SCOPED_TRACE(::testing::Message() << '\"' << line.view() << '\"');
     EXPECT_EQ(line.size(), 21u);
     EXPECT_EQ(parseGroupLine(line), record);
   }

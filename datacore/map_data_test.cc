@@ -81,7 +81,7 @@ TEST(ParseMapLineTest, ReadsTheFieldsByColumn) {
       {"00 05 abc            12 notes 99 $FF", mapRecord(5, "abc", 12)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("\"") + std::string(c.line) + "\"");
+    SCOPED_TRACE(::testing::Message() << '\"' << c.line << '\"');
     EXPECT_EQ(parseMapLine(Text(c.line)), c.expected);
   }
 }
@@ -113,7 +113,7 @@ TEST(RenderMapLineTest, RecordsWithinTheColumnsComeBackUnchanged) {
     const Text name = testing::randomStoredText(random, 14);
     const MapRecord record = mapRecord(group, name.view(), testing::randomNumber(random, -9, 99));
     const Text line = renderMapLine(i % mapRecordCount, record);
-    SCOPED_TRACE(std::string("\"") + std::string(line.view()) + "\"");
+    SCOPED_TRACE(::testing::Message() << '\"' << line.view() << '\"');
     EXPECT_EQ(line.size(), 24u);
     EXPECT_EQ(parseMapLine(line), record);
   }
