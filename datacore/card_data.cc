@@ -13,6 +13,17 @@ std::int16_t plus16(std::int16_t value, std::uint16_t addend) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value + addend));
 }
 
+// p3 in its six columns. They hold up to $FFFFF (1048575) as the builder reads
+// them, but from 1000000 on the decimal text takes seven bytes and would shift
+// the message one column; those values are written in hexadecimal, six bytes
+// that read back to the same number.
+Text sixColumnText(std::int32_t value) {
+  if (value <= 999999 || value > 0xFFFFF) return paddedNumber(value, 6);
+  char hex[6] = {'$'};
+  for (int i = 5; i >= 1; --i, value >>= 4) hex[i] = "0123456789ABCDEF"[value & 0xF];
+  return Text(std::string_view(hex, sizeof hex));
+}
+
 }  // namespace
 
 std::array<std::uint8_t, cardRecordSize> encodeCardRecord(const CardRecord& record) {
@@ -67,7 +78,7 @@ Text renderCardLine(int number, const CardRecord& record) {
   // makes its own 32-bit sum come out the same.
   const Text type = twoColumnText(plus16(record.type, 100) - 100);
   return cardNumberText(number) + blank + type + blank + paddedNumber(record.p1, 4) + blank +
-         paddedNumber(record.p2, 4) + blank + paddedNumber(record.p3, 6) + blank + record.message;
+         paddedNumber(record.p2, 4) + blank + sixColumnText(record.p3) + blank + record.message;
 }
 
 }  // namespace datacore

@@ -203,6 +203,25 @@ TEST(RenderCardLineTest, NegativeOneDigitTypesSurvive) {
   }
 }
 
+TEST(RenderCardLineTest, P3BeyondSixDecimalDigitsIsWrittenInHexadecimal) {
+  // Six columns read up to $FFFFF; seven decimal digits would shift the message.
+  struct Case {
+    std::int32_t p3;
+    std::string_view field;
+  };
+  const Case cases[] = {{999999, "999999"}, {1000000, "$F4240"}, {0xFFFFF, "$FFFFF"},
+                        {0x100000, "1048576"}, {-99999, "-99999"}, {-100000, "-100000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.p3);
+    const CardRecord record = card(1, 2, 3, c.p3, "message");
+    const Text line = renderCardLine(1, record);
+    EXPECT_EQ(line.view().substr(16, c.field.size()), c.field);
+    if (c.field.size() == 6) {
+      EXPECT_EQ(parseCardLine(line), record);
+    }
+  }
+}
+
 TEST(RenderCardLineTest, FiveByteP1ShiftsTheLaterFieldsRight) {
   struct Case {
     std::int16_t p1;
