@@ -9,7 +9,7 @@
 // with 103.
 
 #include <cstdint>
-#include <source_location>
+#include "datacore/source_place.h"
 #include <span>
 #include <string_view>
 
@@ -19,7 +19,7 @@ namespace datacore {
 
 class RecordFile {
  public:
-  using Where = std::source_location;
+  using Where = SourcePlace;
 
   RecordFile() = default;
   RecordFile(const RecordFile&) = delete;

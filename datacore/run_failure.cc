@@ -20,7 +20,7 @@ std::string failureMessage(IoCode number, Location where) {
   return text;
 }
 
-void IoFailure(IoCode number, std::source_location where) {
+void IoFailure(IoCode number, SourcePlace where) {
   Host& host = currentHost();
   consoleOutput().handOverQuietly();
   // The message goes straight to the host: the console file may be the very

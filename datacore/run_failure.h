@@ -3,7 +3,7 @@
 // pending I/O code that a guarded create leaves behind.
 
 #include <cstdint>
-#include <source_location>
+#include "datacore/source_place.h"
 #include <string>
 
 #include "datacore/io_error.h"
@@ -37,7 +37,7 @@ constexpr std::uint16_t sourceSegment(const char* path) {
   return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFF));
 }
 
-constexpr Location locationOf(const std::source_location& where) {
+constexpr Location locationOf(const SourcePlace& where) {
   return {sourceSegment(where.file_name()), static_cast<std::uint16_t>(where.line())};
 }
 
@@ -47,7 +47,7 @@ std::string failureMessage(IoCode number, Location where);
 // Ends the run: hands over the console output still buffered, writes the
 // failure message to standard output and exits with the number. Never returns.
 [[noreturn]] void IoFailure(IoCode number,
-                            std::source_location where = std::source_location::current());
+                            SourcePlace where = SourcePlace::current());
 
 // The code a guarded create left (0 after a successful one), then 0 again.
 IoCode takeIoResult();

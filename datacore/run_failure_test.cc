@@ -26,7 +26,7 @@ TEST(IoFailure, HandsOverTheConsoleThenWritesTheMessageAndExits) {
   Location where;
   const auto ended = runOn(host, [&] {
     consoleOutput().writeLine("map data initializing");
-    where = locationOf(std::source_location::current()), IoFailure(2);
+    where = locationOf(SourcePlace::current()), IoFailure(2);
   });
   EXPECT_EQ(ended, 2);
   EXPECT_EQ(host.output, "map data initializing\r\n" + failureMessage(2, where));

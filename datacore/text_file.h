@@ -10,7 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
+#include "datacore/source_place.h"
 #include <string_view>
 
 #include "datacore/host.h"
@@ -20,7 +20,7 @@ namespace datacore {
 
 class TextFile {
  public:
-  using Where = std::source_location;
+  using Where = SourcePlace;
   static constexpr std::size_t bufferSize = 128;
 
   TextFile() = default;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <source_location>
+#include "datacore/source_place.h"
 #include <string_view>
 
 #include "datacore/card_data.h"
@@ -24,7 +24,7 @@ namespace {
 // The next line that is not a comment line. Past the end of the source this is
 // the empty line, which is a data line.
 Text nextDataLine(TextFile& source,
-                  std::source_location where = std::source_location::current()) {
+                  SourcePlace where = SourcePlace::current()) {
   for (;;) {
     const Text line = source.readLine(where);
     if (!isCommentLine(line)) return line;
