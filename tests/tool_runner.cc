@@ -112,7 +112,17 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::strin
     if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
     const int in = ::open(inputPath.c_str(), O_RDONLY);
     ::dup2(in, 0);
-    if (options.outputFile.empty()) {
+    if (options.outputClosed) {
+      int gone[2];
+      if (::pipe(gone) != 0) ::_exit(127);
+      ::close(gone[0]);
+      ::dup2(gone[1], 1);
+      ::close(gone[1]);
+    } else if (!options.outputDevice.empty()) {
+      const int device = ::open(options.outputDevice.c_str(), O_WRONLY);
+      if (device < 0) ::_exit(127);
+      ::dup2(device, 1);
+    } else if (options.outputFile.empty()) {
       ::dup2(out[1], 1);
     } else {
       const int file = ::open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -41,7 +41,12 @@ struct RunOptions {
   // read-only file is read-only for the tool too.
   bool withoutPrivileges = false;
   // Standard output goes to this file in the directory instead of a pipe.
-  std::string outputFile;
+  std::string outputFile = {};
+  // Standard output is this existing file or device instead (for example
+  // /dev/full); what the tool writes there is not read back.
+  std::string outputDevice = {};
+  // Standard output is a pipe whose reading end is already closed.
+  bool outputClosed = false;
 };
 
 // The tool run in `dir` with `input` on standard input (then its end).

@@ -1,0 +1,367 @@
+// datainit as a user runs it: the built program in a directory of its own.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datacore/testing/shift_jis.h"
+#include "tests/tool_runner.h"
+
+namespace wholetool {
+namespace {
+
+using Bytes = std::string;
+
+Bytes sj(std::string_view utf8) { return datacore::testing::shiftJisFromUtf8(utf8); }
+
+// The expected files are put together byte by byte, little-endian by hand.
+Bytes le16(int value) {
+  const auto u = static_cast<std::uint16_t>(value);
+  return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+}
+
+Bytes le32(std::int32_t value) {
+  const auto u = static_cast<std::uint32_t>(value);
+  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+          static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
+}
+
+// A count byte, the text, zero bytes up to the capacity.
+Bytes counted(const Bytes& text, std::size_t capacity) {
+  Bytes field(1, static_cast<char>(text.size()));
+  field += text;
+  field.append(capacity - text.size(), '\0');
+  return field;
+}
+
+Bytes fromHex(std::string_view hex) {
+  Bytes bytes;
+  for (std::size_t i = 0; i < hex.size();) {
+    if (hex[i] == ' ') {  // blanks between the bytes
+      ++i;
+      continue;
+    }
+    bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    i += 2;
+  }
+  return bytes;
+}
+
+// What tests/fixtures/builder/*.dtf are meant to build, record by record.
+struct Place {
+  int group;
+  Bytes name;  // Shift_JIS
+  std::int32_t value;
+};
+
+struct Group {
+  Bytes name;
+  std::int32_t value;
+};
+
+struct Card {
+  int type, p1, p2;
+  std::int32_t p3;
+  Bytes message;
+};
+
+std::vector<Place> fixturePlaces() {
+  std::vector<Place> places = {
+      {1, sj("東京駅"), 10},
+      {1, sj("ソフト表参道"), 17},  // second bytes 0x5C; notes after column 24
+      {2, sj("ｶﾅｻﾞﾜ"), 24},
+      {2, sj("大阪城公園前ｱ") + "\x95", 31},  // 表 in columns 20-21 leaves its first byte
+      {10, sj("名古屋"), 15},                 // $A, $F
+      {-9, sj("札幌"), -5},
+      {0, sj("空き地"), 0},  // blank numbers
+      {0, sj("福岡"), 0},    // "5 " and "7 " are malformed
+      {3, sj("  仙台"), 66},
+      {3, sj("ソソソソソソソ"), 73},
+      {4, sj("京都　"), 87},  // the ideographic space is no blank
+      {5, sj("神戸"), 0},     // the line ends inside the name
+      {5, sj("代表"), 45},
+      {6, sj("北海道札幌市中"), 0},  // the name runs over the value columns
+  };
+  const std::vector<std::pair<const char*, int>> ordinary = {
+      {"横浜", 98}, {"川崎", 5},  {"千葉", 12},   {"埼玉", 19}, {"静岡", 26}, {"浜松", 33},   {"岐阜", 40},
+      {"金沢", 47}, {"富山", 54}, {"新潟", 61},   {"長野", 68}, {"甲府", 75}, {"宇都宮", 82}, {"前橋", 89},
+      {"水戸", 96}, {"福島", 3},  {"仙台港", 10}, {"盛岡", 17}, {"秋田", 24}, {"山形", 31},   {"青森", 38},
+      {"函館", 45}, {"旭川", 52}, {"釧路", 59},   {"帯広", 66}, {"奈良", 73}, {"和歌山", 80}, {"大津", 87},
+      {"津", 94},   {"姫路", 1},  {"岡山", 8},    {"広島", 15}, {"山口", 22}, {"松江", 29},   {"鳥取", 36},
+      {"高松", 43}, {"徳島", 50}};
+  int group = 12;  // the groups run 6 to 13 round from position 14 on
+  for (const auto& [name, value] : ordinary) {
+    places.push_back({group, sj(name), value});
+    group = group == 13 ? 6 : group + 1;
+  }
+  return places;
+}
+
+std::vector<Group> fixtureGroups() {
+  return {{sj("関東ソ表"), 1}, {sj("ｶﾝｻｲ"), 14},   {sj("九州沖縄地方ｱ") + "\x95", 33},
+          {sj("東海"), 12},    {sj("北陸"), -3},   {sj("  中部"), 0},
+          {sj("甲信越"), 79},  {sj("中国"), 92},   {sj("四国"), 6},
+          {sj("東北"), 19},    {sj("北海道"), 32}, {sj("山陰"), 45},
+          {sj("代表"), 58}};
+}
+
+std::vector<Card> fixtureCards() {
+  Bytes longA;
+  for (int i = 0; i < 31; ++i) longA += sj("あ");
+  const Card blank{0, 0, 0, 0, ""};
+  return {{1, 100, 0, 0, sj("スタートへ進む")},
+          {2, -3, 0, 0, sj("ソフト表示で３マス戻る")},
+          {3, 0, 0, 20000, sj("ﾊﾝｶｸｶﾀｶﾅのメッセージ")},
+          {15, 4095, -999, 999999, sj("十六進の値")},
+          {-9, 0, 0, -99999, sj("負の値")},
+          {4, 12, 0, 0, sj("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十ソ表")},
+          {5, 1, 1, 1, longA + sj("ｱ") + "\x95"},  // 表 in columns 87-88 leaves its first byte
+          {6, 2, 3, 0, sj("空白付き")},
+          {7, 0, 0, 500000, sj("  先頭に空白")},
+          blank,  // "/"
+          blank,  // the empty line
+          blank,  // " //"
+          {8, 9999, -999, 1, ""},
+          {9, 1, 1, 1, sj("表")},
+          {5, 15, -15, 15000, sj("北へ")},
+          {6, 16, -16, 16000, sj("南へ")},
+          {7, 17, -17, 17000, sj("東へ")},
+          {8, 18, -18, 18000, sj("西へ")},
+          {9, 19, -19, 19000, sj("ｽｺﾞﾛｸ")},
+          {0, 20, -20, 20000, sj("休み")},
+          {1, 21, -21, 21000, sj("一回休み")},
+          {2, 22, -22, 22000, sj("二回休み")},
+          {3, 23, -23, 23000, sj("表彰")},
+          {4, 24, -24, 24000, sj("終点")}};
+}
+
+Bytes mapDat(const std::vector<Place>& places) {
+  Bytes file;
+  for (const Place& p : places)
+    file += Bytes(1, static_cast<char>(p.group)) + counted(p.name, 14) + '\0' + le32(p.value) + le16(0);
+  return file;
+}
+
+Bytes groupDat(const std::vector<Group>& groups) {
+  Bytes file;
+  for (const Group& g : groups) file += counted(g.name, 14) + le32(g.value);
+  return file;
+}
+
+Bytes cardDat(const std::vector<Card>& cards) {
+  const auto record = [](const Card& c) {
+    return le16(c.type) + le16(c.p1) + le16(c.p2) + le32(c.p3) + counted(c.message, 64) + "     ";
+  };
+  Bytes file = record({static_cast<int>(cards.size()), 0, 0, 0, ""});
+  for (const Card& c : cards) file += record(c);
+  return file;
+}
+
+Bytes playerDat() {
+  const Bytes record = Bytes(38, '\0') + Bytes(1, 17) + "99/99/99 00:00:00" + Bytes(19, '\0');
+  Bytes file;
+  for (int i = 0; i < 25; ++i) file += record;
+  return file;
+}
+
+const Bytes masterDat = fromHex(
+    "00 00 11 39 39 2F 39 39 2F 39 39 20 30 30 3A 30 30 3A 30 30 11 39 39 2F 39 39 2F 39 39 20 30 30 3A 30 "
+    "30 3A 30"
+    " 30 11 39 39 2F 39 39 2F 39 39 20 30 30 3A 30 30 3A 30 30 00 00 00 00 00 C8 00 00 00");
+
+// The outputs in the order the run writes them, and what a complete run of the
+// fixture set makes of each.
+const std::vector<std::string> outputs = {"player.dat", "map.dat", "group.dat", "master.dat", "card.dat"};
+const std::vector<std::string> progressLines = {"player data initializing.", "map data initializing",
+                                                "group data initializing", "master data initializing",
+                                                "card data initializing"};
+
+const std::map<std::string, Bytes>& builtFiles() {
+  static const std::map<std::string, Bytes> files = {{"player.dat", playerDat()},
+                                                     {"map.dat", mapDat(fixturePlaces())},
+                                                     {"group.dat", groupDat(fixtureGroups())},
+                                                     {"master.dat", masterDat},
+                                                     {"card.dat", cardDat(fixtureCards())}};
+  return files;
+}
+
+Bytes fixture(const std::string& name) {
+  std::ifstream in(std::filesystem::path(FIXTURES_DIR) / "builder" / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The fixture sources, and old data files that a run must rewrite or leave alone.
+void putFixtureSet(const ScratchDir& dir) {
+  for (const char* source : {"map.dtf", "group.dtf", "card.dtf"}) dir.put(source, fixture(source));
+  for (const std::string& output : outputs) dir.put(output, "old " + output + Bytes(3000, 'x'));
+}
+
+const Bytes banner = sj("ＫＸデータを初期化します。") + "\r\n" +
+                     sj("カレントディレクトリにあるファイルは初期化されます。") + "\r\n";
+const Bytes prompt = sj("よろしいですか？") + " (Y/N) >";
+const Bytes echo = " \r\n";
+const std::string failureForm = "Runtime error ([0-9]{3}) at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n";
+
+TEST(Datainit, BuildsTheFixtureSetToTheExactBytes) {
+  ScratchDir dir;
+  putFixtureSet(dir);
+  ASSERT_EQ(fixture("map.dtf").substr(0, 1), ";") << "fixtures missing";
+  const ToolRun run = runTool(datainitPath(), dir, "y\r\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.errors, "");
+  Bytes steps;
+  for (const std::string& line : progressLines) steps += line + "\r\n";
+  EXPECT_EQ(run.output, banner + prompt + echo + steps + "all data initialized.\r\n");
+  for (const auto& [name, bytes] : builtFiles()) EXPECT_EQ(dir.read(name), bytes) << name;
+  // The old files were longer: each output is cut to its own size.
+  EXPECT_EQ(dir.read("player.dat").size(), 1875u);
+  EXPECT_EQ(dir.read("master.dat").size(), 65u);
+  EXPECT_EQ(dir.read("map.dat").size(), 1173u);
+  EXPECT_EQ(dir.read("group.dat").size(), 247u);
+  EXPECT_EQ(dir.read("card.dat").size(), 25u * 80);
+  for (const char* source : {"map.dtf", "group.dtf", "card.dtf"})
+    EXPECT_EQ(dir.read(source), fixture(source));
+}
+
+TEST(Datainit, WithoutAYesNoFileChanges) {
+  struct Case {
+    const char* input;
+    Bytes console;
+  };
+  const Case cases[] = {
+      {"n\r\n", banner + prompt + echo},
+      {"nothing\r\nyes\r\n", banner + prompt + echo},
+      {"", banner + prompt + echo},           // the input ends before any answer
+      {"\x1Ay\r\n", banner + prompt + echo},  // a typed Ctrl-Z ends it too
+      {"x\r\n", banner + prompt + echo + prompt + echo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.input)));
+    ScratchDir dir;
+    putFixtureSet(dir);
+    const std::string before = dir.snapshot();
+    const ToolRun run = runTool(datainitPath(), dir, c.input);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, c.console);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(dir.snapshot(), before);
+  }
+}
+
+// A step that stops leaves the outputs of the steps before it rewritten and its
+// own and later ones as they were.
+TEST(Datainit, AStopLeavesEarlierOutputsBuiltAndTheRestAsTheyWere) {
+  struct Case {
+    const char* situation;
+    std::function<void(const ScratchDir&)> arrange;
+    std::size_t failingStep;
+    std::string afterProgress;
+    int exitCode;
+  };
+  const std::string writeError = "write error\r\n" + failureForm;
+  const auto readOnly = [](const char* name) {
+    return [name](const ScratchDir& d) { d.makeReadOnly(name); };
+  };
+  const Case cases[] = {
+      {"player.dat read-only", readOnly("player.dat"), 0, writeError, 103},
+      {"map.dat read-only", readOnly("map.dat"), 1, writeError, 103},
+      {"master.dat read-only", readOnly("master.dat"), 3, writeError, 103},
+      {"card.dat read-only", readOnly("card.dat"), 4, writeError, 103},
+      {"map.dtf is a folder",
+       [](const ScratchDir& d) {
+         std::filesystem::remove(d.path() / "map.dtf");
+         std::filesystem::create_directory(d.path() / "map.dtf");
+       },
+       1, failureForm, 5},
+      {"group.dtf missing", [](const ScratchDir& d) { std::filesystem::remove(d.path() / "group.dtf"); }, 2,
+       failureForm, 2},
+      {"card.dtf missing", [](const ScratchDir& d) { std::filesystem::remove(d.path() / "card.dtf"); }, 4,
+       failureForm, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.situation);
+    ScratchDir dir;
+    putFixtureSet(dir);
+    c.arrange(dir);
+    const ToolRun run = runTool(datainitPath(), dir, "y\r\n", RunOptions{.withoutPrivileges = true});
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.errors, "");
+
+    std::string console = banner + prompt + echo;
+    for (std::size_t i = 0; i <= c.failingStep; ++i) console += progressLines[i] + "\r\n";
+    ASSERT_EQ(run.output.substr(0, console.size()), console);
+    std::smatch failure;
+    const std::string after = run.output.substr(console.size());
+    ASSERT_TRUE(std::regex_match(after, failure, std::regex(c.afterProgress))) << after;
+    EXPECT_EQ(std::stoi(failure[1].str()), c.exitCode);
+
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      const Bytes expected =
+          i < c.failingStep ? builtFiles().at(outputs[i]) : "old " + outputs[i] + Bytes(3000, 'x');
+      EXPECT_EQ(dir.read(outputs[i]), expected) << outputs[i];
+    }
+  }
+}
+
+TEST(Datainit, AStandardOutputThatFailsEndsTheRunWithItsNumberNotASignal) {
+  struct Case {
+    const char* situation;
+    RunOptions options;
+    const char* input;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"a full device", RunOptions{.outputDevice = "/dev/full"}, "y\r\n", 101},
+      {"a pipe nobody reads", RunOptions{.outputClosed = true}, "y\r\n", 109},
+      // A failure of the last handover at the normal end is not reported.
+      {"a pipe nobody reads, answer N", RunOptions{.outputClosed = true}, "n\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.situation);
+    ScratchDir dir;
+    putFixtureSet(dir);
+    const std::string before = dir.snapshot();
+    const ToolRun run = runTool(datainitPath(), dir, c.input, c.options);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.errors, "");
+    // The failing handover comes before the first step creates anything: at the
+    // banner on the device, when the 128-byte console buffer first fills on the pipe.
+    EXPECT_EQ(dir.snapshot(), before);
+  }
+}
+
+TEST(DatainitOnATerminal, ShowsThePromptBeforeAnyAnswerAndBuildsOnYEnter) {
+  ScratchDir dir;
+  putFixtureSet(dir);
+  TerminalSession session(datainitPath(), dir);
+  ASSERT_TRUE(session.waitFor(prompt)) << session.screen();
+  session.type("y\r");
+  EXPECT_EQ(session.wait(), 0) << session.screen();
+  EXPECT_NE(session.screen().find("all data initialized."), std::string::npos) << session.screen();
+  for (const auto& [name, bytes] : builtFiles()) EXPECT_EQ(dir.read(name), bytes) << name;
+}
+
+TEST(DatainitOnATerminal, CtrlCAtThePromptEndsWith255AndTouchesNoFile) {
+  ScratchDir dir;
+  putFixtureSet(dir);
+  const std::string before = dir.snapshot();
+  TerminalSession session(datainitPath(), dir);
+  ASSERT_TRUE(session.waitFor(prompt)) << session.screen();
+  session.type("\x03");
+  EXPECT_EQ(session.wait(), 255) << session.screen();
+  EXPECT_EQ(session.screen().find("Runtime error"), std::string::npos) << session.screen();
+  EXPECT_EQ(dir.snapshot(), before);
+}
+
+}  // namespace
+}  // namespace wholetool

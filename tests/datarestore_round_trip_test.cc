@@ -1,0 +1,195 @@
+// Build, restore, build again with the real tools: generated content comes back
+// as the same records, and an exporter-made dtf file restores to itself.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "datacore/testing/random_text.h"
+#include "tests/dat_bytes.h"
+#include "tests/tool_runner.h"
+
+namespace wholetool {
+namespace {
+
+using datacore::testing::randomNumber;
+using datacore::testing::randomStoredText;
+
+struct TextFiles {
+  std::string map, group, card;
+};
+
+struct DatFiles {
+  std::string map, group, card;
+};
+
+// A number field's text and the value the builder reads from it.
+struct Field {
+  std::string text;
+  std::int64_t value;
+};
+
+std::string rightAligned(const std::string& digits, std::size_t width) {
+  return std::string(width - digits.size(), ' ') + digits;
+}
+
+Field hexadecimalField(std::mt19937& random, std::size_t width) {
+  static const char digits[] = "0123456789ABCDEFabcdef";
+  const auto count = static_cast<std::size_t>(randomNumber(random, 1, static_cast<int>(width) - 1));
+  std::string text = "$";
+  std::int64_t value = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char digit = digits[randomNumber(random, 0, 21)];
+    text += digit;
+    value = value * 16 + (digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
+  }
+  return {rightAligned(text, width), value};
+}
+
+// What `width` columns can hold: decimal from `low` to `high` (with leading
+// blanks or zeros, or a plus sign), or "$" and hexadecimal digits.
+Field numberField(std::mt19937& random, std::size_t width, std::int32_t low, std::int32_t high) {
+  if (randomNumber(random, 0, 4) == 0) return hexadecimalField(random, width);
+  const std::int32_t value = randomNumber(random, low, high);
+  std::string digits = std::to_string(value);
+  if (value >= 0 && digits.size() < width && randomNumber(random, 0, 3) == 0)
+    digits = randomNumber(random, 0, 1) ? std::string(width - digits.size(), '0') + digits : "+" + digits;
+  return {rightAligned(digits, width), value};
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+
+std::string label(int number) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", number % 100);
+  return text;
+}
+
+// A comment line now and then, anywhere among the data lines.
+std::string maybeComment(std::mt19937& random) {
+  return randomNumber(random, 0, 7) == 0 ? "; a note\r\n" : "";
+}
+
+// Text files as a person might write them, and the dat files they build to.
+struct Generated {
+  TextFiles text;
+  DatFiles dat;
+  int cards;
+};
+
+Generated generate(std::mt19937& random) {
+  Generated g;
+  g.text.map = "; the map\r\n";
+  for (int i = 0; i < 51; ++i) {
+    const Field group = numberField(random, 2, -9, 99);
+    const std::string name(randomStoredText(random, 14).view());
+    const Field value = numberField(random, 2, -9, 99);
+    g.text.map += maybeComment(random) + label(i) + " " + group.text + " " + padded(name, 14) + " " +
+                  value.text + (randomNumber(random, 0, 3) == 0 ? " notes" : " ") + "\r\n";
+    g.dat.map += std::string(1, static_cast<char>(group.value)) + textField(14, name) + '\0' +
+                 le32(value.value) + le16(0);
+  }
+  for (int k = 1; k <= 13; ++k) {
+    const std::string name(randomStoredText(random, 14).view());
+    const Field value = numberField(random, 2, -9, 99);
+    g.text.group += maybeComment(random) + label(k) + " " + padded(name, 14) + " " + value.text + " \r\n";
+    g.dat.group += textField(14, name) + le32(value.value);
+  }
+  g.cards = randomNumber(random, 0, 45);
+  g.dat.card = le16(g.cards) + le16(0) + le16(0) + le32(0) + textField(64, "") + "     ";
+  for (int k = 1; k <= g.cards; ++k) {
+    const Field type = numberField(random, 2, -9, 99);
+    const Field p1 = numberField(random, 4, -999, 9999);
+    const Field p2 = numberField(random, 4, -999, 9999);
+    const Field p3 = numberField(random, 6, -99999, 999999);
+    const std::string message(randomStoredText(random, 64).view());
+    g.text.card += maybeComment(random) + label(k) + " " + type.text + " " + p1.text + " " + p2.text + " " +
+                   p3.text + " " + message + "\r\n";
+    g.dat.card += le16(static_cast<int>(type.value)) + le16(static_cast<int>(p1.value)) +
+                  le16(static_cast<int>(p2.value)) + le32(p3.value) + textField(64, message) + "     ";
+  }
+  g.text.card += "//\r\nlines after the end line are never read\r\n";
+  return g;
+}
+
+const std::string answerYes = "y\r\n";
+
+DatFiles build(const TextFiles& text) {
+  ScratchDir dir;
+  dir.put("map.dtf", text.map);
+  dir.put("group.dtf", text.group);
+  dir.put("card.dtf", text.card);
+  const ToolRun run = runTool(datainitPath(), dir, answerYes);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  if (run.exitCode != 0) return {};
+  return {dir.read("map.dat"), dir.read("group.dat"), dir.read("card.dat")};
+}
+
+TextFiles restore(const DatFiles& dat) {
+  ScratchDir dir;
+  dir.put("map.dat", dat.map);
+  dir.put("group.dat", dat.group);
+  dir.put("card.dat", dat.card);
+  const ToolRun run = runTool(datarestorePath(), dir, answerYes);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  if (run.exitCode != 0) return {};
+  return {dir.read("map.dtf"), dir.read("group.dtf"), dir.read("card.dtf")};
+}
+
+// The records the dat files hold, whatever lies after a text's content.
+DatFiles significant(const DatFiles& dat) {
+  return {significantBytes(dat.map, 23, 1, 14), significantBytes(dat.group, 19, 0, 14),
+          significantBytes(dat.card, 80, 10, 64)};
+}
+
+void expectSameRecords(const DatFiles& actual, const DatFiles& expected, const char* what) {
+  const DatFiles a = significant(actual), e = significant(expected);
+  EXPECT_EQ(a.map, e.map) << what << ": map.dat";
+  EXPECT_EQ(a.group, e.group) << what << ": group.dat";
+  EXPECT_EQ(a.card, e.card) << what << ": card.dat";
+}
+
+TEST(DatarestoreRoundTrip, GeneratedContentSurvivesBuildRestoreBuild) {
+  std::mt19937 random(5150);
+  for (int trial = 0; trial < 20; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const Generated g = generate(random);
+    const DatFiles first = build(g.text);
+    expectSameRecords(first, g.dat, "first build");
+    const TextFiles restored = restore(first);
+    const DatFiles second = build(restored);
+    expectSameRecords(second, first, "rebuild");
+    // The exporter's own layout is a fixed point of build and restore.
+    const TextFiles again = restore(second);
+    EXPECT_EQ(again.map, restored.map);
+    EXPECT_EQ(again.group, restored.group);
+    EXPECT_EQ(again.card, restored.card);
+  }
+}
+
+std::string exampleFile(const std::string& name) {
+  std::ifstream in(std::string(EXAMPLES_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(DatarestoreRoundTrip, TheExamplesComeBackByteForByte) {
+  const TextFiles examples{exampleFile("map.dtf"), exampleFile("group.dtf"), exampleFile("card.dtf")};
+  ASSERT_FALSE(examples.map.empty());
+  ASSERT_FALSE(examples.card.empty());
+  const TextFiles restored = restore(build(examples));
+  EXPECT_EQ(restored.map, examples.map);
+  EXPECT_EQ(restored.group, examples.group);
+  EXPECT_EQ(restored.card, examples.card);
+}
+
+}  // namespace
+}  // namespace wholetool
