@@ -12,6 +12,7 @@
 
 #include "datacore/testing/fault_host.h"
 #include "datacore/testing/run_harness.h"
+#include "datacore/testing/dat_bytes.h"
 #include "datacore/text_file.h"
 #include "datainit/builder_run.h"
 
@@ -24,27 +25,12 @@ using datacore::testing::FaultHost;
 using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
 using datacore::testing::runToEnd;
+using datacore::testing::le16;
+using datacore::testing::le32;
+using datacore::testing::textField;
 
 // The expected files are put together here byte by byte, little-endian by hand,
 // so that they do not lean on the record encoders under test.
-Bytes le16(int value) {
-  const auto u = static_cast<std::uint16_t>(value);
-  return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-}
-
-Bytes le32(std::int32_t value) {
-  const auto u = static_cast<std::uint32_t>(value);
-  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-          static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
-}
-
-// A count byte, the text, zero bytes up to the capacity.
-Bytes counted(std::string_view text, std::size_t capacity) {
-  Bytes field(1, static_cast<char>(text.size()));
-  field += text;
-  field.append(capacity - text.size(), '\0');
-  return field;
-}
 
 struct Place {
   int group;
@@ -68,20 +54,20 @@ const Card blankCard{0, 0, 0, 0, ""};
 Bytes mapDat(const std::vector<Place>& places) {
   Bytes file;
   for (const Place& p : places)
-    file += Bytes(1, static_cast<char>(p.group)) + counted(p.name, 14) + '\0' + le32(p.value) + le16(0);
+    file += Bytes(1, static_cast<char>(p.group)) + textField(14, std::string(p.name)) + '\0' + le32(p.value) + le16(0);
   file.resize(51 * 23, '\0');  // the records no data line reached are blank
   return file;
 }
 
 Bytes groupDat(const std::vector<Group>& groups) {
   Bytes file;
-  for (const Group& g : groups) file += counted(g.name, 14) + le32(g.value);
+  for (const Group& g : groups) file += textField(14, std::string(g.name)) + le32(g.value);
   file.resize(13 * 19, '\0');
   return file;
 }
 
 Bytes cardRecord(const Card& c) {
-  return le16(c.type) + le16(c.p1) + le16(c.p2) + le32(c.p3) + counted(c.message, 64) + "     ";
+  return le16(c.type) + le16(c.p1) + le16(c.p2) + le32(c.p3) + textField(64, std::string(c.message)) + "     ";
 }
 
 // The header counting the cards, then the cards.

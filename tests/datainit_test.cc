@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "datacore/testing/shift_jis.h"
+#include "datacore/testing/dat_bytes.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
@@ -21,26 +22,11 @@ namespace {
 using Bytes = std::string;
 
 Bytes sj(std::string_view utf8) { return datacore::testing::shiftJisFromUtf8(utf8); }
+using datacore::testing::le16;
+using datacore::testing::le32;
+using datacore::testing::textField;
 
 // The expected files are put together byte by byte, little-endian by hand.
-Bytes le16(int value) {
-  const auto u = static_cast<std::uint16_t>(value);
-  return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-}
-
-Bytes le32(std::int32_t value) {
-  const auto u = static_cast<std::uint32_t>(value);
-  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-          static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
-}
-
-// A count byte, the text, zero bytes up to the capacity.
-Bytes counted(const Bytes& text, std::size_t capacity) {
-  Bytes field(1, static_cast<char>(text.size()));
-  field += text;
-  field.append(capacity - text.size(), '\0');
-  return field;
-}
 
 Bytes fromHex(std::string_view hex) {
   Bytes bytes;
@@ -146,19 +132,19 @@ std::vector<Card> fixtureCards() {
 Bytes mapDat(const std::vector<Place>& places) {
   Bytes file;
   for (const Place& p : places)
-    file += Bytes(1, static_cast<char>(p.group)) + counted(p.name, 14) + '\0' + le32(p.value) + le16(0);
+    file += Bytes(1, static_cast<char>(p.group)) + textField(14, std::string(p.name)) + '\0' + le32(p.value) + le16(0);
   return file;
 }
 
 Bytes groupDat(const std::vector<Group>& groups) {
   Bytes file;
-  for (const Group& g : groups) file += counted(g.name, 14) + le32(g.value);
+  for (const Group& g : groups) file += textField(14, std::string(g.name)) + le32(g.value);
   return file;
 }
 
 Bytes cardDat(const std::vector<Card>& cards) {
   const auto record = [](const Card& c) {
-    return le16(c.type) + le16(c.p1) + le16(c.p2) + le32(c.p3) + counted(c.message, 64) + "     ";
+    return le16(c.type) + le16(c.p1) + le16(c.p2) + le32(c.p3) + textField(64, std::string(c.message)) + "     ";
   };
   Bytes file = record({static_cast<int>(cards.size()), 0, 0, 0, ""});
   for (const Card& c : cards) file += record(c);

@@ -11,11 +11,16 @@
 #include <string>
 
 #include "datacore/testing/random_text.h"
-#include "tests/dat_bytes.h"
+#include "datacore/testing/dat_bytes.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
 namespace {
+
+using datacore::testing::le16;
+using datacore::testing::le32;
+using datacore::testing::significantBytes;
+using datacore::testing::textField;
 
 using datacore::testing::randomNumber;
 using datacore::testing::randomStoredText;

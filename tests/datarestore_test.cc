@@ -15,11 +15,16 @@
 #include "datacore/group_data.h"
 #include "datacore/map_data.h"
 #include "datacore/testing/shift_jis.h"
-#include "tests/dat_bytes.h"
+#include "datacore/testing/dat_bytes.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
 namespace {
+
+using datacore::testing::le16;
+using datacore::testing::le32;
+using datacore::testing::significantBytes;
+using datacore::testing::textField;
 
 using datacore::testing::shiftJisFromUtf8;
 

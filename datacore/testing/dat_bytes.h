@@ -1,5 +1,5 @@
 #pragma once
-// Record bytes for whole-program tests, written out field by field here rather
+// Record bytes for tests, written out field by field here rather
 // than with the tools' own encoders, so that a wrong offset or byte order in the
 // tools cannot hide behind the same mistake in the test.
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace wholetool {
+namespace datacore::testing {
 
 inline std::string le16(int value) {
   return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
@@ -41,4 +41,4 @@ inline std::string significantBytes(std::string dat, std::size_t recordSize, std
   return dat;
 }
 
-}  // namespace wholetool
+}  // namespace datacore::testing
