@@ -13,17 +13,25 @@ namespace datacore {
 namespace {
 
 volatile std::sig_atomic_t interruptSeen = 0;
+volatile std::sig_atomic_t endingByInterrupt = 0;
+// Set while the tool waits for console input, when nothing else is under way.
+volatile std::sig_atomic_t waitingForInput = 0;
 InterruptHandler interruptHandler = nullptr;
-bool endingByInterrupt = false;
 
-extern "C" void noteInterrupt(int) { interruptSeen = 1; }
-
-// The interrupt handler runs here, outside the signal handler, so that it may
-// hand over the console buffer with ordinary calls.
+// Ends the run by the interrupt handler, once.
 void answerInterrupt() {
-  if (interruptSeen == 0 || interruptHandler == nullptr || endingByInterrupt) return;
-  endingByInterrupt = true;
+  if (interruptSeen == 0 || interruptHandler == nullptr || endingByInterrupt != 0) return;
+  endingByInterrupt = 1;
   interruptHandler();
+}
+
+// An interrupt is answered at the next host operation, where the console buffer
+// is in a settled state. While the tool waits for input it is answered at once:
+// the buffer is settled then, and the handover and the exit are plain writes and
+// _Exit. Answering there also covers an interrupt that comes just before the wait.
+extern "C" void noteInterrupt(int) {
+  interruptSeen = 1;
+  if (waitingForInput != 0) answerInterrupt();
 }
 
 int descriptorOf(FileHandle file) { return static_cast<int>(file.value); }
@@ -112,7 +120,10 @@ Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size)
   answerInterrupt();
   std::size_t done = 0;
   while (done < size) {
+    const bool console = descriptorOf(file) == STDIN_FILENO;
+    waitingForInput = console ? 1 : 0;
     const ssize_t got = ::read(descriptorOf(file), bytes + done, size - done);
+    waitingForInput = 0;
     if (got < 0) {
       if (errno == EINTR) {
         if (done == 0) answerInterrupt();
@@ -123,7 +134,7 @@ Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size)
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
     // A terminal or a pipe hands over what it has: take it rather than wait.
-    if (descriptorOf(file) == STDIN_FILENO) break;
+    if (console) break;
   }
   return {io::ok, done};
 }
