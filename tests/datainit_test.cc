@@ -299,7 +299,7 @@ TEST(Datainit, AStopLeavesEarlierOutputsBuiltAndTheRestAsTheyWere) {
   }
 }
 
-TEST(Datainit, AStandardOutputThatFailsEndsTheRunWithItsNumberNotASignal) {
+TEST(Datainit, AFailingConsoleEndsTheRunWithItsNumberNotASignal) {
   struct Case {
     const char* situation;
     RunOptions options;
@@ -311,6 +311,8 @@ TEST(Datainit, AStandardOutputThatFailsEndsTheRunWithItsNumberNotASignal) {
       {"a pipe nobody reads", RunOptions{.outputClosed = true}, "y\r\n", 109},
       // A failure of the last handover at the normal end is not reported.
       {"a pipe nobody reads, answer N", RunOptions{.outputClosed = true}, "n\r\n", 0},
+      {"no standard output at all", RunOptions{.noOutput = true}, "y\r\n", 6},
+      {"no standard input at all", RunOptions{.noInput = true}, "", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -320,8 +322,9 @@ TEST(Datainit, AStandardOutputThatFailsEndsTheRunWithItsNumberNotASignal) {
     const ToolRun run = runTool(datainitPath(), dir, c.input, c.options);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.errors, "");
-    // The failing handover comes before the first step creates anything: at the
-    // banner on the device, when the 128-byte console buffer first fills on the pipe.
+    // The failure comes before the first step creates anything: the handover of the
+    // banner on the device, of the first 128 bytes on a pipe or a closed output, or
+    // the read of the answer.
     EXPECT_EQ(dir.snapshot(), before);
   }
 }

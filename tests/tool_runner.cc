@@ -131,6 +131,8 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::strin
     ::dup2(err[1], 2);
     ::close(out[0]);
     ::close(err[0]);
+    if (options.noInput) ::close(0);
+    if (options.noOutput) ::close(1);
     if (options.withoutPrivileges) dropPrivileges();
     ::execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);

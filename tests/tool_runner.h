@@ -47,6 +47,9 @@ struct RunOptions {
   std::string outputDevice = {};
   // Standard output is a pipe whose reading end is already closed.
   bool outputClosed = false;
+  // The tool starts with no standard input or no standard output at all.
+  bool noInput = false;
+  bool noOutput = false;
 };
 
 // The tool run in `dir` with `input` on standard input (then its end).
