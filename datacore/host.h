@@ -77,4 +77,7 @@ class Host {
   [[noreturn]] virtual void exitProcess(int code) = 0;
 };
 
+// The host of the system the tools are built for (host_posix.cc on POSIX).
+Host& systemHost();
+
 }  // namespace datacore

@@ -193,4 +193,9 @@ void PosixHost::watchInterrupt(InterruptHandler handler) {
 
 void PosixHost::exitProcess(int code) { std::_Exit(code); }
 
+Host& systemHost() {
+  static PosixHost host;
+  return host;
+}
+
 }  // namespace datacore

@@ -1,11 +1,10 @@
 // datainit: builds the game's data files in the current directory.
-#include "datacore/host_posix.h"
+#include "datacore/host.h"
 #include "datacore/run.h"
 #include "datainit/builder_run.h"
 
 int main() {
-  datacore::PosixHost host;
-  datacore::startRun(host);
+  datacore::startRun(datacore::systemHost());
   datainit::runBuilder();
   datacore::finishRun();
 }
