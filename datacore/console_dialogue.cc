@@ -21,10 +21,12 @@ bool askConfirmation(const Banner& banner) {
   }
 }
 
-void announceStep(std::string_view progressLine) { consoleOutput().writeLine(progressLine); }
+void announceStep(std::string_view progressLine, SourcePlace where) {
+  consoleOutput().writeLine(progressLine, where);
+}
 
-void reportWriteError() { consoleOutput().writeLine(writeErrorLine); }
+void reportWriteError(SourcePlace where) { consoleOutput().writeLine(writeErrorLine, where); }
 
-void reportCompletion() { consoleOutput().writeLine(closingLine); }
+void reportCompletion(SourcePlace where) { consoleOutput().writeLine(closingLine, where); }
 
 }  // namespace datacore

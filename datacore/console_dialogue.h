@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "datacore/source_place.h"
+
 namespace datacore {
 
 struct Banner {
@@ -46,8 +48,10 @@ inline constexpr std::string_view closingLine = "all data initialized.";
 bool askConfirmation(const Banner& banner);
 
 // A step's progress line, "write error", "all data initialized.": each a line.
-void announceStep(std::string_view progressLine);
-void reportWriteError();
-void reportCompletion();
+// A failure of the write stops the run at the caller's place, so that each step's
+// lines have locations of their own.
+void announceStep(std::string_view progressLine, SourcePlace where = SourcePlace::current());
+void reportWriteError(SourcePlace where = SourcePlace::current());
+void reportCompletion(SourcePlace where = SourcePlace::current());
 
 }  // namespace datacore

@@ -9,7 +9,7 @@ namespace datacore {
 
 void RecordFile::openExisting(std::string_view name, std::uint16_t recordSize, Where where) {
   assert(!open_);
-  const IoCode code = currentHost().openExisting(name, OpenMode::readWrite, file_);
+  const IoCode code = runHost().openExisting(name, OpenMode::readWrite, file_);
   if (code != io::ok) IoFailure(code, where);
   open_ = true;
   recordSize_ = recordSize;
@@ -17,7 +17,7 @@ void RecordFile::openExisting(std::string_view name, std::uint16_t recordSize, W
 
 void RecordFile::create(std::string_view name, std::uint16_t recordSize) {
   assert(!open_);
-  const IoCode code = currentHost().create(name, file_);
+  const IoCode code = runHost().create(name, file_);
   setPendingIoCode(code);
   open_ = code == io::ok;
   recordSize_ = recordSize;
@@ -26,7 +26,7 @@ void RecordFile::create(std::string_view name, std::uint16_t recordSize) {
 void RecordFile::readRecord(std::span<std::uint8_t> record, Where where) {
   requireOpen(where);
   assert(record.size() == recordSize_);
-  const Transfer moved = currentHost().read(file_, record.data(), recordSize_);
+  const Transfer moved = runHost().read(file_, record.data(), recordSize_);
   if (moved.code != io::ok) IoFailure(moved.code, where);
   if (moved.count < recordSize_) IoFailure(io::shortRead, where);
 }
@@ -34,7 +34,7 @@ void RecordFile::readRecord(std::span<std::uint8_t> record, Where where) {
 void RecordFile::writeRecord(std::span<const std::uint8_t> record, Where where) {
   requireOpen(where);
   assert(record.size() == recordSize_);
-  const Transfer moved = currentHost().write(file_, record.data(), recordSize_);
+  const Transfer moved = runHost().write(file_, record.data(), recordSize_);
   if (moved.code != io::ok) IoFailure(moved.code, where);
   if (moved.count < recordSize_) IoFailure(io::shortWrite, where);
 }
@@ -42,14 +42,14 @@ void RecordFile::writeRecord(std::span<const std::uint8_t> record, Where where) 
 void RecordFile::seekRecord(std::int32_t n, Where where) {
   requireOpen(where);
   const std::uint32_t offset = static_cast<std::uint32_t>(n) * recordSize_;
-  const IoCode code = currentHost().seek(file_, offset);
+  const IoCode code = runHost().seek(file_, offset);
   if (code != io::ok) IoFailure(code, where);
 }
 
 void RecordFile::close(Where where) {
   requireOpen(where);
   open_ = false;
-  const IoCode code = currentHost().close(file_);
+  const IoCode code = runHost().close(file_);
   if (code != io::ok) IoFailure(code, where);
 }
 

@@ -2,36 +2,59 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "datacore/console.h"
 #include "datacore/run_failure.h"
+#include "datacore/text_file.h"
 
 namespace datacore {
 namespace {
 
-Host* runHost = nullptr;
+// Everything a run holds, made by startRun and gone with dropRun.
+struct RunState {
+  explicit RunState(Host& runOn) : host(runOn) {
+    const FileHandle in = host.standardInput();
+    const FileHandle out = host.standardOutput();
+    consoleInput.attach(in, false, host.isCharacterDevice(in));
+    consoleOutput.attach(out, true, host.isCharacterDevice(out));
+  }
+
+  Host& host;
+  TextFile consoleInput;
+  TextFile consoleOutput;
+  IoCode pendingIoCode = io::ok;
+};
+
+std::optional<RunState> run;
+
+RunState& state() {
+  assert(run.has_value() && "startRun comes first");
+  return *run;
+}
 
 [[noreturn]] void endByInterrupt() {
-  consoleOutput().handOverQuietly();
+  state().consoleOutput.handOverQuietly();
   endProcess(255);
 }
 
 }  // namespace
 
 void startRun(Host& host) {
-  runHost = &host;
-  takeIoResult();
-  openConsole(host);
+  run.emplace(host);
   host.watchInterrupt(endByInterrupt);
 }
 
-Host& currentHost() {
-  assert(runHost != nullptr && "startRun comes first");
-  return *runHost;
-}
+void dropRun() { run.reset(); }
+
+Host& runHost() { return state().host; }
+
+TextFile& consoleInput() { return state().consoleInput; }
+TextFile& consoleOutput() { return state().consoleOutput; }
 
 void endProcess(int code) {
-  currentHost().exitProcess(code);
+  runHost().exitProcess(code);
   std::abort();  // a host's exitProcess never returns
 }
 
@@ -39,5 +62,24 @@ void finishRun() {
   consoleOutput().handOverQuietly();
   endProcess(0);
 }
+
+void IoFailure(IoCode number, SourcePlace where) {
+  RunState& current = state();
+  current.consoleOutput.handOverQuietly();
+  // The message goes straight to the host: the console file may be the very
+  // thing that failed, and a failure here has nowhere left to be reported.
+  const std::string message = failureMessage(number, locationOf(where));
+  current.host.write(current.host.standardOutput(),
+                     reinterpret_cast<const std::uint8_t*>(message.data()), message.size());
+  endProcess(number);
+}
+
+IoCode takeIoResult() {
+  const IoCode code = state().pendingIoCode;
+  state().pendingIoCode = io::ok;
+  return code;
+}
+
+void setPendingIoCode(IoCode code) { state().pendingIoCode = code; }
 
 }  // namespace datacore

@@ -1,22 +1,29 @@
 #pragma once
-// A run of a tool on a host: its start, its normal end, and the host it uses.
+// The one run of a tool in this process: it starts on a host, every file
+// operation goes through that host, and it ends normally, by a failure or by a
+// keyboard interrupt. run.cc owns the run's state (its host, the console files
+// and the pending I/O code); nothing else holds any.
 
 #include "datacore/host.h"
 
 namespace datacore {
 
-// Starts a run on `host`: the console files open on its standard input and
+// Starts the run on `host`: the console files open on its standard input and
 // output, no I/O code pending, a keyboard interrupt ending the run with 255.
 void startRun(Host& host);
 
-// The host of the current run.
-Host& currentHost();
-
-// Ends the process through the host with the exit code.
-[[noreturn]] void endProcess(int code);
+// The host of the run; startRun comes first.
+Host& runHost();
 
 // The normal end: hands over the console output and exits with 0. A failure of
 // that last handover is not reported.
 [[noreturn]] void finishRun();
+
+// Ends the process through the host with the exit code.
+[[noreturn]] void endProcess(int code);
+
+// Forgets the run, so that no file operation can reach its host any more. A
+// process never needs it; a test that ran a tool on a host of its own does.
+void dropRun();
 
 }  // namespace datacore

@@ -2,15 +2,23 @@
 
 #include <cstdio>
 
-#include "datacore/console.h"
-#include "datacore/run.h"
-
 namespace datacore {
-namespace {
 
-IoCode pendingIoCode = io::ok;
+std::uint16_t sourceSegment(std::string_view path) {
+  for (const SourceSegment& known : sourceSegments) {
+    if (!path.ends_with(known.file)) continue;
+    const std::size_t before = path.size() - known.file.size();
+    if (before == 0 || path[before - 1] == '/') return known.segment;
+  }
+  return 0;
+}
 
-}  // namespace
+Location locationOf(const SourcePlace& where) {
+  std::string path = where.file_name();
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return {sourceSegment(path), static_cast<std::uint16_t>(where.line())};
+}
 
 std::string failureMessage(IoCode number, Location where) {
   char text[40];
@@ -19,24 +27,5 @@ std::string failureMessage(IoCode number, Location where) {
                 static_cast<unsigned>(where.offset));
   return text;
 }
-
-void IoFailure(IoCode number, SourcePlace where) {
-  Host& host = currentHost();
-  consoleOutput().handOverQuietly();
-  // The message goes straight to the host: the console file may be the very
-  // thing that failed, and a failure here has nowhere left to be reported.
-  const std::string message = failureMessage(number, locationOf(where));
-  host.write(host.standardOutput(), reinterpret_cast<const std::uint8_t*>(message.data()),
-             message.size());
-  endProcess(number);
-}
-
-IoCode takeIoResult() {
-  const IoCode code = pendingIoCode;
-  pendingIoCode = io::ok;
-  return code;
-}
-
-void setPendingIoCode(IoCode code) { pendingIoCode = code; }
 
 }  // namespace datacore

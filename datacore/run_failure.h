@@ -1,53 +1,64 @@
 #pragma once
-// The failure rule: how a run that meets an I/O failure ends, and the one
-// pending I/O code that a guarded create leaves behind.
+// The failure rule: how a run that meets an I/O failure ends, where it says it
+// stopped, and the one pending I/O code that a guarded create leaves behind.
 
 #include <cstdint>
-#include "datacore/source_place.h"
 #include <string>
+#include <string_view>
 
 #include "datacore/io_error.h"
+#include "datacore/source_place.h"
 
 namespace datacore {
 
-// Where a failure was found, shown as SSSS:OOOO. The segment stands for the
-// source file (a hash of its name), the offset for the line, so two places in
-// the tools never share a location and a location leads back to its code.
+// Where a run stopped, shown as SSSS:OOOO in hexadecimal: the segment names the
+// source file (sourceSegments), the offset is the line of the call that failed.
+// Every call that can stop a run stands on a line of its own, so two places in a
+// tool never share a location.
 struct Location {
   std::uint16_t segment = 0;
   std::uint16_t offset = 0;
 };
 
-// The segment of a source file: a hash of its folder and name ("datainit/main.cc"),
-// the part of its path that is the same on every machine.
-constexpr std::uint16_t sourceSegment(const char* path) {
-  const char* name = path;
-  const char* folder = path;
-  for (const char* p = path; *p != '\0'; ++p) {
-    if (*p == '/' || *p == '\\') {
-      folder = name;
-      name = p + 1;
-    }
-  }
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char* p = folder; *p != '\0'; ++p) {
-    hash ^= static_cast<std::uint8_t>(*p == '\\' ? '/' : *p);
-    hash *= 16777619u;
-  }
-  return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFF));
-}
+struct SourceSegment {
+  std::string_view file;  // folder and name, the same on every machine
+  std::uint16_t segment;
+};
 
-constexpr Location locationOf(const SourcePlace& where) {
-  return {sourceSegment(where.file_name()), static_cast<std::uint16_t>(where.line())};
-}
+// The first two digits name the folder (10 datacore, 20 datainit, 30 datarestore),
+// the last two the file. A file that is not here has segment 0000.
+inline constexpr SourceSegment sourceSegments[] = {
+    {"datacore/console_dialogue.cc", 0x1001},
+    {"datacore/record_file.cc", 0x1002},
+    {"datacore/text_file.cc", 0x1003},
+    {"datacore/run.cc", 0x1004},
+    {"datacore/run_failure.cc", 0x1005},
+    {"datacore/field_codec.cc", 0x1006},
+    {"datacore/map_data.cc", 0x1007},
+    {"datacore/group_data.cc", 0x1008},
+    {"datacore/card_data.cc", 0x1009},
+    {"datacore/host_posix.cc", 0x100A},
+    {"datainit/main.cc", 0x2001},
+    {"datainit/builder_run.cc", 0x2002},
+    {"datainit/player_master.cc", 0x2003},
+    {"datainit/builder_steps.cc", 0x2004},
+    {"datarestore/main.cc", 0x3001},
+    {"datarestore/exporter_run.cc", 0x3002},
+    {"datarestore/restore_steps.cc", 0x3003},
+};
+
+// The segment of a source file, from its path as the compiler saw it: only its
+// last folder and name count, so the segment does not depend on where the tree lies.
+std::uint16_t sourceSegment(std::string_view path);
+
+Location locationOf(const SourcePlace& where);
 
 // "Runtime error NNN at SSSS:OOOO." and CR LF.
 std::string failureMessage(IoCode number, Location where);
 
 // Ends the run: hands over the console output still buffered, writes the
 // failure message to standard output and exits with the number. Never returns.
-[[noreturn]] void IoFailure(IoCode number,
-                            SourcePlace where = SourcePlace::current());
+[[noreturn]] void IoFailure(IoCode number, SourcePlace where = SourcePlace::current());
 
 // The code a guarded create left (0 after a successful one), then 0 again.
 IoCode takeIoResult();

@@ -55,17 +55,29 @@ TEST(FailureLocation, DifferentPlacesGetDifferentLocations) {
   EXPECT_EQ(second.substr(0, 18), "Runtime error 103 ");
 }
 
-TEST(FailureLocation, NoTwoSourceFilesShareASegment) {
+TEST(FailureLocation, EveryToolSourceHasASegmentOfItsOwn) {
   const char* names[] = {TOOL_SOURCE_NAMES};
   std::map<std::uint16_t, std::string> seen;
   for (const char* name : names) {
-    const auto [at, fresh] = seen.emplace(sourceSegment(name), name);
+    const std::uint16_t segment = sourceSegment(name);
+    EXPECT_NE(segment, 0) << name << " is not in the segment table";
+    const auto [at, fresh] = seen.emplace(segment, name);
     EXPECT_TRUE(fresh) << name << " and " << at->second << " share a segment";
   }
   EXPECT_GT(seen.size(), 10u);
-  // Only the last folder counts: the segment is the same wherever the tree lies.
-  EXPECT_EQ(sourceSegment("/a/b/datacore/card_data.cc"), sourceSegment("datacore/card_data.cc"));
-  EXPECT_NE(sourceSegment("datainit/main.cc"), sourceSegment("datarestore/main.cc"));
+}
+
+TEST(FailureLocation, TheSegmentComesFromTheFolderAndNameAndTheOffsetIsTheLine) {
+  EXPECT_EQ(sourceSegment("/a/b/datacore/card_data.cc"), 0x1009);
+  EXPECT_EQ(sourceSegment("datainit/builder_steps.cc"), 0x2004);
+  EXPECT_EQ(sourceSegment("datarestore/main.cc"), 0x3001);
+  EXPECT_EQ(sourceSegment("other/datarestore/main.cc"), 0x3001);
+  // Only a whole folder name counts.
+  EXPECT_EQ(sourceSegment("/a/xdatarestore/main.cc"), 0);
+  EXPECT_EQ(sourceSegment("main.cc"), 0);
+  const Location here = locationOf(SourcePlace::current());
+  EXPECT_EQ(here.segment, 0);  // a test file has no segment
+  EXPECT_EQ(here.offset, __LINE__ - 2);
 }
 
 TEST(TakeIoResult, GivesThePendingCodeOnce) {

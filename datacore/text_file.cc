@@ -26,7 +26,7 @@ void TextFile::reset(State state, FileHandle file, bool characterDevice) {
 void TextFile::openForReading(std::string_view name, Where where) {
   assert(state_ == State::notOpen);
   FileHandle file;
-  const IoCode code = currentHost().openExisting(name, OpenMode::readOnly, file);
+  const IoCode code = runHost().openExisting(name, OpenMode::readOnly, file);
   if (code != io::ok) IoFailure(code, where);
   reset(State::reading, file, false);
 }
@@ -34,7 +34,7 @@ void TextFile::openForReading(std::string_view name, Where where) {
 void TextFile::create(std::string_view name) {
   assert(state_ == State::notOpen);
   FileHandle file;
-  const IoCode code = currentHost().create(name, file);
+  const IoCode code = runHost().create(name, file);
   setPendingIoCode(code);
   if (code == io::ok) reset(State::writing, file, false);
 }
@@ -46,7 +46,7 @@ void TextFile::attach(FileHandle file, bool forWriting, bool characterDevice) {
 int TextFile::peekByte(Where where) {
   if (textEnded_) return -1;
   if (next_ == used_) {
-    const Transfer got = currentHost().read(file_, buffer_.data(), bufferSize);
+    const Transfer got = runHost().read(file_, buffer_.data(), bufferSize);
     if (got.code != io::ok) IoFailure(got.code, where);
     next_ = 0;
     used_ = got.count;
@@ -124,7 +124,7 @@ void TextFile::append(std::string_view bytes, Where where) {
 
 void TextFile::handOver(Where where) {
   if (used_ == 0) return;
-  const Transfer put = currentHost().write(file_, buffer_.data(), used_);
+  const Transfer put = runHost().write(file_, buffer_.data(), used_);
   if (put.code != io::ok) IoFailure(put.code, where);
   // A device that takes less is no failure: what it did not take is dropped.
   if (put.count < used_ && !characterDevice_) IoFailure(io::shortWrite, where);
@@ -135,7 +135,7 @@ void TextFile::handOverQuietly() {
   if (state_ != State::writing || used_ == 0) return;
   const std::size_t pending = used_;
   used_ = 0;
-  currentHost().write(file_, buffer_.data(), pending);
+  runHost().write(file_, buffer_.data(), pending);
 }
 
 void TextFile::close(Where where) {
@@ -143,7 +143,7 @@ void TextFile::close(Where where) {
   const bool writing = state_ == State::writing;
   state_ = State::notOpen;
   if (writing) handOver(where);
-  const IoCode code = currentHost().close(file_);
+  const IoCode code = runHost().close(file_);
   if (code != io::ok) IoFailure(code, where);
 }
 

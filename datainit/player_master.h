@@ -9,22 +9,20 @@
 
 namespace datainit {
 
-using datacore::ShortString;
-
 // Every date-time field starts as this text.
 inline constexpr std::string_view initialDateTime = "99/99/99 00:00:00";
 
 struct PlayerRecord {
   std::uint8_t byteA = 0;
-  ShortString<8> textA;
-  ShortString<14> textB;
+  datacore::ShortString<8> textA;
+  datacore::ShortString<14> textB;
   std::uint16_t numberA = 0;
   std::uint16_t numberB = 0;
   std::uint16_t numberC = 0;
   std::int32_t longNumberA = 0;
   std::uint16_t numberD = 0;
   std::uint8_t byteB = 0;
-  ShortString<17> dateTimeText{initialDateTime};
+  datacore::ShortString<17> dateTimeText{initialDateTime};
   std::array<std::uint8_t, 9> byteRowA{};
   std::array<std::uint8_t, 9> byteRowB{};
   std::uint8_t byteC = 0;
@@ -32,9 +30,9 @@ struct PlayerRecord {
 
 struct MasterRecord {
   std::uint16_t numberA = 0;
-  ShortString<17> dateTimeTextA{initialDateTime};
-  ShortString<17> dateTimeTextB{initialDateTime};
-  ShortString<17> dateTimeTextC{initialDateTime};
+  datacore::ShortString<17> dateTimeTextA{initialDateTime};
+  datacore::ShortString<17> dateTimeTextB{initialDateTime};
+  datacore::ShortString<17> dateTimeTextC{initialDateTime};
   std::uint16_t numberB = 0;
   std::uint16_t numberC = 0;
   std::uint8_t byteA = 0;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <string_view>
 
 #include "datacore/card_data.h"
 #include "datacore/console_dialogue.h"
@@ -11,6 +10,7 @@
 #include "datacore/map_data.h"
 #include "datacore/record_file.h"
 #include "datacore/run_failure.h"
+#include "datacore/source_place.h"
 #include "datacore/text_file.h"
 
 namespace datarestore {
@@ -19,61 +19,60 @@ using namespace datacore;
 
 namespace {
 
-// A data set of a fixed number of records, each written as one line.
-template <std::size_t RecordSize>
-struct CountedDataSet {
-  std::string_view progressLine;
-  std::string_view data;
-  std::string_view text;
-  std::span<const Text> headingLines;
-  int recordCount;
-  int firstNumber;  // the number the first record's line is given
-  const Text* ruler;  // written before every record whose position rulerEvery divides
-  int rulerEvery;
-  Text (*render)(int number, const std::uint8_t* record);
-};
-
-template <std::size_t RecordSize>
-void restoreCountedText(const CountedDataSet<RecordSize>& set) {
-  announceStep(set.progressLine);
-  RecordFile data;
-  // Opened for reading and writing, as the data files always are: a read-only
-  // one stops the run here.
-  data.openExisting(set.data, RecordSize);
-  TextFile text;
-  text.create(set.text);
-  if (takeIoResult() == io::ok) {
-    for (const Text& heading : set.headingLines) text.writeLine(heading.view());
-    std::array<std::uint8_t, RecordSize> record;
-    for (int i = 0; i < set.recordCount; ++i) {
-      if (set.ruler != nullptr && i % set.rulerEvery == 0) text.writeLine(set.ruler->view());
-      data.readRecord(record);
-      text.writeLine(set.render(set.firstNumber + i, record.data()).view());
-    }
-  } else {
-    reportWriteError();
-  }
-  data.close();
-  // After a failed create the text file is not open: this close stops the run with 103.
-  text.close();
+// The comment lines at the head of a dtf file, one line each. A failing write
+// stops the run at the caller's place.
+void writeHeadingLines(TextFile& text, std::span<const Text> headingLines,
+                       SourcePlace where = SourcePlace::current()) {
+  for (const Text& line : headingLines) text.writeLine(line.view(), where);
 }
 
 }  // namespace
 
 void restoreMapText() {
-  restoreCountedText<mapRecordSize>(
-      {"map data restoring", "map.dat", "map.dtf", mapHeadingLines, mapRecordCount, 0, &mapRulerLine, 20,
-       [](int position, const std::uint8_t* record) {
-         return renderMapLine(position, decodeMapRecord(record));
-       }});
+  announceStep("map data restoring");
+  RecordFile mapDat;
+  // Opened for reading and writing, as the data files always are: a read-only
+  // one stops the run here.
+  mapDat.openExisting("map.dat", mapRecordSize);
+  TextFile mapDtf;
+  mapDtf.create("map.dtf");
+  if (takeIoResult() == io::ok) {
+    writeHeadingLines(mapDtf, mapHeadingLines);
+    std::array<std::uint8_t, mapRecordSize> record;
+    for (int position = 0; position < mapRecordCount; ++position) {
+      // The ruler comes before the record is read.
+      if (position % 20 == 0) mapDtf.writeLine(mapRulerLine.view());
+      mapDat.readRecord(record);
+      mapDtf.writeLine(renderMapLine(position, decodeMapRecord(record.data())).view());
+    }
+  } else {
+    reportWriteError();
+  }
+  mapDat.close();
+  // After a failed create map.dtf is not open: this close stops the run with 103.
+  mapDtf.close();
 }
 
 void restoreGroupText() {
-  restoreCountedText<groupRecordSize>(
-      {"group data restoring", "group.dat", "group.dtf", groupHeadingLines, groupRecordCount, 1, nullptr, 0,
-       [](int number, const std::uint8_t* record) {
-         return renderGroupLine(number, decodeGroupRecord(record));
-       }});
+  announceStep("group data restoring");
+  RecordFile groupDat;
+  groupDat.openExisting("group.dat", groupRecordSize);
+  TextFile groupDtf;
+  groupDtf.create("group.dtf");
+  if (takeIoResult() == io::ok) {
+    writeHeadingLines(groupDtf, groupHeadingLines);
+    std::array<std::uint8_t, groupRecordSize> record;
+    // Groups are numbered from 1.
+    for (int number = 1; number <= groupRecordCount; ++number) {
+      groupDat.readRecord(record);
+      groupDtf.writeLine(renderGroupLine(number, decodeGroupRecord(record.data())).view());
+    }
+  } else {
+    reportWriteError();
+  }
+  groupDat.close();
+  // After a failed create group.dtf is not open: this close stops the run with 103.
+  groupDtf.close();
 }
 
 void restoreCardText() {
@@ -103,14 +102,6 @@ void restoreCardText() {
   cardDtf.writeLine(cardEndLine.view());
   cardDat.close();
   cardDtf.close();
-}
-
-void runExporter() {
-  if (!askConfirmation(exporterBanner)) return;
-  restoreMapText();
-  restoreGroupText();
-  restoreCardText();
-  reportCompletion();
 }
 
 }  // namespace datarestore

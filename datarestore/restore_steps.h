@@ -12,7 +12,4 @@ void restoreGroupText();
 // cards 1, 21, 41, ..., and the end line "//".
 void restoreCardText();
 
-// The exporter's run: the confirmation, the three steps, the closing line.
-void runExporter();
-
 }  // namespace datarestore

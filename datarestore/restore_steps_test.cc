@@ -1,3 +1,4 @@
+#include "datarestore/exporter_run.h"
 #include "datarestore/restore_steps.h"
 
 #include <gtest/gtest.h>

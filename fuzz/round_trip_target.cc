@@ -13,7 +13,7 @@
 #include "datacore/record_bytes.h"
 #include "datacore/testing/run_harness.h"
 #include "datainit/builder_run.h"
-#include "datarestore/restore_steps.h"
+#include "datarestore/exporter_run.h"
 
 namespace {
 

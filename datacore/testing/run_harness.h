@@ -11,10 +11,20 @@
 
 namespace datacore::testing {
 
+// A run on a test host for as long as the guard lives: when it goes, the run
+// goes with it, so that no file operation can reach a host that no longer exists.
+class ScopedRun {
+ public:
+  explicit ScopedRun(Host& host) { startRun(host); }
+  ~ScopedRun() { dropRun(); }
+  ScopedRun(const ScopedRun&) = delete;
+  ScopedRun& operator=(const ScopedRun&) = delete;
+};
+
 // The exit code the run ended with, or nothing when `work` returned without
 // ending it.
 inline std::optional<int> runOn(Host& host, const std::function<void()>& work) {
-  startRun(host);
+  const ScopedRun run(host);
   try {
     work();
   } catch (const RunEnded& ended) {
@@ -25,7 +35,7 @@ inline std::optional<int> runOn(Host& host, const std::function<void()>& work) {
 
 // Like runOn, and a `work` that returns ends the run normally (exit code 0).
 inline int runToEnd(Host& host, const std::function<void()>& work) {
-  startRun(host);
+  const ScopedRun run(host);
   try {
     work();
     finishRun();
