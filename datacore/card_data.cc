@@ -54,9 +54,7 @@ CardRecord cardHeader(std::int16_t count) {
   return header;
 }
 
-bool isCardEndLine(const Text& line) {
-  return line.size() >= 2 && line[0] == '/' && line[1] == '/';
-}
+bool isCardEndLine(const Text& line) { return line.size() >= 2 && line[0] == '/' && line[1] == '/'; }
 
 CardRecord parseCardLine(const Text& line) {
   CardRecord record;

@@ -61,13 +61,8 @@ Text cardNumberText(int number);
 Text renderCardLine(int number, const CardRecord& record);
 
 // "; type p1   p2 p3(long) message data"
-inline constexpr Text cardHeadingLine = placedLine(36, {{1, ";"},
-                                                        {3, "type"},
-                                                        {8, "p1"},
-                                                        {13, "p2"},
-                                                        {16, "p3(long)"},
-                                                        {25, "message"},
-                                                        {33, "data"}});
+inline constexpr Text cardHeadingLine = placedLine(
+    36, {{1, ";"}, {3, "type"}, {8, "p1"}, {13, "p2"}, {16, "p3(long)"}, {25, "message"}, {33, "data"}});
 
 // ";- -- ---- ---- ------ " and 64 dashes over the message columns
 inline constexpr Text cardRulerLine = rulerLine({{4, 5}, {7, 10}, {12, 15}, {17, 22}, {24, 87}});

@@ -18,9 +18,8 @@
 namespace datacore {
 
 void PrintTo(const CardRecord& r, std::ostream* os) {
-  *os << "{type " << r.type << ", p1 " << r.p1 << ", p2 " << r.p2 << ", p3 " << r.p3
-      << ", message \"" << r.message.view() << "\", filler \""
-      << std::string(r.filler.begin(), r.filler.end()) << "\"}";
+  *os << "{type " << r.type << ", p1 " << r.p1 << ", p2 " << r.p2 << ", p3 " << r.p3 << ", message \""
+      << r.message.view() << "\", filler \"" << std::string(r.filler.begin(), r.filler.end()) << "\"}";
 }
 
 namespace {
@@ -67,7 +66,7 @@ TEST(CardRecordTest, EncodesTheExactByteLayout) {
           0x78, 0x56, 0x34, 0x12,  // p3
           2, 'H', 'i',             // message: count byte and content ...
       },
-      62,                            // ... and the rest of its 64 bytes
+      62,                          // ... and the rest of its 64 bytes
       {'A', 'B', 'C', 'D', 'E'});  // filler
   ASSERT_EQ(bytes.size(), cardRecordSize);
   EXPECT_EQ(asVector(encodeCardRecord(record)), bytes);
@@ -99,8 +98,8 @@ TEST(IsCardEndLineTest, NeedsTwoSlashesAtTheStart) {
     bool expected;
   };
   const Case cases[] = {
-      {"//", true}, {"// the end", true}, {"///", true}, {"/", false},
-      {" //", false}, {"", false}, {"/ /", false}, {";//", false},
+      {"//", true},   {"// the end", true}, {"///", true},  {"/", false},
+      {" //", false}, {"", false},          {"/ /", false}, {";//", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << '\"' << c.line << '\"');
@@ -143,12 +142,11 @@ TEST(CardNumberTextTest, TakesBytesThreeAndFourOfNumberPlus1000In16Bits) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {1, "01"},     {99, "99"},    {100, "00"},   {101, "01"},   {8999, "99"},
-      {9000, "00"},  // 10000: from here on the third and fourth of five digits
-      {9123, "12"},
-      {31767, "76"},  // 32767
-      {31768, "27"},  // wraps to -32768
-      {32767, "17"},  // wraps to -31769
+      {1, "01"},     {99, "99"},    {100, "00"},
+      {101, "01"},   {8999, "99"},  {9000, "00"},  // 10000: from here on the third and fourth of five digits
+      {9123, "12"},  {31767, "76"},                // 32767
+      {31768, "27"},                               // wraps to -32768
+      {32767, "17"},                               // wraps to -31769
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
@@ -169,8 +167,8 @@ TEST(RenderCardLineTest, WritesTheExportersColumns) {
       {100, card(99, -999, 9999, -99999, "x"), "00 99 -999 9999 -99999 x"},
       {3, card(-1, 0, 0, 0, "x"), "03 -1    0    0      0 x"},
       {4, card(100, 0, 0, 0, "x"), "04 00    0    0      0 x"},
-      {5, card(-10, 0, 0, 0, "x"), "05 0    0    0      0 x"},  // no two columns hold -10
-      {6, card(32700, 0, 0, 0, "x"), "06 32    0    0      0 x"},  // type + 100 wraps in 16 bits
+      {5, card(-10, 0, 0, 0, "x"), "05 0    0    0      0 x"},       // no two columns hold -10
+      {6, card(32700, 0, 0, 0, "x"), "06 32    0    0      0 x"},    // type + 100 wraps in 16 bits
       {7, card(0, 0, 0, 0, " hi "), "07 00    0    0      0  hi "},  // the message as stored
   };
   for (const Case& c : cases) {
@@ -209,8 +207,8 @@ TEST(RenderCardLineTest, P3BeyondSixDecimalDigitsIsWrittenInHexadecimal) {
     std::int32_t p3;
     std::string_view field;
   };
-  const Case cases[] = {{999999, "999999"}, {1000000, "$F4240"}, {0xFFFFF, "$FFFFF"},
-                        {0x100000, "1048576"}, {-99999, "-99999"}, {-100000, "-100000"}};
+  const Case cases[] = {{999999, "999999"},    {1000000, "$F4240"}, {0xFFFFF, "$FFFFF"},
+                        {0x100000, "1048576"}, {-99999, "-99999"},  {-100000, "-100000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.p3);
     const CardRecord record = card(1, 2, 3, c.p3, "message");
@@ -250,8 +248,7 @@ TEST(CardFixedLinesTest, AreTheShiftJisOfTheirReadableForms) {
   const Case cases[] = {
       {cardHeadingLine, "; type p1   p2 p3(long) message data", 36},
       {cardRulerLine,
-       ";- -- ---- ---- ------ ----------------------------------------------------------------",
-       87},
+       ";- -- ---- ---- ------ ----------------------------------------------------------------", 87},
       {cardEndLine, "//", 2},
   };
   for (const Case& c : cases) {

@@ -35,8 +35,8 @@ TEST(ConsoleTexts, AreTheirReadableFormsInShiftJis) {
   EXPECT_EQ(builderBanner.firstLine.substr(0, 4), "\x82\x6a\x82\x77");  // ＫＸ
 }
 
-const std::string banner = std::string(builderBanner.firstLine) + "\r\n" +
-                           std::string(builderBanner.secondLine) + "\r\n";
+const std::string banner =
+    std::string(builderBanner.firstLine) + "\r\n" + std::string(builderBanner.secondLine) + "\r\n";
 const std::string asked = std::string(confirmationPrompt) + " \r\n";
 
 // The answer askConfirmation gives for this input, and what the console shows.
@@ -49,8 +49,7 @@ Dialogue converse(const std::string& input) {
   MemoryHost host;
   host.input = input;
   Dialogue dialogue;
-  const int exitCode =
-      testing::runToEnd(host, [&] { dialogue.answer = askConfirmation(builderBanner); });
+  const int exitCode = testing::runToEnd(host, [&] { dialogue.answer = askConfirmation(builderBanner); });
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(host.touched().empty());
   dialogue.output = host.output;

@@ -18,9 +18,7 @@ int digitValue(std::uint8_t byte, bool hexadecimal) {
   return -1;
 }
 
-ParsedNumber failedAt(std::size_t position) {
-  return {0, static_cast<std::uint16_t>(position)};
-}
+ParsedNumber failedAt(std::size_t position) { return {0, static_cast<std::uint16_t>(position)}; }
 
 }  // namespace
 

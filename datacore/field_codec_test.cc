@@ -27,14 +27,11 @@ TEST(ColumnTextTest, ClipsTheFieldToTheLine) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {"abcdef", 3, 2, "cd"},
-      {"abc", 2, 5, "bc"},   // the line covers the field in part
-      {"abc", 3, 1, "c"},    // the last byte of the line
-      {"abc", 4, 9, ""},     // begins just past the end
-      {"abc", 200, 9, ""},
-      {"", 1, 3, ""},
-      {"abc", 1, 0, ""},
-      {"ab\x83", 3, 2, "\x83"},  // a lead byte stays a byte
+      {"abcdef", 3, 2, "cd"}, {"abc", 2, 5, "bc"},  // the line covers the field in part
+      {"abc", 3, 1, "c"},                           // the last byte of the line
+      {"abc", 4, 9, ""},                            // begins just past the end
+      {"abc", 200, 9, ""},    {"", 1, 3, ""},
+      {"abc", 1, 0, ""},      {"ab\x83", 3, 2, "\x83"},  // a lead byte stays a byte
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << '"' << c.line << "\" " << c.first << ',' << c.width);
@@ -73,11 +70,8 @@ TEST(FixedWidthTextTest, CutsOrFillsToTheWidth) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {"ab", 4, "ab  "},
-      {"abcdef", 4, "abcd"},
-      {"", 3, "   "},
-      {"ab", 0, ""},
-      {"a\x83\x4F", 2, "a\x83"},  // cut between the bytes of a character
+      {"ab", 4, "ab  "}, {"abcdef", 4, "abcd"},     {"", 3, "   "},
+      {"ab", 0, ""},     {"a\x83\x4F", 2, "a\x83"},  // cut between the bytes of a character
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" " << c.width);
@@ -127,9 +121,9 @@ TEST(ParseNumberTest, GivesTheValueOrThePositionOfTheFault) {
       {"+-5", 0, 2},
       {"$-5", 0, 2},
       {"$$5", 0, 2},
-      {"\t5", 0, 1},  // a tab is no blank
-      {"1F", 0, 2},   // hexadecimal digits need "$"
-      {"\x82\x54", 0, 1},    // the double-byte digit 5
+      {"\t5", 0, 1},       // a tab is no blank
+      {"1F", 0, 2},        // hexadecimal digits need "$"
+      {"\x82\x54", 0, 1},  // the double-byte digit 5
       {" \x82\x54", 0, 2},
       // Overflow: the position of the digit that would not fit.
       {"2147483648", 0, 10},
@@ -161,9 +155,12 @@ TEST(PlainNumberTest, WritesDecimalWithoutLeadingZeros) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {0, "0"},         {5, "5"},
-      {-5, "-5"},       {1000000, "1000000"},
-      {int32Max, "2147483647"}, {int32Min, "-2147483648"},
+      {0, "0"},
+      {5, "5"},
+      {-5, "-5"},
+      {1000000, "1000000"},
+      {int32Max, "2147483647"},
+      {int32Min, "-2147483648"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -178,13 +175,9 @@ TEST(PaddedNumberTest, RightAlignsAndNeverCuts) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {5, 4, "   5"},
-      {-12, 4, " -12"},
-      {9999, 4, "9999"},
+      {5, 4, "   5"},      {-12, 4, " -12"}, {9999, 4, "9999"},
       {12345, 4, "12345"},  // longer than its width
-      {-1000, 4, "-1000"},
-      {7, 0, "7"},
-      {int32Min, 6, "-2147483648"},
+      {-1000, 4, "-1000"}, {7, 0, "7"},      {int32Min, 6, "-2147483648"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.value << " in " << c.width);
@@ -199,18 +192,29 @@ TEST(TwoDigitTextTest, TakesBytesTwoAndThreeOfValuePlus100) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {0, "00"},     {7, "07"},     {99, "99"},      // the value as two digits
-      {100, "00"},   {123, "23"},   {899, "99"},     // the last two digits
-      {900, "00"},   {950, "05"},   {9999, "00"},    // second and third of four or more
-      {-1, "9"},     {-90, "0"},                     // one byte, the last digit
-      {-91, ""},     {-100, ""},                     // nothing
-      {-101, "1"},   {-109, "9"},                    // the digit after the minus sign
-      {-110, "10"},  {-199, "99"},                   // the two digits after it
-      {-200, "10"},  {-12345, "12"},                 // the first two after it
-      {int32Max - 100, "14"},                        // 2147483647
-      {int32Max - 99, "21"},                         // wraps to -2147483648
-      {int32Max, "21"},                              // wraps to -2147483549
-      {int32Min, "21"},                              // -2147483548
+      {0, "00"},
+      {7, "07"},
+      {99, "99"},  // the value as two digits
+      {100, "00"},
+      {123, "23"},
+      {899, "99"},  // the last two digits
+      {900, "00"},
+      {950, "05"},
+      {9999, "00"},  // second and third of four or more
+      {-1, "9"},
+      {-90, "0"},  // one byte, the last digit
+      {-91, ""},
+      {-100, ""},  // nothing
+      {-101, "1"},
+      {-109, "9"},  // the digit after the minus sign
+      {-110, "10"},
+      {-199, "99"},  // the two digits after it
+      {-200, "10"},
+      {-12345, "12"},          // the first two after it
+      {int32Max - 100, "14"},  // 2147483647
+      {int32Max - 99, "21"},   // wraps to -2147483648
+      {int32Max, "21"},        // wraps to -2147483549
+      {int32Min, "21"},        // -2147483548
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

@@ -43,9 +43,8 @@ Text renderGroupLine(int number, const GroupRecord& record);
 
 inline constexpr std::array<Text, 2> groupHeadingLines = {
     // ";- グループ名称  価値"
-    placedLine(21, {{1, ";-"},
-                    {4, "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x96\xBC\x8F\xCC"},
-                    {18, "\x89\xBF\x92\x6C"}}),
+    placedLine(
+        21, {{1, ";-"}, {4, "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x96\xBC\x8F\xCC"}, {18, "\x89\xBF\x92\x6C"}}),
     // ";- -------------- --": the second heading line is the ruler
     rulerLine({{4, 17}, {19, 20}}),
 };

@@ -32,8 +32,8 @@ GroupRecord groupRecord(std::string_view name, std::int32_t value) {
 TEST(GroupRecordTest, EncodesTheExactByteLayout) {
   const GroupRecord record = groupRecord("Kanto", -2);
   const std::array<std::uint8_t, groupRecordSize> bytes = {
-      5, 'K', 'a', 'n', 't', 'o', 0, 0, 0, 0, 0, 0, 0, 0, 0,  // name
-      0xFE, 0xFF, 0xFF, 0xFF,                                // value
+      5,    'K',  'a',  'n',  't', 'o', 0, 0, 0, 0, 0, 0, 0, 0, 0,  // name
+      0xFE, 0xFF, 0xFF, 0xFF,                                       // value
   };
   EXPECT_EQ(encodeGroupRecord(record), bytes);
   EXPECT_EQ(decodeGroupRecord(bytes.data()), record);
@@ -64,7 +64,9 @@ TEST(ParseGroupLineTest, ReadsTheFieldsByColumn) {
       {"01                07 ", groupRecord("", 7)},
       {"01   Kanto        07 ", groupRecord("  Kanto", 7)},
       {"01 abcdefghijklmnX07 ", groupRecord("abcdefghijklmn", 7)},  // cut after column 17
-      {"01 abcdefghijklm\x83\x4F" "07 ", groupRecord("abcdefghijklm\x83", 7)},
+      {"01 abcdefghijklm\x83\x4F"
+       "07 ",
+       groupRecord("abcdefghijklm\x83", 7)},
       {"01 Kan  ", groupRecord("Kan", 0)},  // the line ends inside the name
       {"", groupRecord("", 0)},
       {"01 Kanto          07 and 99", groupRecord("Kanto", 7)},

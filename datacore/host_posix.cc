@@ -1,13 +1,12 @@
 #include "datacore/host_posix.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace datacore {
 namespace {
@@ -72,34 +71,49 @@ IoCode openFile(std::string_view name, int flags, HostCall call, FileHandle& fil
 
 IoCode ioCodeFromErrno(int error, HostCall call) {
   switch (error) {
-    case 0: return io::ok;
-    case ENOENT: return call == HostCall::create ? io::pathNotFound : io::fileNotFound;
+    case 0:
+      return io::ok;
+    case ENOENT:
+      return call == HostCall::create ? io::pathNotFound : io::fileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return io::pathNotFound;
+    case ELOOP:
+      return io::pathNotFound;
     case EMFILE:
-    case ENFILE: return io::tooManyOpenFiles;
+    case ENFILE:
+      return io::tooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ETXTBSY:
-    case EBUSY: return io::accessDenied;
+    case EBUSY:
+      return io::accessDenied;
     case ENOSPC:
     case EDQUOT:
       // A full disk takes a write short; on a create it is a directory that can
       // take no new entry.
       return call == HostCall::write ? io::shortWrite : io::accessDenied;
-    case EFBIG: return call == HostCall::write ? io::shortWrite : io::accessDenied;
-    case EROFS: return io::writeProtected;
-    case EIO: return io::generalFailure;
-    case EBADF: return io::invalidHandle;
-    case ENOMEM: return io::notEnoughMemory;
-    case EEXIST: return io::fileExists;
-    case EPIPE: return io::brokenPipe;
+    case EFBIG:
+      return call == HostCall::write ? io::shortWrite : io::accessDenied;
+    case EROFS:
+      return io::writeProtected;
+    case EIO:
+      return io::generalFailure;
+    case EBADF:
+      return io::invalidHandle;
+    case ENOMEM:
+      return io::notEnoughMemory;
+    case EEXIST:
+      return io::fileExists;
+    case EPIPE:
+      return io::brokenPipe;
     case ENXIO:
-    case ENODEV: return io::driveNotReady;
-    case EINVAL: return io::invalidFunction;
-    default: return io::generalFailure;
+    case ENODEV:
+      return io::driveNotReady;
+    case EINVAL:
+      return io::invalidFunction;
+    default:
+      return io::generalFailure;
   }
 }
 

@@ -1,14 +1,14 @@
 #include "datacore/host_posix.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace datacore {
 namespace {
@@ -22,16 +22,15 @@ TEST(ErrnoMapping, GivesTheToolsNumbers) {
     IoCode number;
   };
   const Case cases[] = {
-      {ENOENT, HostCall::open, 2},    {ENOENT, HostCall::create, 3}, {ENOTDIR, HostCall::open, 3},
-      {EMFILE, HostCall::open, 4},    {ENFILE, HostCall::create, 4}, {EACCES, HostCall::open, 5},
-      {EPERM, HostCall::create, 5},   {EISDIR, HostCall::create, 5}, {EROFS, HostCall::create, 150},
-      {ENOSPC, HostCall::write, 101}, {EDQUOT, HostCall::write, 101}, {EFBIG, HostCall::write, 101},
-      {ENOSPC, HostCall::create, 5},  {EIO, HostCall::read, 162},    {EIO, HostCall::close, 162},
-      {EBADF, HostCall::write, 6},    {EPIPE, HostCall::write, 109}, {ENXIO, HostCall::open, 152},
+      {ENOENT, HostCall::open, 2},      {ENOENT, HostCall::create, 3},  {ENOTDIR, HostCall::open, 3},
+      {EMFILE, HostCall::open, 4},      {ENFILE, HostCall::create, 4},  {EACCES, HostCall::open, 5},
+      {EPERM, HostCall::create, 5},     {EISDIR, HostCall::create, 5},  {EROFS, HostCall::create, 150},
+      {ENOSPC, HostCall::write, 101},   {EDQUOT, HostCall::write, 101}, {EFBIG, HostCall::write, 101},
+      {ENOSPC, HostCall::create, 5},    {EIO, HostCall::read, 162},     {EIO, HostCall::close, 162},
+      {EBADF, HostCall::write, 6},      {EPIPE, HostCall::write, 109},  {ENXIO, HostCall::open, 152},
       {EOVERFLOW, HostCall::read, 162},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ioCodeFromErrno(c.error, c.call), c.number) << "errno " << c.error;
+  for (const Case& c : cases) EXPECT_EQ(ioCodeFromErrno(c.error, c.call), c.number) << "errno " << c.error;
   // Whatever the system says, the number stays in 1 to 255.
   for (int e = 1; e < 200; ++e)
     for (HostCall call : {HostCall::open, HostCall::create, HostCall::write}) {

@@ -50,8 +50,9 @@ inline constexpr std::array<Text, 4> mapHeadingLines = {
     placedLine(58, {{1, ";"},
                     {4, "\x83\x4F"},
                     {22, "\x8F\x89"},
-                    {31, "\x83\x7D\x83\x62\x83\x76\x83\x66\x81\x5B\x83\x5E\x82\xCC"
-                         "\x83\x81\x81\x5B\x83\x4E\x83\x74\x83\x40\x83\x43\x83\x8B"}}),
+                    {31,
+                     "\x83\x7D\x83\x62\x83\x76\x83\x66\x81\x5B\x83\x5E\x82\xCC"
+                     "\x83\x81\x81\x5B\x83\x4E\x83\x74\x83\x40\x83\x43\x83\x8B"}}),
     // ";  ル                期"
     placedLine(23, {{1, ";"}, {4, "\x83\x8B"}, {22, "\x8A\xFA"}}),
     // ";  ｜                価"

@@ -36,11 +36,11 @@ TEST(MapRecordTest, EncodesTheExactByteLayout) {
   record.extraByte = 0x11;
   record.extraWord = 0xBEEF;
   const std::array<std::uint8_t, mapRecordSize> bytes = {
-      0xFE,                                      // groupNumber
-      2,    'A', 'B', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // name
-      0x11,                                      // extraByte
-      0x78, 0x56, 0x34, 0x12,                    // initialValue
-      0xEF, 0xBE,                                // extraWord
+      0xFE,                                                     // groupNumber
+      2,    'A',  'B',  0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // name
+      0x11,                                                     // extraByte
+      0x78, 0x56, 0x34, 0x12,                                   // initialValue
+      0xEF, 0xBE,                                               // extraWord
   };
   EXPECT_EQ(encodeMapRecord(record), bytes);
   EXPECT_EQ(decodeMapRecord(bytes.data()), record);
@@ -74,7 +74,9 @@ TEST(ParseMapLineTest, ReadsTheFieldsByColumn) {
       {"00 05                12 ", mapRecord(5, "", 12)},
       {"00 05   a c          12 ", mapRecord(5, "  a c", 12)},
       {"00 05 abcdefghijklmnX12 ", mapRecord(5, "abcdefghijklmn", 12)},  // cut after column 20
-      {"00 05 abcdefghijklm\x83\x4F" "12 ", mapRecord(5, "abcdefghijklm\x83", 12)},
+      {"00 05 abcdefghijklm\x83\x4F"
+       "12 ",
+       mapRecord(5, "abcdefghijklm\x83", 12)},
       {"00 05 ab  ", mapRecord(5, "ab", 0)},  // the line ends inside the name
       {"00 7", mapRecord(7, "", 0)},
       {"", mapRecord(0, "", 0)},

@@ -9,11 +9,11 @@
 // with 103.
 
 #include <cstdint>
-#include "datacore/source_place.h"
 #include <span>
 #include <string_view>
 
 #include "datacore/host.h"
+#include "datacore/source_place.h"
 
 namespace datacore {
 
@@ -27,8 +27,7 @@ class RecordFile {
 
   // Opens an existing file for reading and writing at record 0. Fails with 2, 3, 4,
   // 5 (a file that may not be written, too).
-  void openExisting(std::string_view name, std::uint16_t recordSize,
-                    Where where = Where::current());
+  void openExisting(std::string_view name, std::uint16_t recordSize, Where where = Where::current());
 
   // Creates the file, or empties an existing one, open at record 0. Guarded.
   void create(std::string_view name, std::uint16_t recordSize);

@@ -92,25 +92,63 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
   const Case cases[] = {
       {"missing file", "", [](RecordFile& f) { f.openExisting("none.dat", 4); }, {}, 2},
       {"open refused", "", open, Fault{Operation::openExisting, "r.dat", 1, 5}, 5},
-      {"read at the end", "", [&](RecordFile& f) { open(f); f.readRecord(record); }, {}, 100},
-      {"read of a part record", "abcdef",
-       [&](RecordFile& f) { open(f); f.readRecord(record); f.readRecord(record); }, {}, 100},
-      {"read fails", "abcd", [&](RecordFile& f) { open(f); f.readRecord(record); },
+      {"read at the end",
+       "",
+       [&](RecordFile& f) {
+         open(f);
+         f.readRecord(record);
+       },
+       {},
+       100},
+      {"read of a part record",
+       "abcdef",
+       [&](RecordFile& f) {
+         open(f);
+         f.readRecord(record);
+         f.readRecord(record);
+       },
+       {},
+       100},
+      {"read fails", "abcd",
+       [&](RecordFile& f) {
+         open(f);
+         f.readRecord(record);
+       },
        Fault{Operation::read, "r.dat", 1, 162}, 162},
-      {"write taken short", "", [&](RecordFile& f) { open(f); f.writeRecord(record); },
+      {"write taken short", "",
+       [&](RecordFile& f) {
+         open(f);
+         f.writeRecord(record);
+       },
        Fault{Operation::write, "r.dat", 1, 0, false, true}, 101},
-      {"write fails", "", [&](RecordFile& f) { open(f); f.writeRecord(record); },
+      {"write fails", "",
+       [&](RecordFile& f) {
+         open(f);
+         f.writeRecord(record);
+       },
        Fault{Operation::write, "r.dat", 1, 150}, 150},
-      {"seek fails", "", [&](RecordFile& f) { open(f); f.seekRecord(1); },
+      {"seek fails", "",
+       [&](RecordFile& f) {
+         open(f);
+         f.seekRecord(1);
+       },
        Fault{Operation::seek, "r.dat", 1, 162}, 162},
-      {"close fails", "", [&](RecordFile& f) { open(f); f.close(); },
+      {"close fails", "",
+       [&](RecordFile& f) {
+         open(f);
+         f.close();
+       },
        Fault{Operation::close, "r.dat", 1, 162}, 162},
       {"read not open", "", [&](RecordFile& f) { f.readRecord(record); }, {}, 103},
       {"write not open", "", [&](RecordFile& f) { f.writeRecord(record); }, {}, 103},
       {"seek not open", "", [&](RecordFile& f) { f.seekRecord(0); }, {}, 103},
       {"close not open", "", [&](RecordFile& f) { f.close(); }, {}, 103},
       {"close after a failed create", "",
-       [&](RecordFile& f) { f.create("r.dat", 4); takeIoResult(); f.close(); },
+       [&](RecordFile& f) {
+         f.create("r.dat", 4);
+         takeIoResult();
+         f.close();
+       },
        Fault{Operation::create, "r.dat", 1, 5}, 103},
   };
   for (const Case& c : cases) {
@@ -129,7 +167,12 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
 TEST(RecordFile, AReadOnlyFileCannotBeOpenedForWritingNorCreatedAnew) {
   MemoryHost host;
   host.files["r.dat"] = {"abcd", /*readOnly=*/true};
-  EXPECT_EQ(runOn(host, [] { RecordFile f; f.openExisting("r.dat", 4); }), 5);
+  EXPECT_EQ(runOn(host,
+                  [] {
+                    RecordFile f;
+                    f.openExisting("r.dat", 4);
+                  }),
+            5);
   IoCode code = 0;
   runOn(host, [&] {
     RecordFile f;

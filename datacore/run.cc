@@ -69,8 +69,8 @@ void IoFailure(IoCode number, SourcePlace where) {
   // The message goes straight to the host: the console file may be the very
   // thing that failed, and a failure here has nowhere left to be reported.
   const std::string message = failureMessage(number, locationOf(where));
-  current.host.write(current.host.standardOutput(),
-                     reinterpret_cast<const std::uint8_t*>(message.data()), message.size());
+  current.host.write(current.host.standardOutput(), reinterpret_cast<const std::uint8_t*>(message.data()),
+                     message.size());
   endProcess(number);
 }
 

@@ -22,9 +22,8 @@ Location locationOf(const SourcePlace& where) {
 
 std::string failureMessage(IoCode number, Location where) {
   char text[40];
-  std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.\r\n",
-                static_cast<unsigned>(number), static_cast<unsigned>(where.segment),
-                static_cast<unsigned>(where.offset));
+  std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.\r\n", static_cast<unsigned>(number),
+                static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
   return text;
 }
 

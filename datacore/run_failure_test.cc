@@ -45,10 +45,16 @@ TEST(IoFailure, TheMessageFollowsAPromptWithoutALineEndInFront) {
 TEST(FailureLocation, DifferentPlacesGetDifferentLocations) {
   MemoryHost host;
   std::string first, second;
-  runOn(host, [] { RecordFile f; f.close(); });
+  runOn(host, [] {
+    RecordFile f;
+    f.close();
+  });
   first = host.output;
   host.output.clear();
-  runOn(host, [] { RecordFile f; f.seekRecord(0); });
+  runOn(host, [] {
+    RecordFile f;
+    f.seekRecord(0);
+  });
   second = host.output;
   EXPECT_NE(first, second);
   EXPECT_EQ(first.substr(0, 18), "Runtime error 103 ");

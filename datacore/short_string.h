@@ -35,9 +35,7 @@ class ShortString {
   constexpr bool empty() const { return count_ == 0; }
 
   // The content bytes; the bytes after them are always zero in memory.
-  std::string_view view() const {
-    return {reinterpret_cast<const char*>(bytes_.data()), count_};
-  }
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.data()), count_}; }
   constexpr std::uint8_t operator[](std::size_t i) const { return bytes_[i]; }
 
   // Writes the record form: the count byte, then all `capacity` bytes.

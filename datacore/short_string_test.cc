@@ -34,7 +34,9 @@ TEST(ShortString, RecordFormIsCountThenCapacityBytes) {
   const ShortString<4> s("ab");
   std::uint8_t field[5] = {9, 9, 9, 9, 9};
   s.encodeTo(field);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(field), 5), std::string("\x02" "ab\0\0", 5));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(field), 5), std::string("\x02"
+                                                                        "ab\0\0",
+                                                                        5));
   // A damaged count byte takes only the field's own bytes.
   const std::uint8_t damaged[6] = {200, 'w', 'x', 'y', 'z', 'q'};
   EXPECT_EQ(ShortString<4>::decodeFrom(damaged).view(), "wxyz");

@@ -10,11 +10,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include "datacore/source_place.h"
 #include <string_view>
 
 #include "datacore/host.h"
 #include "datacore/short_string.h"
+#include "datacore/source_place.h"
 
 namespace datacore {
 
@@ -69,8 +69,8 @@ class TextFile {
   FileHandle file_;
   bool characterDevice_ = false;
   std::array<std::uint8_t, bufferSize> buffer_{};
-  std::size_t used_ = 0;  // bytes in the buffer
-  std::size_t next_ = 0;  // reading: the next byte to take
+  std::size_t used_ = 0;    // bytes in the buffer
+  std::size_t next_ = 0;    // reading: the next byte to take
   bool textEnded_ = false;  // reading: the end of the file or a 0x1A byte was met
   bool readPastEnd_ = false;
   bool dropLineFeed_ = false;  // reading a device: an LF may still follow the last CR

@@ -58,12 +58,17 @@ TEST(TextFileReadLine, GivesTheLinesByteForByte) {
       {"LF CR LF", "\n\r\nz", {"\n", "z"}},
       {"over 255 bytes: the rest is lost", l300 + "\r\nnext\r\n", {l300.substr(0, 255), "next"}},
       {"exactly 255 bytes", l255 + "\r\nnext", {l255, "next"}},
-      {"0x1A ends the text", std::string("ab\x1A" "cd\r\nef"), {"ab"}},
+      {"0x1A ends the text",
+       std::string("ab\x1A"
+                   "cd\r\nef"),
+       {"ab"}},
       {"0x1A inside a skipped tail", l300 + "\x1A" + "\r\nmore", {l300.substr(0, 255)}},
-      {"0x1A at a line start", std::string("ab\r\n\x1A" "cd"), {"ab"}},
+      {"0x1A at a line start",
+       std::string("ab\r\n\x1A"
+                   "cd"),
+       {"ab"}},
       {"Shift_JIS passes through", "\x83\x5c\x95\x5c\r\n", {"\x83\x5c\x95\x5c"}},
-      {"line ends across the buffer edge", std::string(127, 'q') + "\r\nz",
-       {std::string(127, 'q'), "z"}},
+      {"line ends across the buffer edge", std::string(127, 'q') + "\r\nz", {std::string(127, 'q'), "z"}},
   };
   for (const ReadCase& c : cases) {
     std::vector<std::string> expected = c.lines;
@@ -168,26 +173,80 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
     int exitCode;
   };
   const Case cases[] = {
-      {"missing file", [] { TextFile in; in.openForReading("none.dtf"); }, {}, 2},
+      {"missing file",
+       [] {
+         TextFile in;
+         in.openForReading("none.dtf");
+       },
+       {},
+       2},
       {"open refused", readFile, Fault{Operation::openExisting, "in.dtf", 1, 4}, 4},
       {"read fails", readFile, Fault{Operation::read, "in.dtf", 1, 162}, 162},
       {"full disk", writeFile, Fault{Operation::write, "out.dtf", 1, 0, false, true}, 101},
       {"write fails at close", writeFile, Fault{Operation::write, "out.dtf", 2, 150}, 150},
       {"close fails", writeFile, Fault{Operation::close, "out.dtf", 1, 162}, 162},
-      {"readLine on a file not open", [] { TextFile f; f.readLine(); }, {}, 104},
+      {"readLine on a file not open",
+       [] {
+         TextFile f;
+         f.readLine();
+       },
+       {},
+       104},
       {"readLine on a file being written",
-       [] { TextFile f; f.create("out.dtf"); takeIoResult(); f.readLine(); }, {}, 104},
-      {"write on a file not open", [] { TextFile f; f.write("x"); }, {}, 105},
+       [] {
+         TextFile f;
+         f.create("out.dtf");
+         takeIoResult();
+         f.readLine();
+       },
+       {},
+       104},
+      {"write on a file not open",
+       [] {
+         TextFile f;
+         f.write("x");
+       },
+       {},
+       105},
       {"writeLine on a file being read",
-       [] { TextFile f; f.openForReading("in.dtf"); f.writeLine("x"); }, {}, 105},
-      {"close on a file not open", [] { TextFile f; f.close(); }, {}, 103},
+       [] {
+         TextFile f;
+         f.openForReading("in.dtf");
+         f.writeLine("x");
+       },
+       {},
+       105},
+      {"close on a file not open",
+       [] {
+         TextFile f;
+         f.close();
+       },
+       {},
+       103},
       {"close twice",
-       [] { TextFile f; f.openForReading("in.dtf"); f.close(); f.close(); }, {}, 103},
+       [] {
+         TextFile f;
+         f.openForReading("in.dtf");
+         f.close();
+         f.close();
+       },
+       {},
+       103},
       {"writeLine after a failed create",
-       [] { TextFile f; f.create("out.dtf"); takeIoResult(); f.writeLine("x"); },
+       [] {
+         TextFile f;
+         f.create("out.dtf");
+         takeIoResult();
+         f.writeLine("x");
+       },
        Fault{Operation::create, "out.dtf", 1, 5}, 105},
       {"close after a failed create",
-       [] { TextFile f; f.create("out.dtf"); takeIoResult(); f.close(); },
+       [] {
+         TextFile f;
+         f.create("out.dtf");
+         takeIoResult();
+         f.close();
+       },
        Fault{Operation::create, "out.dtf", 1, 5}, 103},
       {"console write fails", [] { consoleOutput().writeLine(std::string(130, 'x')); },
        Fault{Operation::write, "<stdout>", 1, 101}, 101},

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "datacore/testing/dat_bytes.h"
 #include "datacore/testing/fault_host.h"
 #include "datacore/testing/run_harness.h"
-#include "datacore/testing/dat_bytes.h"
 #include "datacore/text_file.h"
 #include "datainit/builder_run.h"
 
@@ -22,11 +22,11 @@ namespace {
 using datacore::testing::Bytes;
 using datacore::testing::Fault;
 using datacore::testing::FaultHost;
+using datacore::testing::le16;
+using datacore::testing::le32;
 using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
 using datacore::testing::runToEnd;
-using datacore::testing::le16;
-using datacore::testing::le32;
 using datacore::testing::textField;
 
 // The expected files are put together here byte by byte, little-endian by hand,
@@ -54,7 +54,8 @@ const Card blankCard{0, 0, 0, 0, ""};
 Bytes mapDat(const std::vector<Place>& places) {
   Bytes file;
   for (const Place& p : places)
-    file += Bytes(1, static_cast<char>(p.group)) + textField(14, std::string(p.name)) + '\0' + le32(p.value) + le16(0);
+    file += Bytes(1, static_cast<char>(p.group)) + textField(14, std::string(p.name)) + '\0' + le32(p.value) +
+            le16(0);
   file.resize(51 * 23, '\0');  // the records no data line reached are blank
   return file;
 }
@@ -67,7 +68,8 @@ Bytes groupDat(const std::vector<Group>& groups) {
 }
 
 Bytes cardRecord(const Card& c) {
-  return le16(c.type) + le16(c.p1) + le16(c.p2) + le32(c.p3) + textField(64, std::string(c.message)) + "     ";
+  return le16(c.type) + le16(c.p1) + le16(c.p2) + le32(c.p3) + textField(64, std::string(c.message)) +
+         "     ";
 }
 
 // The header counting the cards, then the cards.

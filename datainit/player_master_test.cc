@@ -16,7 +16,9 @@ using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
 using datacore::testing::runOn;
 
-const std::string dateTime = "\x11" "99/99/99 00:00:00";
+const std::string dateTime =
+    "\x11"
+    "99/99/99 00:00:00";
 
 TEST(PlayerRecord, InitialBytes) {
   const auto bytes = encodePlayerRecord(PlayerRecord{});
@@ -26,8 +28,8 @@ TEST(PlayerRecord, InitialBytes) {
 
 TEST(MasterRecord, InitialBytes) {
   const auto bytes = encodeMasterRecord(MasterRecord{});
-  const std::string expected = std::string(2, '\0') + dateTime + dateTime + dateTime +
-                               std::string(5, '\0') + "\xC8" + std::string(3, '\0');
+  const std::string expected = std::string(2, '\0') + dateTime + dateTime + dateTime + std::string(5, '\0') +
+                               "\xC8" + std::string(3, '\0');
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
 }
 

@@ -1,4 +1,3 @@
-#include "datarestore/exporter_run.h"
 #include "datarestore/restore_steps.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 #include "datacore/map_data.h"
 #include "datacore/testing/fault_host.h"
 #include "datacore/testing/run_harness.h"
+#include "datarestore/exporter_run.h"
 
 namespace datarestore {
 namespace {
@@ -154,10 +154,10 @@ TEST(ExporterRun, CompleteRunWritesEveryStepLineAndTheClosingLine) {
                              "all data initialized.\r\n");
   // Each dat file is opened first (for reading and writing), each step closes
   // both of its files before the next one starts, and no dat file is written.
-  const std::vector<std::string> expectedLog = {
-      "open map.dat rw",   "create map.dtf",   "close map.dat",   "close map.dtf",
-      "open group.dat rw", "create group.dtf", "close group.dat", "close group.dtf",
-      "open card.dat rw",  "create card.dtf",  "close card.dat",  "close card.dtf"};
+  const std::vector<std::string> expectedLog = {"open map.dat rw", "create map.dtf",    "close map.dat",
+                                                "close map.dtf",   "open group.dat rw", "create group.dtf",
+                                                "close group.dat", "close group.dtf",   "open card.dat rw",
+                                                "create card.dtf", "close card.dat",    "close card.dtf"};
   EXPECT_EQ(host.log, expectedLog);
   EXPECT_EQ(host.bytesOf("map.dat"), mapDat(51));
   EXPECT_EQ(host.bytesOf("group.dat"), groupDat(13));

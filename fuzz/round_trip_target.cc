@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "datacore/card_data.h"
@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string rest = size < 2 ? std::string() : bytes.substr(2);
   const std::size_t mapSize = size < 2 ? 0 : std::min<std::size_t>(rest.size(), data[0] * 16u);
-  const std::size_t groupSize =
-      size < 2 ? 0 : std::min<std::size_t>(rest.size() - mapSize, data[1] * 8u);
+  const std::size_t groupSize = size < 2 ? 0 : std::min<std::size_t>(rest.size() - mapSize, data[1] * 8u);
 
   MemoryHost first;
   first.files["map.dtf"].bytes = rest.substr(0, mapSize);
@@ -63,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryHost rebuilt;
   for (const char* name : textFiles) rebuilt.files[name] = exported.files[name];
   runTool(rebuilt, datainit::runBuilder);
-  for (const char* name : contentFiles)
-    require(rebuilt.bytesOf(name) == first.bytesOf(name), name);
+  for (const char* name : contentFiles) require(rebuilt.bytesOf(name) == first.bytesOf(name), name);
   return 0;
 }

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "datacore/testing/shift_jis.h"
 #include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/shift_jis.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
@@ -132,7 +132,8 @@ std::vector<Card> fixtureCards() {
 Bytes mapDat(const std::vector<Place>& places) {
   Bytes file;
   for (const Place& p : places)
-    file += Bytes(1, static_cast<char>(p.group)) + textField(14, std::string(p.name)) + '\0' + le32(p.value) + le16(0);
+    file += Bytes(1, static_cast<char>(p.group)) + textField(14, std::string(p.name)) + '\0' + le32(p.value) +
+            le16(0);
   return file;
 }
 
@@ -144,7 +145,8 @@ Bytes groupDat(const std::vector<Group>& groups) {
 
 Bytes cardDat(const std::vector<Card>& cards) {
   const auto record = [](const Card& c) {
-    return le16(c.type) + le16(c.p1) + le16(c.p2) + le32(c.p3) + textField(64, std::string(c.message)) + "     ";
+    return le16(c.type) + le16(c.p1) + le16(c.p2) + le32(c.p3) + textField(64, std::string(c.message)) +
+           "     ";
   };
   Bytes file = record({static_cast<int>(cards.size()), 0, 0, 0, ""});
   for (const Card& c : cards) file += record(c);

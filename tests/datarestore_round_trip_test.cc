@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "datacore/testing/random_text.h"
 #include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/random_text.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {

@@ -14,8 +14,8 @@
 #include "datacore/card_data.h"
 #include "datacore/group_data.h"
 #include "datacore/map_data.h"
-#include "datacore/testing/shift_jis.h"
 #include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/shift_jis.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
@@ -89,10 +89,10 @@ DataSet mapData() {
   for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = text(datacore::mapHeadingLines[i]);
   for (int i = 0; i < 53; ++i) {
     Place place{i % 13 + 1, formatted("PLACE%02d", i), (i * 7) % 100};
-    std::string line = formatted("%02d %02d %-14s %02d ", i, place.group, place.name.c_str(),
-                                 static_cast<int>(place.value));
+    std::string line =
+        formatted("%02d %02d %-14s %02d ", i, place.group, place.name.c_str(), static_cast<int>(place.value));
     switch (i) {
-      case 3:  // negative one-digit numbers keep both columns
+      case 3:                                  // negative one-digit numbers keep both columns
         place = {-1, "\x93\x8C\x8B\x9E", -9};  // 東京
         line = "03 -1 \x93\x8C\x8B\x9E" + std::string(10, ' ') + " -9 ";
         break;
@@ -381,8 +381,12 @@ TEST_F(DatarestoreRun, ADtfFileThatCannotBeCreatedIsAWriteError) {
   const Case cases[] = {
       {"map.dtf", false, "map data restoring\r\n", 103, {}, {"group.dtf", "card.dtf"}},
       {"group.dtf", true, "map data restoring\r\ngroup data restoring\r\n", 103, {"map.dtf"}, {"card.dtf"}},
-      {"card.dtf", false, "map data restoring\r\ngroup data restoring\r\ncard data restoring\r\n", 105,
-       {"map.dtf", "group.dtf"}, {}},
+      {"card.dtf",
+       false,
+       "map data restoring\r\ngroup data restoring\r\ncard data restoring\r\n",
+       105,
+       {"map.dtf", "group.dtf"},
+       {}},
   };
   const std::string complete[] = {mapData().dtf, groupData().dtf};
   for (const Case& c : cases) {
@@ -402,8 +406,7 @@ TEST_F(DatarestoreRun, ADtfFileThatCannotBeCreatedIsAWriteError) {
     if (!c.directory) {
       EXPECT_EQ(fresh.read(c.dtf), "old");
     }
-    for (const char* done : c.complete)
-      EXPECT_EQ(fresh.read(done), complete[done[0] == 'm' ? 0 : 1]) << done;
+    for (const char* done : c.complete) EXPECT_EQ(fresh.read(done), complete[done[0] == 'm' ? 0 : 1]) << done;
     for (const char* untouched : c.absent) EXPECT_FALSE(fresh.has(untouched)) << untouched;
   }
 }

@@ -1,23 +1,22 @@
 #include "tests/tool_runner.h"
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <linux/capability.h>
+#include <map>
 #include <poll.h>
 #include <pty.h>
-#include <linux/capability.h>
+#include <sstream>
+#include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace wholetool {
 namespace fs = std::filesystem;
@@ -50,8 +49,7 @@ std::string ScratchDir::read(const std::string& name) const {
 bool ScratchDir::has(const std::string& name) const { return fs::exists(path_ / name); }
 
 void ScratchDir::makeReadOnly(const std::string& name) const {
-  fs::permissions(path_ / name,
-                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(path_ / name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 }
 
@@ -102,9 +100,7 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::strin
                 const RunOptions& options) {
   // The input goes through a file, so that any amount of it is there at once.
   const fs::path inputPath = dir.path().parent_path() / (dir.path().filename().string() + ".in");
-  {
-    std::ofstream(inputPath, std::ios::binary) << input;
-  }
+  { std::ofstream(inputPath, std::ios::binary) << input; }
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = ::fork();

@@ -16,10 +16,10 @@ enum class Operation { openExisting, create, read, write, seek, close };
 
 struct Fault {
   Operation operation;
-  std::string name;        // "" for any file; "<stdout>" and "<stdin>" name the console
-  int nth = 1;             // the matching call that fails first
+  std::string name;  // "" for any file; "<stdout>" and "<stdin>" name the console
+  int nth = 1;       // the matching call that fails first
   IoCode code = io::generalFailure;
-  bool persistent = false;  // keep failing after the first
+  bool persistent = false;     // keep failing after the first
   bool shortTransfer = false;  // a read or write moves half the bytes, code 0
 };
 

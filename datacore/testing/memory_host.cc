@@ -37,8 +37,7 @@ IoCode MemoryHost::create(std::string_view name, FileHandle& file) {
   const std::string key(name);
   log.push_back("create " + key);
   auto found = files.find(key);
-  if (found != files.end() && (found->second.directory || found->second.readOnly))
-    return io::accessDenied;
+  if (found != files.end() && (found->second.directory || found->second.readOnly)) return io::accessDenied;
   files[key].bytes.clear();
   handles_.push_back({key, 0, true, true});
   file.value = static_cast<int>(handles_.size() + 1);
@@ -89,7 +88,8 @@ Transfer MemoryHost::write(FileHandle file, const std::uint8_t* bytes, std::size
   Bytes& data = files[open->name].bytes;
   const auto end = static_cast<std::size_t>(open->position) + size;
   if (data.size() < end) data.resize(end, '\0');
-  std::copy_n(reinterpret_cast<const char*>(bytes), size, data.begin() + static_cast<std::ptrdiff_t>(open->position));
+  std::copy_n(reinterpret_cast<const char*>(bytes), size,
+              data.begin() + static_cast<std::ptrdiff_t>(open->position));
   open->position = end;
   return {io::ok, size};
 }

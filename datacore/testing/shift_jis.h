@@ -3,7 +3,6 @@
 // readable (UTF-8) form of a fixed line into the Shift_JIS bytes it must have.
 
 #include <iconv.h>
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
