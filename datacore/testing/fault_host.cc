@@ -3,6 +3,7 @@
 namespace datacore::testing {
 
 const Fault* FaultHost::strike(Operation operation, const std::string& name) {
+  calls_.push_back({operation, name});
   for (Armed& armed : faults_) {
     if (armed.fault.operation != operation) continue;
     if (!armed.fault.name.empty() && armed.fault.name != name) continue;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datacore/host.h"
@@ -23,6 +24,12 @@ struct Fault {
   bool shortTransfer = false;  // a read or write moves half the bytes, code 0
 };
 
+// One call that reached the host: its kind and the file it was made on.
+struct HostCall {
+  Operation operation;
+  std::string name;
+};
+
 class FaultHost : public Host {
  public:
   explicit FaultHost(Host& inner) : inner_(inner) {}
@@ -30,6 +37,8 @@ class FaultHost : public Host {
   void arm(Fault fault) { faults_.push_back({std::move(fault), 0}); }
   // How many times an armed fault fired.
   int fired() const { return fired_; }
+  // Every file and console call made so far, in order, faulted or not.
+  const std::vector<HostCall>& calls() const { return calls_; }
 
   IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
   IoCode create(std::string_view name, FileHandle& file) override;
@@ -57,6 +66,7 @@ class FaultHost : public Host {
 
   Host& inner_;
   std::vector<Armed> faults_;
+  std::vector<HostCall> calls_;
   std::vector<std::pair<std::intptr_t, std::string>> names_;  // handle value, file name
   int fired_ = 0;
 };

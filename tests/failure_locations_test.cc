@@ -1,0 +1,84 @@
+// Where a run stopped, as the user reads it: the same kind of failure in two
+// different steps of a tool names two different places.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "tests/tool_runner.h"
+
+namespace wholetool {
+namespace {
+
+// The example set, built once so that the exporter has complete dat files.
+void putExamples(const ScratchDir& dir) {
+  for (const char* name : {"map.dtf", "group.dtf", "card.dtf"})
+    std::filesystem::copy_file(std::filesystem::path(EXAMPLES_DIR) / name, dir.path() / name);
+}
+
+void putBuiltExamples(const ScratchDir& dir) {
+  putExamples(dir);
+  ASSERT_EQ(runTool(datainitPath(), dir, "y\r\n").exitCode, 0);
+}
+
+struct Stop {
+  int exitCode;
+  std::string location;
+};
+
+Stop stopOf(const std::string& tool, const std::function<void(const ScratchDir&)>& arrange) {
+  ScratchDir dir;
+  arrange(dir);
+  const ToolRun run = runTool(tool, dir, "y\r\n");
+  static const std::regex message("Runtime error [0-9]{3} at ([0-9A-F]{4}:[0-9A-F]{4})\\.\r\n$");
+  std::smatch found;
+  EXPECT_TRUE(std::regex_search(run.output, found, message)) << run.output;
+  return {run.exitCode, found.size() > 1 ? found[1].str() : ""};
+}
+
+TEST(FailureLocations, TheMapAndTheGroupStepStopAtPlacesOfTheirOwn) {
+  struct Pair {
+    const char* what;
+    std::string tool;
+    std::function<void(const ScratchDir&)> inMapStep, inGroupStep;
+    int exitCode;
+  };
+  const auto removing = [](const char* name, bool built) {
+    return [=](const ScratchDir& dir) {
+      built ? putBuiltExamples(dir) : putExamples(dir);
+      std::filesystem::remove(dir.path() / name);
+    };
+  };
+  // A directory where the output should be: it cannot be created.
+  const auto blocking = [](const char* name) {
+    return [=](const ScratchDir& dir) {
+      putExamples(dir);
+      std::filesystem::create_directory(dir.path() / name);
+    };
+  };
+  const auto shortening = [](const char* name) {
+    return [=](const ScratchDir& dir) {
+      putBuiltExamples(dir);
+      std::filesystem::resize_file(dir.path() / name, 10);
+    };
+  };
+  const Pair pairs[] = {
+      {"source missing", datainitPath(), removing("map.dtf", false), removing("group.dtf", false), 2},
+      {"output cannot be created", datainitPath(), blocking("map.dat"), blocking("group.dat"), 103},
+      {"data file missing", datarestorePath(), removing("map.dat", true), removing("group.dat", true), 2},
+      {"data file short", datarestorePath(), shortening("map.dat"), shortening("group.dat"), 100},
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.what);
+    const Stop map = stopOf(pair.tool, pair.inMapStep);
+    const Stop group = stopOf(pair.tool, pair.inGroupStep);
+    EXPECT_EQ(map.exitCode, pair.exitCode);
+    EXPECT_EQ(group.exitCode, pair.exitCode);
+    EXPECT_NE(map.location, group.location);
+  }
+}
+
+}  // namespace
+}  // namespace wholetool
