@@ -14,16 +14,11 @@
 #include "datacore/testing/run_harness.h"
 #include "datainit/builder_run.h"
 #include "datarestore/exporter_run.h"
+#include "fuzz/require.h"
 
 namespace {
 
 using datacore::testing::MemoryHost;
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "round trip broken: %s\n", what);
-  std::abort();
-}
 
 const char* const contentFiles[] = {"map.dat", "group.dat", "card.dat"};
 const char* const textFiles[] = {"map.dtf", "group.dtf", "card.dtf"};
