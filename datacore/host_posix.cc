@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,13 +45,26 @@ bool folderExists(const std::string& path) {
   return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The tools work on files: a directory, a FIFO or a socket in a file's place is
+// refused as DOS refuses what is no file. (A character device such as /dev/null
+// is a file to them, as on DOS.)
+bool isFile(int fd) {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode));
+}
+
+// Opens or creates a file and locks it for the run: shared for a file the run
+// only reads, the run's alone for one it writes. A lock another run holds is
+// refused at once with 5, as DOS refuses a file in use. A create takes its lock
+// before it empties the file, so a refused create leaves the file as it was.
 IoCode openFile(std::string_view name, int flags, HostCall call, FileHandle& file) {
   answerInterrupt();
   const std::string path(name);  // the tools' own fixed names
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  // Without O_NONBLOCK an open of a FIFO would wait for a writer.
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   while (fd < 0 && errno == EINTR) {
     answerInterrupt();
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   }
   if (fd < 0) {
     // The system says ENOENT for a missing file and for a missing folder on the
@@ -57,64 +72,103 @@ IoCode openFile(std::string_view name, int flags, HostCall call, FileHandle& fil
     if (errno == ENOENT && call == HostCall::open && !folderExists(path)) return io::pathNotFound;
     return ioCodeFromErrno(errno, call);
   }
-  // Linux opens a directory for reading; the tools want a file there.
-  struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  IoCode code = io::ok;
+  if (!isFile(fd)) {
+    code = ioCodeFromErrno(EISDIR, call);
+  } else if (::flock(fd, (call == HostCall::create ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    code = errno == EWOULDBLOCK ? io::accessDenied : ioCodeFromErrno(errno, call);
+  } else if (call == HostCall::create && ::ftruncate(fd, 0) != 0) {
+    code = ioCodeFromErrno(errno, call);
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    code = ioCodeFromErrno(errno, call);
+  }
+  if (code != io::ok) {
     ::close(fd);
-    return ioCodeFromErrno(EISDIR, call);
+    return code;
   }
   file.value = fd;
   return io::ok;
 }
 
+// Waits until the descriptor can take or give bytes: standard input or output
+// may be set non-blocking by whoever shares it, and then says "try again".
+void awaitReady(int fd, short events) {
+  pollfd watch{fd, events, 0};
+  while (::poll(&watch, 1, -1) < 0 && errno == EINTR) answerInterrupt();
+}
+
 }  // namespace
 
+namespace {
+
+// Why each error gets its number, where the choice is not plain from its name:
+// - ENOENT is 2 for a file to open; a create makes its file, so there only a
+//   folder on the way can be missing: 3. (An open whose folder is missing is 3
+//   too: openFile looks.)
+// - ENAMETOOLONG and ELOOP are 3: a path the system cannot follow is, to the
+//   user, a path that is not there.
+// - ETXTBSY and EBUSY are 5: a file in use by another program is refused as DOS
+//   refuses a sharing violation.
+// - ENOSPC and EDQUOT are 5 on an open or create (the folder can take no new
+//   entry) and 101 on a write or a close (the disk is full; network and quota
+//   file systems report it at the close).
+// - EFBIG is 101 on a write and a close: the file has reached the size the system
+//   allows, which to the tools is a medium that takes no more.
+// - ENOMEM is 8 and EEXIST 80: DOS's own numbers for the same situations.
+// - EINVAL (a call the file does not support) is 162, the general failure: DOS's
+//   1 would read as the exit code of a check that found something.
+// - EROFS is 150 and ENXIO and ENODEV 152: the DOS device failures "write-
+//   protected" and "drive not ready".
+constexpr ErrnoMapping errnoMappings[] = {
+    // error        name            open create read write close
+    {ENOENT, "ENOENT", 2, 3, 2, 2, 2},
+    {ENOTDIR, "ENOTDIR", 3, 3, 3, 3, 3},
+    {ENAMETOOLONG, "ENAMETOOLONG", 3, 3, 3, 3, 3},
+    {ELOOP, "ELOOP", 3, 3, 3, 3, 3},
+    {EMFILE, "EMFILE", 4, 4, 4, 4, 4},
+    {ENFILE, "ENFILE", 4, 4, 4, 4, 4},
+    {EACCES, "EACCES", 5, 5, 5, 5, 5},
+    {EPERM, "EPERM", 5, 5, 5, 5, 5},
+    {EISDIR, "EISDIR", 5, 5, 5, 5, 5},
+    {ETXTBSY, "ETXTBSY", 5, 5, 5, 5, 5},
+    {EBUSY, "EBUSY", 5, 5, 5, 5, 5},
+    {ENOSPC, "ENOSPC", 5, 5, 101, 101, 101},
+    {EDQUOT, "EDQUOT", 5, 5, 101, 101, 101},
+    {EFBIG, "EFBIG", 5, 5, 101, 101, 101},
+    {EBADF, "EBADF", 6, 6, 6, 6, 6},
+    {ENOMEM, "ENOMEM", 8, 8, 8, 8, 8},
+    {EEXIST, "EEXIST", 80, 80, 80, 80, 80},
+    {EPIPE, "EPIPE", 109, 109, 109, 109, 109},
+    {EROFS, "EROFS", 150, 150, 150, 150, 150},
+    {ENXIO, "ENXIO", 152, 152, 152, 152, 152},
+    {ENODEV, "ENODEV", 152, 152, 152, 152, 152},
+    {EIO, "EIO", 162, 162, 162, 162, 162},
+    {EINVAL, "EINVAL", 162, 162, 162, 162, 162},
+};
+
+}  // namespace
+
+std::span<const ErrnoMapping> errnoTable() { return errnoMappings; }
+
 IoCode ioCodeFromErrno(int error, HostCall call) {
-  switch (error) {
-    case 0:
-      return io::ok;
-    case ENOENT:
-      return call == HostCall::create ? io::pathNotFound : io::fileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return io::pathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return io::tooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY:
-    case EBUSY:
-      return io::accessDenied;
-    case ENOSPC:
-    case EDQUOT:
-      // A full disk takes a write short; on a create it is a directory that can
-      // take no new entry.
-      return call == HostCall::write ? io::shortWrite : io::accessDenied;
-    case EFBIG:
-      return call == HostCall::write ? io::shortWrite : io::accessDenied;
-    case EROFS:
-      return io::writeProtected;
-    case EIO:
-      return io::generalFailure;
-    case EBADF:
-      return io::invalidHandle;
-    case ENOMEM:
-      return io::notEnoughMemory;
-    case EEXIST:
-      return io::fileExists;
-    case EPIPE:
-      return io::brokenPipe;
-    case ENXIO:
-    case ENODEV:
-      return io::driveNotReady;
-    case EINVAL:
-      return io::invalidFunction;
-    default:
-      return io::generalFailure;
+  if (error == 0) return io::ok;
+  for (const ErrnoMapping& row : errnoMappings) {
+    if (row.error != error) continue;
+    switch (call) {
+      case HostCall::open:
+        return row.open;
+      case HostCall::create:
+        return row.create;
+      case HostCall::read:
+      case HostCall::seek:
+        return row.read;
+      case HostCall::write:
+        return row.write;
+      case HostCall::close:
+        return row.close;
+    }
   }
+  return io::generalFailure;
 }
 
 PosixHost::PosixHost() {
@@ -127,7 +181,7 @@ IoCode PosixHost::openExisting(std::string_view name, OpenMode mode, FileHandle&
 }
 
 IoCode PosixHost::create(std::string_view name, FileHandle& file) {
-  return openFile(name, O_RDWR | O_CREAT | O_TRUNC, HostCall::create, file);
+  return openFile(name, O_RDWR | O_CREAT, HostCall::create, file);
 }
 
 Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
@@ -141,6 +195,12 @@ Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size)
     if (got < 0) {
       if (errno == EINTR) {
         if (done == 0) answerInterrupt();
+        continue;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        waitingForInput = console ? 1 : 0;
+        awaitReady(descriptorOf(file), POLLIN);
+        waitingForInput = 0;
         continue;
       }
       return {ioCodeFromErrno(errno, HostCall::read), done};
@@ -164,9 +224,13 @@ Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_
         if (done == 0) answerInterrupt();
         continue;
       }
-      // A failure after part of the transfer is a short write.
-      if (done > 0) break;
-      return {ioCodeFromErrno(errno, HostCall::write), 0};
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        awaitReady(descriptorOf(file), POLLOUT);
+        continue;
+      }
+      // A failure after part of the transfer carries its own number, with the
+      // count of what went through.
+      return {ioCodeFromErrno(errno, HostCall::write), done};
     }
     if (put == 0) break;
     done += static_cast<std::size_t>(put);
@@ -198,6 +262,10 @@ bool PosixHost::isCharacterDevice(FileHandle file) {
 
 void PosixHost::watchInterrupt(InterruptHandler handler) {
   interruptHandler = handler;
+  // A tool started with the interrupt ignored (a background job of a script)
+  // leaves it ignored.
+  struct sigaction previous {};
+  if (::sigaction(SIGINT, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = noteInterrupt;
   sigemptyset(&action.sa_mask);

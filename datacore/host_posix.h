@@ -2,15 +2,29 @@
 // The POSIX host: files through open/read/write/lseek/close, the keyboard
 // interrupt through SIGINT.
 
+#include <span>
+#include <string_view>
+
 #include "datacore/host.h"
 
 namespace datacore {
 
 // What the failing system call was doing: the same errno means different
 // things on an open and on a write (ENOSPC is a full directory or a full disk).
+// A positioning counts as a read.
 enum class HostCall { open, create, read, write, seek, close };
 
-// The one table from errno to the tools' numbers.
+// One row of the table from the system's errors to the tools' numbers: the
+// number for each kind of call.
+struct ErrnoMapping {
+  int error;
+  std::string_view name;  // "ENOENT"
+  IoCode open, create, read, write, close;
+};
+
+// The one table from errno to the tools' numbers; an error not in it is 162.
+std::span<const ErrnoMapping> errnoTable();
+
 IoCode ioCodeFromErrno(int error, HostCall call);
 
 class PosixHost final : public Host {

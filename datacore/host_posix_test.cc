@@ -3,41 +3,75 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace datacore {
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ErrnoMapping, GivesTheToolsNumbers) {
+TEST(ErrnoMapping, GivesTheToolsNumbersByTheKindOfCall) {
   struct Case {
     int error;
     HostCall call;
     IoCode number;
   };
   const Case cases[] = {
-      {ENOENT, HostCall::open, 2},      {ENOENT, HostCall::create, 3},  {ENOTDIR, HostCall::open, 3},
-      {EMFILE, HostCall::open, 4},      {ENFILE, HostCall::create, 4},  {EACCES, HostCall::open, 5},
-      {EPERM, HostCall::create, 5},     {EISDIR, HostCall::create, 5},  {EROFS, HostCall::create, 150},
-      {ENOSPC, HostCall::write, 101},   {EDQUOT, HostCall::write, 101}, {EFBIG, HostCall::write, 101},
-      {ENOSPC, HostCall::create, 5},    {EIO, HostCall::read, 162},     {EIO, HostCall::close, 162},
-      {EBADF, HostCall::write, 6},      {EPIPE, HostCall::write, 109},  {ENXIO, HostCall::open, 152},
-      {EOVERFLOW, HostCall::read, 162},
+      {ENOENT, HostCall::open, 2},    {ENOENT, HostCall::create, 3},  {ENOTDIR, HostCall::open, 3},
+      {ELOOP, HostCall::open, 3},     {EMFILE, HostCall::open, 4},    {ENFILE, HostCall::create, 4},
+      {EACCES, HostCall::open, 5},    {EPERM, HostCall::create, 5},   {EISDIR, HostCall::create, 5},
+      {EBUSY, HostCall::create, 5},   {EROFS, HostCall::create, 150}, {ENOSPC, HostCall::write, 101},
+      {EDQUOT, HostCall::write, 101}, {EFBIG, HostCall::write, 101},  {ENOSPC, HostCall::create, 5},
+      {ENOSPC, HostCall::close, 101}, {EDQUOT, HostCall::close, 101}, {EIO, HostCall::read, 162},
+      {EIO, HostCall::close, 162},    {EBADF, HostCall::write, 6},    {EPIPE, HostCall::write, 109},
+      {ENXIO, HostCall::open, 152},   {EINVAL, HostCall::write, 162}, {EOVERFLOW, HostCall::read, 162},
+      {ENOSPC, HostCall::seek, 101},
   };
   for (const Case& c : cases) EXPECT_EQ(ioCodeFromErrno(c.error, c.call), c.number) << "errno " << c.error;
-  // Whatever the system says, the number stays in 1 to 255.
+  // Whatever the system says, the number stays in 2 to 255: 1 is the exit code of
+  // a check that found something, never a failure.
   for (int e = 1; e < 200; ++e)
-    for (HostCall call : {HostCall::open, HostCall::create, HostCall::write}) {
+    for (HostCall call :
+         {HostCall::open, HostCall::create, HostCall::read, HostCall::write, HostCall::close}) {
       const IoCode number = ioCodeFromErrno(e, call);
-      EXPECT_GE(number, 1);
+      EXPECT_GE(number, 2);
       EXPECT_LE(number, 255);
     }
+}
+
+// The README's table of system errors is the code's table, row for row.
+TEST(ErrnoMapping, TheReadmeTableIsTheCodesTable) {
+  std::ifstream readme(std::string(PROJECT_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(readme) << "no README.md";
+  std::map<std::string, std::vector<int>> documented;
+  std::string line;
+  const std::regex row(R"(^\s*\| `(E[A-Z]+)` \| (\d+) \| (\d+) \| (\d+) \| (\d+) \| (\d+) \|\s*$)");
+  bool otherwise = false;
+  while (std::getline(readme, line)) {
+    std::smatch found;
+    if (std::regex_match(line, found, row)) {
+      EXPECT_EQ(documented.count(found[1]), 0u) << found[1] << " twice";
+      for (int i = 2; i <= 6; ++i) documented[found[1]].push_back(std::stoi(found[i]));
+    }
+    if (line.find("| anything else | 162 | 162 | 162 | 162 | 162 |") != std::string::npos) otherwise = true;
+  }
+  EXPECT_TRUE(otherwise) << "the README does not say what any other error gives";
+  std::map<std::string, std::vector<int>> coded;
+  for (const ErrnoMapping& m : errnoTable())
+    coded[std::string(m.name)] = {m.open, m.create, m.read, m.write, m.close};
+  EXPECT_EQ(documented, coded);
 }
 
 // Each test works in a fresh directory of its own.
@@ -71,6 +105,34 @@ TEST_F(PosixHostFiles, OpenRefusesWhatIsNoFile) {
   EXPECT_EQ(host.openExisting("map.dtf", OpenMode::readWrite, file), 5);
   EXPECT_EQ(host.create("map.dtf", file), 5);
   EXPECT_EQ(host.create("nodir/map.dat", file), 3);
+  // A FIFO is refused at once, without waiting for a writer.
+  ASSERT_EQ(::mkfifo("card.dtf", 0666), 0);
+  EXPECT_EQ(host.openExisting("card.dtf", OpenMode::readOnly, file), 5);
+  EXPECT_EQ(host.create("card.dtf", file), 5);
+}
+
+// Two runs in one folder: a file being read may be read by another run but not
+// created anew; a file being written may not be touched at all. A refused create
+// leaves the file as it was.
+TEST_F(PosixHostFiles, AFileInUseByAnotherRunIsRefusedWith5) {
+  put("card.dtf", "cards");
+  PosixHost other;
+  FileHandle reading, second, writing, refused;
+  ASSERT_EQ(host.openExisting("card.dtf", OpenMode::readOnly, reading), 0);
+  EXPECT_EQ(other.openExisting("card.dtf", OpenMode::readWrite, second), 0);
+  EXPECT_EQ(other.create("card.dtf", refused), 5);
+  EXPECT_EQ(host.close(reading), 0);
+  EXPECT_EQ(other.close(second), 0);
+  std::ifstream in("card.dtf");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "cards");
+
+  ASSERT_EQ(host.create("card.dtf", writing), 0);
+  EXPECT_EQ(other.openExisting("card.dtf", OpenMode::readOnly, refused), 5);
+  EXPECT_EQ(other.create("card.dtf", refused), 5);
+  EXPECT_EQ(host.close(writing), 0);
+  // Closed, the file is free again.
+  ASSERT_EQ(other.create("card.dtf", writing), 0);
+  EXPECT_EQ(other.close(writing), 0);
 }
 
 TEST_F(PosixHostFiles, CreateEmptiesAndTransfersReportTheirCounts) {
@@ -98,6 +160,87 @@ TEST_F(PosixHostFiles, AWriteToAFullDeviceIsAShortWrite) {
   const std::uint8_t bytes[4] = {};
   EXPECT_EQ(host.write(file, bytes, 4).code, 101);
   host.close(file);
+}
+
+// A pipe whose reader stops after `taken` bytes and closes its end.
+struct ClosingReader {
+  explicit ClosingReader(std::size_t taken) {
+    EXPECT_EQ(::pipe(ends), 0);
+    reader = std::thread([this, taken] {
+      std::vector<char> bytes(taken);
+      std::size_t got = 0;
+      while (got < taken) {
+        const ssize_t n = ::read(ends[0], bytes.data() + got, taken - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+      }
+      ::close(ends[0]);
+    });
+  }
+  ~ClosingReader() {
+    reader.join();
+    ::close(ends[1]);
+  }
+  int ends[2] = {-1, -1};
+  std::thread reader;
+};
+
+TEST(PosixHostTransfers, AFailureAfterPartOfAWriteCarriesItsOwnNumber) {
+  PosixHost host;  // ignores SIGPIPE
+  ClosingReader pipe(4096);
+  const std::vector<std::uint8_t> bytes(1 << 20, 'x');
+  const Transfer put = host.write({pipe.ends[1]}, bytes.data(), bytes.size());
+  EXPECT_EQ(put.code, 109);  // the closed pipe, not a full disk
+  EXPECT_GE(put.count, 4096u);
+  EXPECT_LT(put.count, bytes.size());
+}
+
+// Standard input or output that someone set non-blocking says "try again" while
+// nothing is there: the host waits instead of failing.
+TEST(PosixHostTransfers, ANonBlockingPipeIsWaitedFor) {
+  PosixHost host;
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  for (int fd : {in[0], out[1]}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  // The output pipe is full: a further write must wait until it is drained.
+  std::vector<std::uint8_t> fill(1 << 20, 'f');
+  const ssize_t filled = ::write(out[1], fill.data(), fill.size());
+  ASSERT_GT(filled, 0);
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(::write(in[1], "y\r\n", 3), 3);
+    std::vector<char> drain(static_cast<std::size_t>(filled) + 8);
+    std::size_t got = 0;
+    while (got < drain.size()) {
+      const ssize_t n = ::read(out[0], drain.data() + got, drain.size() - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+  });
+  std::uint8_t answer[3] = {};
+  const Transfer got = host.read({in[0]}, answer, 3);
+  EXPECT_EQ(got.code, 0);
+  EXPECT_EQ(got.count, 3u);
+  EXPECT_EQ(answer[0], 'y');
+  const std::uint8_t line[8] = {'p', 'r', 'o', 'm', 'p', 't', '\r', '\n'};
+  const Transfer put = host.write({out[1]}, line, sizeof line);
+  EXPECT_EQ(put.code, 0);
+  EXPECT_EQ(put.count, sizeof line);
+  later.join();
+  for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+}
+
+TEST(PosixHostInterrupt, AnInterruptIgnoredAtTheStartStaysIgnored) {
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  std::signal(SIGINT, SIG_IGN);
+  PosixHost host;
+  host.watchInterrupt([] {});
+  struct sigaction now {};
+  ::sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  ::sigaction(SIGINT, &before, nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ using IoCode = std::uint16_t;  // 0: no failure
 
 namespace io {
 inline constexpr IoCode ok = 0;
-inline constexpr IoCode invalidFunction = 1;
 inline constexpr IoCode fileNotFound = 2;
 inline constexpr IoCode pathNotFound = 3;
 inline constexpr IoCode tooManyOpenFiles = 4;

@@ -111,6 +111,11 @@ TEST(TextFileWrite, HandsOverFullBlocksToFilesAndEveryWriteToDevices) {
   EXPECT_EQ(host.outputWrites[0].size(), 128u);
   EXPECT_EQ(host.output.size(), 256u);
 
+  // A block is handed over the moment it is full, not when a further byte comes.
+  MemoryHost exact;
+  runOn(exact, [&] { consoleOutput().writeLine(std::string(126, 'x')); });
+  EXPECT_EQ(exact.outputWrites, (std::vector<std::string>{std::string(126, 'x') + "\r\n"}));
+
   MemoryHost terminal;
   terminal.outputIsDevice = true;
   runOn(terminal, [&] {

@@ -25,7 +25,7 @@ struct Fault {
 };
 
 // One call that reached the host: its kind and the file it was made on.
-struct HostCall {
+struct CallSeen {
   Operation operation;
   std::string name;
 };
@@ -38,7 +38,7 @@ class FaultHost : public Host {
   // How many times an armed fault fired.
   int fired() const { return fired_; }
   // Every file and console call made so far, in order, faulted or not.
-  const std::vector<HostCall>& calls() const { return calls_; }
+  const std::vector<CallSeen>& calls() const { return calls_; }
 
   IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
   IoCode create(std::string_view name, FileHandle& file) override;
@@ -66,7 +66,7 @@ class FaultHost : public Host {
 
   Host& inner_;
   std::vector<Armed> faults_;
-  std::vector<HostCall> calls_;
+  std::vector<CallSeen> calls_;
   std::vector<std::pair<std::intptr_t, std::string>> names_;  // handle value, file name
   int fired_ = 0;
 };

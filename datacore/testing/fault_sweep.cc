@@ -10,7 +10,7 @@ namespace datacore::testing {
 
 std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& prepare,
                                        const std::function<void()>& work, IoCode code) {
-  std::vector<HostCall> calls;
+  std::vector<CallSeen> calls;
   {
     MemoryHost memory;
     prepare(memory);
@@ -20,7 +20,7 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
   }
   std::vector<FaultedRun> runs;
   std::map<std::pair<Operation, std::string>, int> seen;
-  for (const HostCall& call : calls) {
+  for (const CallSeen& call : calls) {
     const int nth = ++seen[{call.operation, call.name}];
     MemoryHost memory;
     prepare(memory);
@@ -32,7 +32,7 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
   return runs;
 }
 
-std::string describe(const HostCall& call) {
+std::string describe(const CallSeen& call) {
   static const std::map<Operation, std::string> names = {
       {Operation::openExisting, "open"}, {Operation::create, "create"}, {Operation::read, "read"},
       {Operation::write, "write"},       {Operation::seek, "seek"},     {Operation::close, "close"}};

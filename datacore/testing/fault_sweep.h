@@ -15,7 +15,7 @@ namespace datacore::testing {
 
 // One run with one failing call: the nth call of its kind on its file.
 struct FaultedRun {
-  HostCall call;
+  CallSeen call;
   int nth;
   int exitCode;
   Bytes output;          // the console
@@ -28,7 +28,7 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
                                        const std::function<void()>& work, IoCode code);
 
 // "read map.dtf", "write <stdout>", ...
-std::string describe(const HostCall& call);
+std::string describe(const CallSeen& call);
 
 // The location of the failure message that ends `output`, "" when there is none.
 std::string failureLocationOf(const Bytes& output);
