@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -12,14 +14,26 @@
 namespace datainit {
 namespace {
 
+using datacore::testing::Bytes;
 using datacore::testing::describe;
+using datacore::testing::FaultClass;
 using datacore::testing::FaultedRun;
 using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
 namespace io = datacore::io;
 
-// A small content set; the console is a terminal, so that every console line is
-// a host call of its own.
+struct Step {
+  const char* progressLine;
+  const char* output;
+};
+const std::array<Step, 5> steps = {{{"player data initializing.", "player.dat"},
+                                    {"map data initializing", "map.dat"},
+                                    {"group data initializing", "group.dat"},
+                                    {"master data initializing", "master.dat"},
+                                    {"card data initializing", "card.dat"}}};
+
+// A small content set over old outputs; the console is a terminal, so that every
+// console line is a host call of its own.
 void prepare(MemoryHost& host) {
   host.input = "y\r\n";
   host.outputIsDevice = true;
@@ -27,6 +41,7 @@ void prepare(MemoryHost& host) {
   host.files["group.dtf"].bytes = "01 North          05 \r\n";
   host.files["card.dtf"].bytes =
       "; cards\r\n01  1    2    3      4 first\r\n02  5    0    0      0 second\r\n//\r\n";
+  for (const Step& step : steps) host.files[step.output].bytes = std::string("old ") + step.output;
 }
 
 // The place at which a faulted run stopped, named from the outside: the failing
@@ -56,12 +71,10 @@ std::string placeOf(const FaultedRun& run) {
 
 TEST(BuilderRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
   std::map<std::string, std::set<std::string>> placesAt;  // location -> places
-  for (const FaultedRun& run : datacore::testing::faultEveryCall(prepare, runBuilder, io::driveNotReady)) {
+  for (const FaultedRun& run : datacore::testing::faultEveryCall(
+           prepare, runBuilder, {datacore::testing::anyCallFailing(io::driveNotReady)})) {
     SCOPED_TRACE(describe(run.call) + " #" + std::to_string(run.nth) + " fails");
-    const bool created = run.call.operation == Operation::create;
-    EXPECT_EQ(run.exitCode, created ? io::fileNotOpen : io::driveNotReady);
     ASSERT_NE(run.location, "") << run.output;
-    EXPECT_EQ(run.output.find("Runtime error"), run.output.rfind("Runtime error")) << run.output;
     placesAt[run.location].insert(placeOf(run));
   }
   for (const auto& [location, places] : placesAt) {
@@ -71,6 +84,82 @@ TEST(BuilderRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
   }
   // The steps' sources, outputs and progress lines are all among them.
   EXPECT_GE(placesAt.size(), 30u);
+}
+
+// The exit code the rules give for a run whose one call failed this way.
+int expectedExitCode(const FaultedRun& run) {
+  // A create that fails is "write error", then 103 at the file's next operation.
+  if (run.call.operation == Operation::create) return io::fileNotOpen;
+  if (run.fault->shortTransfer) {
+    // A record taken short is a full disk. A text file or the console read short
+    // just reads again, and a terminal may take less than it is given.
+    return run.call.operation == Operation::write && run.call.name != "<stdout>" ? io::shortWrite : 0;
+  }
+  return run.fault->code;
+}
+
+// The header counts exactly the complete cards after it; what follows them is at
+// most a part of the next card.
+void expectCountsOnlyCompleteCards(const Bytes& file, const Bytes& complete) {
+  const Bytes firstHeader = Bytes(2, '\0') + complete.substr(2, 78);
+  if (file.size() < 80) {
+    EXPECT_EQ(file, firstHeader.substr(0, file.size()));
+    return;
+  }
+  const std::size_t count = static_cast<std::uint8_t>(file[0]) | static_cast<std::uint8_t>(file[1]) << 8;
+  ASSERT_LE((count + 1) * 80, file.size());
+  ASSERT_LE(file.size(), (count + 2) * 80);
+  EXPECT_EQ(file.substr(2), complete.substr(2, file.size() - 2));
+}
+
+TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
+  const auto complete = datacore::testing::faultFreeFiles(prepare, runBuilder);
+  MemoryHost before;
+  prepare(before);
+  const auto runs =
+      datacore::testing::faultEveryCall(prepare, runBuilder, datacore::testing::everyFaultClass());
+  std::set<std::string> calls;
+  for (const FaultedRun& run : runs) {
+    const std::string what =
+        std::string(run.fault->name) + " at " + describe(run.call) + " #" + std::to_string(run.nth);
+    SCOPED_TRACE(what);
+    calls.insert(describe(run.call) + " #" + std::to_string(run.nth));
+    ASSERT_EQ(run.exitCode, expectedExitCode(run)) << run.output;
+    if (run.exitCode == 0) {
+      for (const auto& [name, file] : complete) EXPECT_EQ(run.files.at(name).bytes, file.bytes) << name;
+      continue;
+    }
+    EXPECT_EQ(datacore::testing::failureMessagesIn(run.output), 1u) << run.output;
+    EXPECT_NE(run.location, "") << run.output;
+    if (run.call.operation == Operation::create) {
+      EXPECT_NE(run.output.find("write error\r\nRuntime error 103"), std::string::npos) << run.output;
+    }
+    // The step that was under way is the last one announced.
+    std::size_t current = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      if (run.output.find(std::string(steps[i].progressLine) + "\r\n") != std::string::npos) current = i;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const std::string name = steps[i].output;
+      const Bytes& left = run.files.at(name).bytes;
+      const Bytes& done = complete.at(name).bytes;
+      const Bytes& old = before.files.at(name).bytes;
+      if (i < current) {
+        EXPECT_EQ(left, done) << name << " of an earlier step";
+      } else if (i > current) {
+        EXPECT_EQ(left, old) << name << " of a later step";
+      } else if (left != old) {
+        if (name == "card.dat")
+          expectCountsOnlyCompleteCards(left, done);
+        else
+          EXPECT_EQ(left, done.substr(0, left.size())) << name << " holds what was written before";
+      }
+    }
+    for (const char* source : {"map.dtf", "group.dtf", "card.dtf"})
+      EXPECT_EQ(run.files.at(source).bytes, before.files.at(source).bytes) << source;
+  }
+  if (!HasFailure())
+    std::printf("builder: %zu calls x %zu fault classes: %zu faulted runs, all held\n", calls.size(),
+                datacore::testing::everyFaultClass().size(), runs.size());
 }
 
 }  // namespace

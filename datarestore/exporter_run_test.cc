@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -23,8 +25,17 @@ using datacore::testing::Operation;
 using datacore::testing::textField;
 namespace io = datacore::io;
 
-// Complete dat files with two cards; the console is a terminal, so that every
-// console line is a host call of its own.
+struct Step {
+  const char* progressLine;
+  const char* data;
+  const char* text;
+};
+const std::array<Step, 3> steps = {{{"map data restoring", "map.dat", "map.dtf"},
+                                    {"group data restoring", "group.dat", "group.dtf"},
+                                    {"card data restoring", "card.dat", "card.dtf"}}};
+
+// Complete dat files with two cards, over old dtf files; the console is a
+// terminal, so that every console line is a host call of its own.
 void prepare(MemoryHost& host) {
   host.input = "y\r\n";
   host.outputIsDevice = true;
@@ -36,6 +47,7 @@ void prepare(MemoryHost& host) {
   for (int i = 0; i < 51; ++i) host.files["map.dat"].bytes += place;
   for (int i = 0; i < 13; ++i) host.files["group.dat"].bytes += group;
   host.files["card.dat"].bytes = card(2, "") + card(1, "first") + card(2, "second");
+  for (const Step& step : steps) host.files[step.text].bytes = std::string("old ") + step.text;
 }
 
 // The place at which a faulted run stopped, named from the outside. A dtf file
@@ -50,16 +62,10 @@ std::string placeOf(const FaultedRun& run) {
 
 TEST(ExporterRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
   std::map<std::string, std::set<std::string>> placesAt;  // location -> places
-  for (const FaultedRun& run : datacore::testing::faultEveryCall(prepare, runExporter, io::driveNotReady)) {
+  for (const FaultedRun& run : datacore::testing::faultEveryCall(
+           prepare, runExporter, {datacore::testing::anyCallFailing(io::driveNotReady)})) {
     SCOPED_TRACE(describe(run.call) + " #" + std::to_string(run.nth) + " fails");
-    // A dtf file that cannot be created stops the run at its close, card.dtf at
-    // its first line.
-    int exitCode = io::driveNotReady;
-    if (run.call.operation == Operation::create)
-      exitCode = run.call.name == "card.dtf" ? io::notOpenForWriting : io::fileNotOpen;
-    EXPECT_EQ(run.exitCode, exitCode);
     ASSERT_NE(run.location, "") << run.output;
-    EXPECT_EQ(run.output.find("Runtime error"), run.output.rfind("Runtime error")) << run.output;
     placesAt[run.location].insert(placeOf(run));
   }
   for (const auto& [location, places] : placesAt) {
@@ -68,6 +74,66 @@ TEST(ExporterRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
     EXPECT_EQ(places.size(), 1u) << location << " is shared by" << names;
   }
   EXPECT_GE(placesAt.size(), 20u);
+}
+
+// The exit code the rules give for a run whose one call failed this way.
+int expectedExitCode(const FaultedRun& run) {
+  // A dtf file that cannot be created is "write error", then 103 at its close;
+  // card.dtf stops the run at its first line with 105.
+  if (run.call.operation == Operation::create)
+    return run.call.name == "card.dtf" ? io::notOpenForWriting : io::fileNotOpen;
+  if (run.fault->shortTransfer) {
+    // A record read short is a dat file that ends too early, a dtf write taken
+    // short a full disk; the console reads again, and a terminal may take less.
+    if (run.call.name == "<stdin>" || run.call.name == "<stdout>") return 0;
+    return run.call.operation == Operation::read ? io::shortRead : io::shortWrite;
+  }
+  return run.fault->code;
+}
+
+TEST(ExporterRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
+  const auto complete = datacore::testing::faultFreeFiles(prepare, runExporter);
+  MemoryHost before;
+  prepare(before);
+  const auto runs =
+      datacore::testing::faultEveryCall(prepare, runExporter, datacore::testing::everyFaultClass());
+  std::set<std::string> calls;
+  for (const FaultedRun& run : runs) {
+    SCOPED_TRACE(std::string(run.fault->name) + " at " + describe(run.call) + " #" + std::to_string(run.nth));
+    calls.insert(describe(run.call) + " #" + std::to_string(run.nth));
+    ASSERT_EQ(run.exitCode, expectedExitCode(run)) << run.output;
+    for (const Step& step : steps)
+      EXPECT_EQ(run.files.at(step.data).bytes, before.files.at(step.data).bytes) << "a dat file changed";
+    if (run.exitCode == 0) {
+      for (const Step& step : steps) EXPECT_EQ(run.files.at(step.text).bytes, complete.at(step.text).bytes);
+      continue;
+    }
+    EXPECT_EQ(datacore::testing::failureMessagesIn(run.output), 1u) << run.output;
+    EXPECT_NE(run.location, "") << run.output;
+    if (run.call.operation == Operation::create) {
+      EXPECT_NE(run.output.find("write error\r\nRuntime error 10"), std::string::npos) << run.output;
+    }
+    // The step that was under way is the last one announced.
+    std::size_t current = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      if (run.output.find(std::string(steps[i].progressLine) + "\r\n") != std::string::npos) current = i;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const std::string name = steps[i].text;
+      const Bytes& left = run.files.at(name).bytes;
+      const Bytes& done = complete.at(name).bytes;
+      const Bytes& old = before.files.at(name).bytes;
+      if (i < current) {
+        EXPECT_EQ(left, done) << name << " of an earlier step";
+      } else if (i > current) {
+        EXPECT_EQ(left, old) << name << " of a later step";
+      } else if (left != old) {
+        EXPECT_EQ(left, done.substr(0, left.size())) << name << " holds at most the lines written before";
+      }
+    }
+  }
+  if (!HasFailure())
+    std::printf("exporter: %zu calls x %zu fault classes: %zu faulted runs, all held\n", calls.size(),
+                datacore::testing::everyFaultClass().size(), runs.size());
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // A fault at every host call of a run: the run is made once without a fault to
-// list its calls, then once more for each call with that call failing, so that a
-// test can check how the run stops at every point it can stop.
+// list its calls, then once more for each call and each kind of fault that call
+// can meet, so that a test can check how the run stops at every point it can stop.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,24 +14,52 @@
 
 namespace datacore::testing {
 
+// A kind of fault, with the calls it can strike.
+struct FaultClass {
+  const char* name;
+  std::vector<Operation> strikes;
+  IoCode code;                 // the number the host gives
+  bool shortTransfer = false;  // instead: the transfer moves half its bytes
+};
+
+// What the system can do to a run: a missing file or folder, too many open
+// files, access denied, a directory in place of a file and a file another run
+// has locked at an open or create; a full disk or a short transfer at a write;
+// a short read; an I/O error anywhere.
+const std::vector<FaultClass>& everyFaultClass();
+
+// Every kind of call failing with the number.
+FaultClass anyCallFailing(IoCode code);
+
 // One run with one failing call: the nth call of its kind on its file.
 struct FaultedRun {
+  const FaultClass* fault;
   CallSeen call;
   int nth;
   int exitCode;
-  Bytes output;          // the console
-  std::string location;  // "SSSS:OOOO" of the failure message, "" without one
+  Bytes output;                                   // the console
+  std::string location;                           // "SSSS:OOOO" of the failure message, "" without one
+  std::map<std::string, MemoryHost::File> files;  // as the run left them
 };
 
 // `prepare` fills a fresh memory host for every run; `work` is the run's body,
-// ended normally when it returns. Each call fails with `code`.
+// ended normally when it returns. Every call is made to fail once with each
+// class in `classes` that can strike it.
 std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& prepare,
-                                       const std::function<void()>& work, IoCode code);
+                                       const std::function<void()>& work,
+                                       const std::vector<FaultClass>& classes);
+
+// The files of the fault-free run.
+std::map<std::string, MemoryHost::File> faultFreeFiles(const std::function<void(MemoryHost&)>& prepare,
+                                                       const std::function<void()>& work);
 
 // "read map.dtf", "write <stdout>", ...
 std::string describe(const CallSeen& call);
 
 // The location of the failure message that ends `output`, "" when there is none.
 std::string failureLocationOf(const Bytes& output);
+
+// How many failure messages the console holds.
+std::size_t failureMessagesIn(const Bytes& output);
 
 }  // namespace datacore::testing
