@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -94,19 +95,51 @@ int exitCodeOf(int status) {
   return -1;
 }
 
+// In the child, before exec: the signal dispositions and limits a user's shell
+// would give, changed as the options say.
+void setUpChild(const RunOptions& options) {
+  std::signal(SIGXFSZ, SIG_DFL);
+  std::signal(SIGPIPE, SIG_DFL);
+  std::signal(SIGINT, options.interruptIgnored ? SIG_IGN : SIG_DFL);
+  if (options.fileSizeLimit > 0) {
+    const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                       static_cast<rlim_t>(options.fileSizeLimit)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (options.withoutPrivileges) dropPrivileges();
+}
+
 }  // namespace
 
-ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::string& input,
-                const RunOptions& options) {
+struct StartedTool::Running {
+  pid_t pid = -1;
+  int out = -1, err = -1;
+  fs::path inputPath;
+  std::string outputFile;
+  int killAfterMs = 0;
+  const ScratchDir* dir = nullptr;
+  ToolRun run;
+  std::thread outputs, errors;
+};
+
+StartedTool::StartedTool(const std::string& tool, const ScratchDir& dir, const std::string& input,
+                         const RunOptions& options)
+    : running_(new Running) {
+  Running& r = *running_;
+  r.dir = &dir;
+  r.outputFile = options.outputFile;
+  r.killAfterMs = options.killAfterMs;
   // The input goes through a file, so that any amount of it is there at once.
-  const fs::path inputPath = dir.path().parent_path() / (dir.path().filename().string() + ".in");
-  { std::ofstream(inputPath, std::ios::binary) << input; }
+  static int started = 0;
+  r.inputPath =
+      dir.path().parent_path() / (dir.path().filename().string() + "." + std::to_string(++started) + ".in");
+  { std::ofstream(r.inputPath, std::ios::binary) << input; }
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  r.pid = ::fork();
+  if (r.pid == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
-    const int in = ::open(inputPath.c_str(), O_RDONLY);
+    const int in = ::open(r.inputPath.c_str(), O_RDONLY);
     ::dup2(in, 0);
     if (options.outputClosed) {
       int gone[2];
@@ -129,31 +162,70 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::strin
     ::close(err[0]);
     if (options.noInput) ::close(0);
     if (options.noOutput) ::close(1);
-    if (options.withoutPrivileges) dropPrivileges();
+    setUpChild(options);
     ::execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(out[1]);
   ::close(err[1]);
-  ToolRun run;
-  std::thread errors([&] { run.errors = drain(err[0]); });
-  run.output = drain(out[0]);
-  errors.join();
-  ::close(out[0]);
-  ::close(err[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  fs::remove(inputPath);
-  run.exitCode = exitCodeOf(status);
-  if (!options.outputFile.empty()) run.output = dir.read(options.outputFile);
-  return run;
+  r.out = out[0];
+  r.err = err[0];
+  r.outputs = std::thread([&r] { r.run.output = drain(r.out); });
+  r.errors = std::thread([&r] { r.run.errors = drain(r.err); });
 }
 
-TerminalSession::TerminalSession(const std::string& tool, const ScratchDir& dir) {
+void StartedTool::signal(int number) {
+  if (running_->pid > 0) ::kill(running_->pid, number);
+}
+
+ToolRun StartedTool::finish() {
+  Running& r = *running_;
+  if (r.pid > 0) {
+    int status = 0;
+    if (r.killAfterMs > 0) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(r.killAfterMs);
+      while (::waitpid(r.pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          ::kill(r.pid, SIGKILL);
+          ::waitpid(r.pid, &status, 0);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    } else {
+      ::waitpid(r.pid, &status, 0);
+    }
+    r.outputs.join();
+    r.errors.join();
+    ::close(r.out);
+    ::close(r.err);
+    r.pid = -1;
+    fs::remove(r.inputPath);
+    r.run.exitCode = exitCodeOf(status);
+    if (!r.outputFile.empty()) r.run.output = r.dir->read(r.outputFile);
+  }
+  return r.run;
+}
+
+StartedTool::~StartedTool() {
+  if (running_->pid > 0) {
+    signal(SIGKILL);
+    finish();
+  }
+  delete running_;
+}
+
+ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::string& input,
+                const RunOptions& options) {
+  return StartedTool(tool, dir, input, options).finish();
+}
+
+TerminalSession::TerminalSession(const std::string& tool, const ScratchDir& dir, const RunOptions& options) {
   pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    setUpChild(options);
     ::execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

@@ -50,17 +50,44 @@ struct RunOptions {
   // The tool starts with no standard input or no standard output at all.
   bool noInput = false;
   bool noOutput = false;
+  // A limit on the size of the files the tool writes (RLIMIT_FSIZE), with SIGXFSZ
+  // at its default, as a user's shell leaves it.
+  long fileSizeLimit = 0;
+  // The tool starts with SIGINT ignored, as a background job of a script does.
+  bool interruptIgnored = false;
+  // A tool still running after this long is killed (exit code 137), so that a
+  // run that waits for ever fails its test instead of hanging it.
+  int killAfterMs = 0;
 };
 
 // The tool run in `dir` with `input` on standard input (then its end).
 ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::string& input,
                 const RunOptions& options = {});
 
+// A tool started in the background, to be signalled, or raced against another
+// run in the same directory; its output is collected while it runs.
+class StartedTool {
+ public:
+  StartedTool(const std::string& tool, const ScratchDir& dir, const std::string& input,
+              const RunOptions& options = {});
+  ~StartedTool();
+  StartedTool(const StartedTool&) = delete;
+  StartedTool& operator=(const StartedTool&) = delete;
+
+  void signal(int number);
+  // Waits for the tool to end.
+  ToolRun finish();
+
+ private:
+  struct Running;
+  Running* running_;
+};
+
 // A session on a pseudo-terminal: the tool's standard input and output are the
 // terminal, as when a person runs it.
 class TerminalSession {
  public:
-  TerminalSession(const std::string& tool, const ScratchDir& dir);
+  TerminalSession(const std::string& tool, const ScratchDir& dir, const RunOptions& options = {});
   ~TerminalSession();
 
   // Waits until the screen shows `text`; false after the timeout.

@@ -1,0 +1,348 @@
+// The tools under real conditions rather than a test host: a full disk, a
+// read-only file system, a file-size limit, odd things where files should be,
+// signals in the middle of a build, and two runs in one folder at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <signal.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "datacore/testing/dat_bytes.h"
+#include "tests/tool_runner.h"
+
+namespace wholetool {
+namespace {
+
+namespace fs = std::filesystem;
+using datacore::testing::le16;
+using datacore::testing::le32;
+using datacore::testing::textField;
+
+const char* const builtFiles[] = {"player.dat", "map.dat", "group.dat", "master.dat", "card.dat"};
+const char* const exportedFiles[] = {"map.dtf", "group.dtf", "card.dtf"};
+
+void putExampleSources(const ScratchDir& dir) {
+  for (const char* name : {"map.dtf", "group.dtf", "card.dtf"})
+    fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir.path() / name, fs::copy_options::overwrite_existing);
+}
+
+// card.dtf with `count` cards; card i carries i in p3 and "card i" as its message.
+std::string manyCards(int count) {
+  std::string text = "; many cards\r\n";
+  for (int i = 1; i <= count; ++i) {
+    const std::string p3 = std::to_string(i);
+    text += "01 01    0    0 " + std::string(6 - p3.size(), ' ') + p3 + " card " + p3 + "\r\n";
+  }
+  return text + "//\r\n";
+}
+
+std::string cardRecord(int i) {
+  return le16(1) + le16(0) + le16(0) + le32(i) + textField(64, "card " + std::to_string(i)) + "     ";
+}
+
+// The header of card.dat counts only cards that are there whole and right.
+void expectCountsOnlyCompleteCards(const std::string& file) {
+  if (file.size() < 80) {
+    const std::string firstHeader = le16(0) + le16(0) + le16(0) + le32(0) + textField(64, "") + "     ";
+    EXPECT_EQ(file, firstHeader.substr(0, file.size()));
+    return;
+  }
+  const int count =
+      static_cast<std::int16_t>(static_cast<std::uint8_t>(file[0]) | static_cast<std::uint8_t>(file[1]) << 8);
+  ASSERT_GE(count, 0);
+  ASSERT_GE(file.size(), static_cast<std::size_t>(count + 1) * 80) << "the header counts a missing card";
+  for (int i = 1; i <= count; ++i)
+    ASSERT_EQ(file.substr(static_cast<std::size_t>(i) * 80, 80), cardRecord(i)) << "card " << i;
+}
+
+// A small tmpfs mounted over a scratch directory, for as long as it lives; only
+// root can mount one, elsewhere the test is skipped.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const ScratchDir& dir, const char* options) : at_(dir.path()) {
+    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, options) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+  bool mounted() const { return mounted_; }
+  bool remountReadOnly() const {
+    return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+  // Fills the file system so that `pages` of it stay free.
+  void leaveFree(unsigned long pages) const {
+    struct statvfs info {};
+    ASSERT_EQ(::statvfs(at_.c_str(), &info), 0);
+    ASSERT_GE(info.f_bavail, pages);
+    {
+      std::ofstream(at_ / "filler", std::ios::binary)
+          << std::string((info.f_bavail - pages) * info.f_frsize, 'f');
+    }
+    ASSERT_EQ(::statvfs(at_.c_str(), &info), 0);
+    ASSERT_EQ(info.f_bavail, pages);
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// What a complete build of the example sources with `cards` cards writes.
+std::map<std::string, std::string> referenceBuild(int cards) {
+  ScratchDir dir;
+  putExampleSources(dir);
+  dir.put("card.dtf", manyCards(cards));
+  EXPECT_EQ(runTool(datainitPath(), dir, "y\r\n").exitCode, 0);
+  std::map<std::string, std::string> files;
+  for (const char* name : builtFiles) files[name] = dir.read(name);
+  return files;
+}
+
+// A full disk at each step in turn: the step stops with 101, the files of the
+// steps before it are complete, the later ones never made.
+TEST(RealConditions, AFullDiskStopsEachStepWith101) {
+  const int cards = 200;  // card.dat takes four pages
+  const auto complete = referenceBuild(cards);
+  for (unsigned long freePages = 0; freePages <= 5; ++freePages) {
+    SCOPED_TRACE(std::to_string(freePages) + " pages free");
+    ScratchDir dir;
+    const SmallFileSystem small(dir, "size=256k");
+    if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
+    putExampleSources(dir);
+    dir.put("card.dtf", manyCards(cards));
+    small.leaveFree(freePages);
+    const ToolRun run = runTool(datainitPath(), dir, "y\r\n");
+    EXPECT_EQ(run.exitCode, 101) << run.output;
+    // Each of the first four files takes one page; card.dat takes the rest.
+    const std::size_t failing = std::min<std::size_t>(freePages, 4);
+    for (std::size_t i = 0; i < std::size(builtFiles); ++i) {
+      const std::string name = builtFiles[i];
+      if (i < failing) {
+        EXPECT_EQ(dir.read(name), complete.at(name)) << name;
+      } else if (i > failing) {
+        EXPECT_FALSE(dir.has(name)) << name;
+      } else if (name == "card.dat") {
+        expectCountsOnlyCompleteCards(dir.read(name));
+        // With a page for it, card.dat runs out in the middle of its cards.
+        if (freePages == 5) {
+          EXPECT_GT(dir.read(name).size(), 40u * 80) << name;
+        }
+      } else {
+        EXPECT_EQ(dir.read(name), complete.at(name).substr(0, dir.read(name).size())) << name;
+      }
+    }
+  }
+}
+
+TEST(RealConditions, AReadOnlyFileSystemStopsTheExporterAtItsFirstOpenWith150) {
+  ScratchDir dir;
+  const SmallFileSystem small(dir, "size=1m");
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
+  putExampleSources(dir);
+  ASSERT_EQ(runTool(datainitPath(), dir, "y\r\n").exitCode, 0);
+  const std::string before = dir.snapshot();
+  ASSERT_TRUE(small.remountReadOnly());
+  // The exporter opens its dat files for reading and writing, as it always does.
+  const ToolRun run = runTool(datarestorePath(), dir, "y\r\n");
+  EXPECT_EQ(run.exitCode, 150) << run.output;
+  EXPECT_NE(run.output.find("map data restoring\r\nRuntime error 150 at "), std::string::npos) << run.output;
+  EXPECT_EQ(dir.snapshot(), before);
+}
+
+// With SIGXFSZ at its default a file-size limit would kill the tool at once;
+// it reports 101 instead, like a full disk.
+TEST(RealConditions, AFileSizeLimitIsAFullDiskNotASignal) {
+  ScratchDir dir;
+  putExampleSources(dir);
+  RunOptions limited;
+  limited.fileSizeLimit = 1000;  // player.dat needs 1875 bytes
+  const ToolRun run = runTool(datainitPath(), dir, "y\r\n", limited);
+  EXPECT_EQ(run.exitCode, 101) << run.output;
+  EXPECT_NE(run.output.find("player data initializing.\r\nRuntime error 101 at "), std::string::npos)
+      << run.output;
+  EXPECT_EQ(dir.read("player.dat").size(), 1000u);
+  EXPECT_FALSE(dir.has("map.dat"));
+}
+
+// Odd things where a file should be: each run ends at once with a clean stop,
+// never waits and never writes through them.
+TEST(RealConditions, AFifoALinkToNowhereOrAFolderInPlaceOfAFileStopsCleanly) {
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchDir&)> arrange;
+    int exitCode;
+    const char* console;  // what ends the console, after the progress line
+  };
+  const auto fifo = [](const char* name) {
+    return [=](const ScratchDir& dir) {
+      fs::remove(dir.path() / name);
+      ASSERT_EQ(::mkfifo((dir.path() / name).c_str(), 0666), 0);
+    };
+  };
+  const auto link = [](const char* name, const char* target) {
+    return [=](const ScratchDir& dir) {
+      fs::remove(dir.path() / name);
+      fs::create_symlink(target, dir.path() / name);
+    };
+  };
+  const auto folder = [](const char* name) {
+    return [=](const ScratchDir& dir) { fs::create_directory(dir.path() / name); };
+  };
+  const Case cases[] = {
+      {"a FIFO as a source", fifo("group.dtf"), 5, "group data initializing\r\nRuntime error 005 at "},
+      {"a FIFO as an output", fifo("map.dat"), 103,
+       "map data initializing\r\nwrite error\r\nRuntime error 103 at "},
+      {"a link to nowhere as a source", link("card.dtf", "gone/card.dtf"), 2,
+       "card data initializing\r\nRuntime error 002 at "},
+      {"a link into a missing folder as an output", link("master.dat", "gone/master.dat"), 103,
+       "master data initializing\r\nwrite error\r\nRuntime error 103 at "},
+      {"a folder as an output", folder("group.dat"), 103,
+       "group data initializing\r\nwrite error\r\nRuntime error 103 at "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    putExampleSources(dir);
+    c.arrange(dir);
+    // A run that waited on a FIFO would never end by itself.
+    RunOptions watched;
+    watched.killAfterMs = 10000;
+    const ToolRun run = runTool(datainitPath(), dir, "y\r\n", watched);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.console), std::string::npos) << run.output;
+  }
+}
+
+// A signal in the middle of a large build: whatever moment it comes, the
+// header of card.dat never counts a card that is not there whole.
+TEST(RealConditions, ASignalInTheMiddleOfABuildLeavesOnlyCompleteCardsCounted) {
+  const int cards = 32767;
+  const std::string source = manyCards(cards);
+  // How long a whole build takes here, to spread the signals over it.
+  ScratchDir timing;
+  putExampleSources(timing);
+  timing.put("card.dtf", source);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(runTool(datainitPath(), timing, "y\r\n").exitCode, 0);
+  const auto took =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+
+  struct Signal {
+    int number;
+    int exitCode;  // when it ends the run
+  };
+  for (const Signal signal :
+       {Signal{SIGINT, 255}, Signal{SIGTERM, 128 + SIGTERM}, Signal{SIGHUP, 128 + SIGHUP}}) {
+    for (int part = 1; part <= 4; ++part) {
+      SCOPED_TRACE("signal " + std::to_string(signal.number) + " after " + std::to_string(part) +
+                   "/5 of a build");
+      ScratchDir dir;
+      putExampleSources(dir);
+      dir.put("card.dtf", source);
+      StartedTool tool(datainitPath(), dir, "y\r\n");
+      std::this_thread::sleep_for(took * part / 4);
+      tool.signal(signal.number);
+      const ToolRun run = tool.finish();
+      if (run.exitCode == 0) continue;  // it was done before the signal came
+      EXPECT_EQ(run.exitCode, signal.exitCode) << run.output;
+      EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
+      if (dir.has("card.dat")) expectCountsOnlyCompleteCards(dir.read("card.dat"));
+    }
+  }
+}
+
+// An export started while a build runs in the same folder, at many moments: each
+// run either completes with exactly the files a run alone writes, or stops
+// cleanly at a file the other holds (5, or "write error" and 103 or 105). None
+// ends with 0 over files the other cut short.
+TEST(RealConditions, TwoRunsInOneFolderNeverLoseDataInSilence) {
+  const int cards = 8000;
+  const std::string source = manyCards(cards);
+  // The files each tool writes when it runs alone on this folder.
+  ScratchDir alone;
+  putExampleSources(alone);
+  alone.put("card.dtf", source);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(runTool(datainitPath(), alone, "y\r\n").exitCode, 0);
+  const auto took =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::map<std::string, std::string> built, exported;
+  for (const char* name : builtFiles) built[name] = alone.read(name);
+  ASSERT_EQ(runTool(datarestorePath(), alone, "y\r\n").exitCode, 0);
+  for (const char* name : exportedFiles) exported[name] = alone.read(name);
+
+  std::map<int, int> builderEnds, exporterEnds;
+  for (int moment = 0; moment <= 12; ++moment) {
+    SCOPED_TRACE("export started after " + std::to_string(moment) + "/10 of a build");
+    ScratchDir dir;
+    putExampleSources(dir);
+    dir.put("card.dtf", source);
+    for (const auto& [name, bytes] : built) dir.put(name, bytes);  // a previous build
+    StartedTool builder(datainitPath(), dir, "y\r\n");
+    std::this_thread::sleep_for(took * moment / 10);
+    const ToolRun exporter = runTool(datarestorePath(), dir, "y\r\n");
+    const ToolRun build = builder.finish();
+    ++builderEnds[build.exitCode];
+    ++exporterEnds[exporter.exitCode];
+
+    const auto stoppedCleanly = [](const ToolRun& run, std::initializer_list<int> numbers) {
+      for (int number : numbers)
+        if (run.exitCode == number)
+          return run.output.find("Runtime error") == run.output.rfind("Runtime error");
+      return false;
+    };
+    if (build.exitCode == 0) {
+      // The exporter may have rewritten card.dtf before the builder opened it: the
+      // same cards in the exporter's layout build the same card.dat.
+      for (const auto& [name, bytes] : built) EXPECT_TRUE(dir.read(name) == bytes) << name << " differs";
+    } else {
+      EXPECT_TRUE(stoppedCleanly(build, {5, 103})) << build.exitCode << " " << build.output;
+    }
+    if (exporter.exitCode == 0) {
+      for (const auto& [name, bytes] : exported) EXPECT_TRUE(dir.read(name) == bytes) << name << " differs";
+    } else {
+      EXPECT_TRUE(stoppedCleanly(exporter, {5, 103, 105})) << exporter.exitCode << " " << exporter.output;
+    }
+  }
+  std::string ends;
+  for (const auto& [code, times] : builderEnds)
+    ends += " builder " + std::to_string(code) + " x" + std::to_string(times);
+  for (const auto& [code, times] : exporterEnds)
+    ends += " exporter " + std::to_string(code) + " x" + std::to_string(times);
+  std::printf("two runs in one folder:%s\n", ends.c_str());
+}
+
+TEST(RealConditions, AToolStartedWithTheInterruptIgnoredKeepsItIgnored) {
+  ScratchDir dir;
+  putExampleSources(dir);
+  const std::string before = dir.snapshot();
+  RunOptions ignoring;
+  ignoring.interruptIgnored = true;
+  TerminalSession session(datainitPath(), dir, ignoring);
+  ASSERT_TRUE(session.waitFor("(Y/N) >")) << session.screen();
+  session.type("\x03");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  session.type("n\r");
+  EXPECT_EQ(session.wait(), 0) << session.screen();
+  EXPECT_EQ(dir.snapshot(), before);
+}
+
+}  // namespace
+}  // namespace wholetool
