@@ -208,6 +208,7 @@ TEST(ExporterFailure, AShortDatFileStopsWith100AtTheFirstMissingRecord) {
   const Case cases[] = {
       // map: four headings, then the ruler before record 0 is written before its read.
       {"empty map.dat", 0, 0, 5},
+      {"20 map records", 0, 20 * 23, 4 + 2 + 20},
       {"50 map records", 0, 50 * 23, 4 + 3 + 50},
       {"51 map records less a byte", 0, 51 * 23 - 1, 4 + 3 + 50},
       {"12 group records", 1, 12 * 19, 2 + 12},
