@@ -22,7 +22,6 @@ namespace datarestore {
 namespace {
 
 using datacore::testing::Bytes;
-using datacore::testing::cardHeadingText;
 using datacore::testing::cardRecord;
 using datacore::testing::cardSampleDat;
 using datacore::testing::cardSampleDtf;
@@ -347,23 +346,28 @@ TEST(ExporterDamage, ACountByteOverTheCapacityTakesTheFieldsStoredBytes) {
   }
 }
 
-TEST(ExporterDamage, AnyCardCountIsTakenAsIs) {
-  const Bytes emptyList = crlfText({cardHeadingText(), "//"});
+// The header's count is taken as it is, once: no card at all when it is below
+// 1, and cards stored after the counted ones are never read. A count the file
+// cannot hold stops the step with 100.
+TEST(ExporterRun, CardDtfHoldsAsManyCardsAsTheHeaderCounts) {
   struct Case {
     std::int16_t count;
     int stored;
     std::optional<int> exitCode;
   };
   const Case cases[] = {
-      {-1, 2, std::nullopt},     {-32768, 2, std::nullopt}, {0, 0, std::nullopt},
+      {-32768, 2, std::nullopt}, {-3, 2, std::nullopt}, {-1, 2, std::nullopt},  {0, 0, std::nullopt},
+      {0, 2, std::nullopt},      {3, 5, std::nullopt},  {20, 22, std::nullopt},  // one ruler, before card 1
+      {21, 23, std::nullopt},  // the second ruler before card 21
       {32767, 2, io::shortRead}, {1, 0, io::shortRead},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " counted, " << c.stored << " stored");
     MemoryHost host;
     host.files["card.dat"].bytes = cardSampleDat(c.count, c.stored);
-    EXPECT_EQ(runOn(host, restoreCardText), c.exitCode) << c.count;
+    EXPECT_EQ(runOn(host, restoreCardText), c.exitCode);
     if (!c.exitCode) {
-      EXPECT_EQ(host.bytesOf("card.dtf"), emptyList) << c.count;
+      EXPECT_EQ(host.bytesOf("card.dtf"), cardSampleDtf(c.count));
     }
   }
 }

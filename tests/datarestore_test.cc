@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,16 +67,6 @@ TEST_F(DatarestoreRun, WritesTheThreeDtfFilesExactly) {
   EXPECT_EQ(run.errors, "");
   for (int step = 0; step < 3; ++step)
     EXPECT_EQ(dir.read(dtfFiles[step]), completeDtf(step)) << dtfFiles[step];
-}
-
-TEST_F(DatarestoreRun, CardDtfHoldsAsManyCardsAsTheHeaderCounts) {
-  // 20 and 21 cards: the second ruler stands before card 21.
-  for (const int count : {0, -3, 3, 20, 21}) {
-    // Two cards more than counted are stored, and ignored.
-    dir.put("card.dat", cardSampleDat(count, std::max(count, 0) + 2));
-    ASSERT_EQ(restore().exitCode, 0) << count;
-    EXPECT_EQ(dir.read("card.dtf"), cardSampleDtf(count)) << count;
-  }
 }
 
 // The failure table, through the real program.
