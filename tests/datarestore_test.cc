@@ -61,9 +61,7 @@ class DatarestoreRun : public ::testing::Test {
 TEST_F(DatarestoreRun, WritesTheThreeDtfFilesExactly) {
   const ToolRun run = restore();
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.output, exporterDialogue() +
-                            "map data restoring\r\ngroup data restoring\r\ncard data restoring\r\n"
-                            "all data initialized.\r\n");
+  EXPECT_EQ(run.output, exporterConsoleUpTo(2) + "all data initialized.\r\n");
   EXPECT_EQ(run.errors, "");
   for (int step = 0; step < 3; ++step)
     EXPECT_EQ(dir.read(dtfFiles[step]), completeDtf(step)) << dtfFiles[step];
