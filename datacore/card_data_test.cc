@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datacore/field_codec.h"
+#include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/random_text.h"
 #include "datacore/testing/shift_jis.h"
 
@@ -246,9 +247,8 @@ TEST(CardFixedLinesTest, AreTheShiftJisOfTheirReadableForms) {
     std::size_t size;
   };
   const Case cases[] = {
-      {cardHeadingLine, "; type p1   p2 p3(long) message data", 36},
-      {cardRulerLine,
-       ";- -- ---- ---- ------ ----------------------------------------------------------------", 87},
+      {cardHeadingLine, testing::readable::cardHeading, 36},
+      {cardRulerLine, testing::readable::cardRuler, 87},
       {cardEndLine, "//", 2},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datacore/testing/fault_host.h"
+#include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/run_harness.h"
 #include "datacore/testing/shift_jis.h"
 
@@ -18,15 +19,15 @@ using testing::shiftJisFromUtf8;
 TEST(ConsoleTexts, AreTheirReadableFormsInShiftJis) {
   struct Case {
     std::string_view bytes;
-    const char* readable;
+    std::string_view readable;
     std::size_t size;
   };
   const Case cases[] = {
-      {builderBanner.firstLine, "ＫＸデータを初期化します。", 26},
-      {builderBanner.secondLine, "カレントディレクトリにあるファイルは初期化されます。", 52},
-      {exporterBanner.firstLine, "ＫＸデータをデータファイル化します。", 36},
-      {exporterBanner.secondLine, "カレントディレクトリにあるＤＴＦファイルは初期化されます。", 58},
-      {confirmationPrompt, "よろしいですか？ (Y/N) >", 24},
+      {builderBanner.firstLine, testing::readable::builderBanner[0], 26},
+      {builderBanner.secondLine, testing::readable::builderBanner[1], 52},
+      {exporterBanner.firstLine, testing::readable::exporterBanner[0], 36},
+      {exporterBanner.secondLine, testing::readable::exporterBanner[1], 58},
+      {confirmationPrompt, testing::readable::prompt, 24},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.bytes, shiftJisFromUtf8(c.readable)) << c.readable;
@@ -35,9 +36,8 @@ TEST(ConsoleTexts, AreTheirReadableFormsInShiftJis) {
   EXPECT_EQ(builderBanner.firstLine.substr(0, 4), "\x82\x6a\x82\x77");  // ＫＸ
 }
 
-const std::string banner =
-    std::string(builderBanner.firstLine) + "\r\n" + std::string(builderBanner.secondLine) + "\r\n";
-const std::string asked = std::string(confirmationPrompt) + " \r\n";
+const std::string banner = testing::bannerText(testing::readable::builderBanner);
+const std::string asked = testing::answeredPromptText();
 
 // The answer askConfirmation gives for this input, and what the console shows.
 struct Dialogue {

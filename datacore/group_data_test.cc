@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datacore/field_codec.h"
+#include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/random_text.h"
 #include "datacore/testing/shift_jis.h"
 
@@ -124,8 +125,8 @@ TEST(GroupFixedLinesTest, AreTheShiftJisOfTheirReadableForms) {
     std::size_t size;
   };
   const Case cases[] = {
-      {groupHeadingLines[0], ";- グループ名称  価値", 21},
-      {groupHeadingLines[1], ";- -------------- --", 20},
+      {groupHeadingLines[0], testing::readable::groupHeadings[0], 21},
+      {groupHeadingLines[1], testing::readable::groupHeadings[1], 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.readable);

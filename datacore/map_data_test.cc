@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datacore/field_codec.h"
+#include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/random_text.h"
 #include "datacore/testing/shift_jis.h"
 
@@ -145,11 +146,11 @@ TEST(MapFixedLinesTest, AreTheShiftJisOfTheirReadableForms) {
     std::size_t size;
   };
   const Case cases[] = {
-      {mapHeadingLines[0], ";  グ                初       マップデータのメークファイル", 58},
-      {mapHeadingLines[1], ";  ル                期", 23},
-      {mapHeadingLines[2], ";  ｜                価", 23},
-      {mapHeadingLines[3], ";  プ 　場所の名前   値 以降は注釈", 34},
-      {mapRulerLine, ";- -- -------------- -- ----------------------------------", 58},
+      {mapHeadingLines[0], testing::readable::mapHeadings[0], 58},
+      {mapHeadingLines[1], testing::readable::mapHeadings[1], 23},
+      {mapHeadingLines[2], testing::readable::mapHeadings[2], 23},
+      {mapHeadingLines[3], testing::readable::mapHeadings[3], 34},
+      {mapRulerLine, testing::readable::mapRuler, 58},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.readable);

@@ -7,6 +7,7 @@
 
 #include "datacore/console.h"
 #include "datacore/record_file.h"
+#include "datacore/testing/console_checks.h"
 #include "datacore/testing/run_harness.h"
 
 namespace datacore {
@@ -39,7 +40,7 @@ TEST(IoFailure, TheMessageFollowsAPromptWithoutALineEndInFront) {
     IoFailure(162);
   });
   EXPECT_EQ(ended, 162);
-  EXPECT_EQ(host.output.rfind("prompt >Runtime error 162 at ", 0), 0u);
+  EXPECT_TRUE(testing::stoppedWith(host.output, "prompt >", 162));
 }
 
 TEST(FailureLocation, DifferentPlacesGetDifferentLocations) {
@@ -56,9 +57,9 @@ TEST(FailureLocation, DifferentPlacesGetDifferentLocations) {
     f.seekRecord(0);
   });
   second = host.output;
-  EXPECT_NE(first, second);
-  EXPECT_EQ(first.substr(0, 18), "Runtime error 103 ");
-  EXPECT_EQ(second.substr(0, 18), "Runtime error 103 ");
+  EXPECT_TRUE(testing::stoppedWith(first, "", 103));
+  EXPECT_TRUE(testing::stoppedWith(second, "", 103));
+  EXPECT_NE(testing::failureLocation(first), testing::failureLocation(second));
 }
 
 TEST(FailureLocation, EveryToolSourceHasASegmentOfItsOwn) {

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <regex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "datacore/testing/console_checks.h"
 #include "datacore/testing/dat_bytes.h"
 #include "datacore/testing/fault_host.h"
+#include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/run_harness.h"
 #include "datacore/text_file.h"
 #include "datainit/builder_run.h"
@@ -19,66 +22,45 @@
 namespace datainit {
 namespace {
 
+using datacore::testing::builderConsoleUpTo;
 using datacore::testing::Bytes;
+using datacore::testing::Card;
+using datacore::testing::cardDat;
+using datacore::testing::cardRecord;
+using datacore::testing::crlfText;
+using datacore::testing::failureLocation;
 using datacore::testing::Fault;
 using datacore::testing::FaultHost;
-using datacore::testing::le16;
-using datacore::testing::le32;
+using datacore::testing::Group;
+using datacore::testing::initialMasterDat;
+using datacore::testing::initialPlayerDat;
 using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
+using datacore::testing::Place;
 using datacore::testing::runToEnd;
-using datacore::testing::textField;
+using datacore::testing::stoppedWith;
 
-// The expected files are put together here byte by byte, little-endian by hand,
+// The expected files are put together byte by byte (datacore/testing/dat_bytes.h),
 // so that they do not lean on the record encoders under test.
 
-struct Place {
-  int group;
-  std::string_view name;
-  std::int32_t value;
-};
+const Card blankCard{};
 
-struct Group {
-  std::string_view name;
-  std::int32_t value;
-};
-
-struct Card {
-  int type, p1, p2;
-  std::int32_t p3;
-  std::string_view message;
-};
-
-const Card blankCard{0, 0, 0, 0, ""};
-
-Bytes mapDat(const std::vector<Place>& places) {
-  Bytes file;
-  for (const Place& p : places)
-    file += Bytes(1, static_cast<char>(p.group)) + textField(14, std::string(p.name)) + '\0' + le32(p.value) +
-            le16(0);
-  file.resize(51 * 23, '\0');  // the records no data line reached are blank
-  return file;
+// map.dat and group.dat as the builder writes them: the records no data line
+// reached are blank.
+Bytes builtMapDat(std::vector<Place> places) {
+  places.resize(51);
+  return datacore::testing::mapDat(places);
 }
 
-Bytes groupDat(const std::vector<Group>& groups) {
-  Bytes file;
-  for (const Group& g : groups) file += textField(14, std::string(g.name)) + le32(g.value);
-  file.resize(13 * 19, '\0');
-  return file;
+Bytes builtGroupDat(std::vector<Group> groups) {
+  groups.resize(13);
+  return datacore::testing::groupDat(groups);
 }
 
-Bytes cardRecord(const Card& c) {
-  return le16(c.type) + le16(c.p1) + le16(c.p2) + le32(c.p3) + textField(64, std::string(c.message)) +
-         "     ";
+// card.dat holding the first `count` of `cards`, its header counting them.
+Bytes cardDatOfFirst(const std::vector<Card>& cards, std::size_t count) {
+  return cardDat(std::vector<Card>(cards.begin(), cards.begin() + static_cast<std::ptrdiff_t>(count)));
 }
-
-// The header counting the cards, then the cards.
-Bytes cardDat(const std::vector<Card>& cards, std::size_t count) {
-  Bytes file = cardRecord({static_cast<int>(count), 0, 0, 0, ""});
-  for (std::size_t i = 0; i < count; ++i) file += cardRecord(cards[i]);
-  return file;
-}
-Bytes cardDat(const std::vector<Card>& cards) { return cardDat(cards, cards.size()); }
 
 // Data lines laid out as the exporter writes them (columns 1-2 are never read).
 Bytes mapLine(std::string_view group, std::string_view name, std::string_view value) {
@@ -103,58 +85,20 @@ Bytes cardLine(std::string_view type, std::string_view p1, std::string_view p2, 
          rightAligned(p3, 6) + " " + Bytes(message);
 }
 
-Bytes lines(const std::vector<Bytes>& each) {
-  Bytes text;
-  for (const Bytes& line : each) text += line + "\r\n";
-  return text;
-}
-
-std::string failure(std::string_view number) {
-  return "Runtime error " + std::string(number) + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n";
-}
-
-// The location of the failure message at the end of the console output.
-std::string failureLocation(const Bytes& output) {
-  static const std::regex message("Runtime error [0-9]{3} at ([0-9A-F]{4}:[0-9A-F]{4})\\.\r\n$");
-  std::smatch found;
-  return std::regex_search(output, found, message) ? found[1].str() : "none";
-}
-
 // A small data set for whole runs of the builder.
 const std::vector<Place> places = {{1, "Alpha", 10}, {2, "Beta", 20}};
 const std::vector<Group> groups = {{"North", 5}};
 const std::vector<Card> cards = {{1, 2, 3, 4, "first"}, {5, -1, 0, 0, "second"}, {0, 0, 0, -70000, "third"}};
 
 const Bytes mapSource =
-    lines({";  map heading", mapLine("01", "Alpha", "10"), mapLine("02", "Beta", "20") + "notes"});
-const Bytes groupSource = lines({groupLine("North", "05")});
-const Bytes cardSource =
-    lines({"; type p1   p2 p3(long) message data", cardLine("01", "2", "3", "4", "first"),
-           cardLine("05", "-1", "0", "0", "second"), cardLine("00", "0", "0", "-70000", "third   "), "//"});
+    crlfText({";  map heading", mapLine("01", "Alpha", "10"), mapLine("02", "Beta", "20") + "notes"});
+const Bytes groupSource = crlfText({groupLine("North", "05")});
+const Bytes cardSource = crlfText(
+    {"; type p1   p2 p3(long) message data", cardLine("01", "2", "3", "4", "first"),
+     cardLine("05", "-1", "0", "0", "second"), cardLine("00", "0", "0", "-70000", "third   "), "//"});
 
-// The date-time fields: the count byte 17, then the text.
-const Bytes dateTime = Bytes(1, 17) + "99/99/99 00:00:00";
-
-Bytes playerDat() {
-  const Bytes record = Bytes(38, '\0') + dateTime + Bytes(19, '\0');
-  Bytes file;
-  for (int i = 0; i < 25; ++i) file += record;
-  return file;
-}
-
-const Bytes masterDat =
-    Bytes(2, '\0') + dateTime + dateTime + dateTime + Bytes(5, '\0') + "\xC8" + Bytes(3, '\0');
-
-// The steps in the order of the run: their progress lines and outputs.
-struct Step {
-  const char* progressLine;
-  const char* output;
-};
-const std::array<Step, 5> steps = {{{"player data initializing.", "player.dat"},
-                                    {"map data initializing", "map.dat"},
-                                    {"group data initializing", "group.dat"},
-                                    {"master data initializing", "master.dat"},
-                                    {"card data initializing", "card.dat"}}};
+// The outputs of the steps, in the order of the run.
+const std::array<const char*, 5> outputs = {"player.dat", "map.dat", "group.dat", "master.dat", "card.dat"};
 enum StepIndex { player, map, group, master, card };
 
 void putSmallSet(MemoryHost& host) {
@@ -162,12 +106,12 @@ void putSmallSet(MemoryHost& host) {
   host.files["map.dtf"].bytes = mapSource;
   host.files["group.dtf"].bytes = groupSource;
   host.files["card.dtf"].bytes = cardSource;
-  for (const Step& step : steps) host.files[step.output].bytes = std::string("old ") + step.output;
+  for (const char* output : outputs) host.files[output].bytes = std::string("old ") + output;
 }
 
 const std::array<Bytes, 5>& completeOutputs() {
-  static const std::array<Bytes, 5> complete = {playerDat(), mapDat(places), groupDat(groups), masterDat,
-                                                cardDat(cards)};
+  static const std::array<Bytes, 5> complete = {initialPlayerDat(), builtMapDat(places),
+                                                builtGroupDat(groups), initialMasterDat(), cardDat(cards)};
   return complete;
 }
 
@@ -175,8 +119,8 @@ TEST(BuilderRun, BuildsTheSmallSetOpeningAndClosingEachFileInTurn) {
   MemoryHost host;
   putSmallSet(host);
   EXPECT_EQ(runToEnd(host, runBuilder), 0);
-  for (std::size_t i = 0; i < steps.size(); ++i)
-    EXPECT_EQ(host.bytesOf(steps[i].output), completeOutputs()[i]) << steps[i].output;
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    EXPECT_EQ(host.bytesOf(outputs[i]), completeOutputs()[i]) << outputs[i];
   // Each source is opened before its output is created and closed after it.
   const std::vector<std::string> expected = {
       "create player.dat", "close player.dat",                                        //
@@ -202,6 +146,10 @@ Arrange removed(const std::string& name) {
   return [name](MemoryHost& memory, FaultHost&) { memory.files.erase(name); };
 }
 
+Arrange readOnly(const std::string& output) {
+  return [output](MemoryHost& memory, FaultHost&) { memory.files[output].readOnly = true; };
+}
+
 // The output is read-only; a read of the source would fire and end the run with 162.
 Arrange readOnlyAndNoRead(const std::string& output, const std::string& source) {
   return [output, source](MemoryHost& memory, FaultHost& host) {
@@ -214,58 +162,62 @@ struct FailureRow {
   const char* situation;
   Arrange arrange;
   StepIndex step;
-  std::string console;  // after the step's progress line
+  std::string beforeMessage;  // the console between the step's progress line and the failure message
   int exitCode;
   Left output;
   Bytes holds = {};
 };
 
 TEST(BuilderSteps, FailureTable) {
-  const std::string writeError = "write error\r\n" + failure("103");
-  const Arrange cardDatReadOnly = [](MemoryHost& memory, FaultHost&) {
-    memory.files["card.dat"].readOnly = true;
-  };
+  const std::string writeError = "write error\r\n";
   const Arrange cardDatReadOnlyEndLineFirst = [](MemoryHost& memory, FaultHost&) {
     memory.files["card.dat"].readOnly = true;
     memory.files["card.dtf"].bytes = ";\r\n//\r\n";
   };
+  const Bytes& completePlayer = completeOutputs()[player];
   const Bytes& completeMap = completeOutputs()[map];
   const std::vector<FailureRow> rows = {
-      {"map.dtf missing", removed("map.dtf"), map, failure("002"), 2, Left::untouched},
-      {"group.dtf missing", removed("group.dtf"), group, failure("002"), 2, Left::untouched},
-      {"card.dtf missing", removed("card.dtf"), card, failure("002"), 2, Left::untouched},
+      {"map.dtf missing", removed("map.dtf"), map, "", 2, Left::untouched},
+      {"group.dtf missing", removed("group.dtf"), group, "", 2, Left::untouched},
+      {"card.dtf missing", removed("card.dtf"), card, "", 2, Left::untouched},
+      {"player.dat read-only", readOnly("player.dat"), player, writeError, 103, Left::asItWas},
       {"map.dat read-only", readOnlyAndNoRead("map.dat", "map.dtf"), map, writeError, 103, Left::asItWas},
       {"group.dat read-only", readOnlyAndNoRead("group.dat", "group.dtf"), group, writeError, 103,
        Left::asItWas},
       {"group.dat refused by the system", failing({Operation::create, "group.dat", 1, 5}), group, writeError,
        103, Left::untouched},
-      {"card.dat read-only, a card first", cardDatReadOnly, card, writeError, 103, Left::asItWas},
+      {"master.dat read-only", readOnly("master.dat"), master, writeError, 103, Left::asItWas},
+      {"card.dat read-only, a card first", readOnly("card.dat"), card, writeError, 103, Left::asItWas},
       {"card.dat read-only, the end line first", cardDatReadOnlyEndLineFirst, card, writeError, 103,
        Left::asItWas},
-      {"map.dtf read fails", failing({Operation::read, "map.dtf", 1, 162}), map, failure("162"), 162,
-       Left::holds, ""},
-      {"card.dtf read fails", failing({Operation::read, "card.dtf", 1, 152}), card, failure("152"), 152,
-       Left::holds, cardDat({})},
+      {"map.dtf read fails", failing({Operation::read, "map.dtf", 1, 162}), map, "", 162, Left::holds, ""},
+      {"card.dtf read fails", failing({Operation::read, "card.dtf", 1, 152}), card, "", 152, Left::holds,
+       cardDat({})},
+      {"player.dat: the disk is full at record 3",
+       failing({Operation::write, "player.dat", 3, 0, false, true}), player, "", 101, Left::holds,
+       completePlayer.substr(0, 2 * 75 + 37)},
       {"map.dat: the disk is full at record 2", failing({Operation::write, "map.dat", 2, 0, false, true}),
-       map, failure("101"), 101, Left::holds, completeMap.substr(0, 23 + 11)},
-      {"group.dat: the first write fails", failing({Operation::write, "group.dat", 1, 150}), group,
-       failure("150"), 150, Left::holds, ""},
-      {"card.dat: the write of card 2 fails", failing({Operation::write, "card.dat", 4, 162}), card,
-       failure("162"), 162, Left::holds, cardDat(cards, 1)},
+       map, "", 101, Left::holds, completeMap.substr(0, 23 + 11)},
+      {"group.dat: the first write fails", failing({Operation::write, "group.dat", 1, 150}), group, "", 150,
+       Left::holds, ""},
+      {"master.dat: the write fails", failing({Operation::write, "master.dat", 1, 150}), master, "", 150,
+       Left::holds, ""},
+      {"card.dat: the write of card 2 fails", failing({Operation::write, "card.dat", 4, 162}), card, "", 162,
+       Left::holds, cardDatOfFirst(cards, 1)},
       {"card.dat: the disk is full at the header after card 2",
-       failing({Operation::write, "card.dat", 5, 0, false, true}), card, failure("101"), 101, Left::holds,
-       cardDat(cards, 2)},
-      {"card.dat: the seek to card 1 fails", failing({Operation::seek, "card.dat", 1, 162}), card,
-       failure("162"), 162, Left::holds, cardDat({})},
-      {"map.dat close fails", failing({Operation::close, "map.dat", 1, 162}), map, failure("162"), 162,
+       failing({Operation::write, "card.dat", 5, 0, false, true}), card, "", 101, Left::holds,
+       cardDatOfFirst(cards, 2)},
+      {"card.dat: the seek to card 1 fails", failing({Operation::seek, "card.dat", 1, 162}), card, "", 162,
+       Left::holds, cardDat({})},
+      {"player.dat close fails", failing({Operation::close, "player.dat", 1, 162}), player, "", 162,
        Left::complete},
-      {"map.dtf close fails", failing({Operation::close, "map.dtf", 1, 6}), map, failure("006"), 6,
+      {"map.dat close fails", failing({Operation::close, "map.dat", 1, 162}), map, "", 162, Left::complete},
+      {"map.dtf close fails", failing({Operation::close, "map.dtf", 1, 6}), map, "", 6, Left::complete},
+      {"group.dat close fails", failing({Operation::close, "group.dat", 1, 162}), group, "", 162,
        Left::complete},
-      {"group.dat close fails", failing({Operation::close, "group.dat", 1, 162}), group, failure("162"), 162,
+      {"card.dat close fails", failing({Operation::close, "card.dat", 1, 162}), card, "", 162,
        Left::complete},
-      {"card.dat close fails", failing({Operation::close, "card.dat", 1, 162}), card, failure("162"), 162,
-       Left::complete},
-      {"card.dtf close fails", failing({Operation::close, "card.dtf", 1, 162}), card, failure("162"), 162,
+      {"card.dtf close fails", failing({Operation::close, "card.dtf", 1, 162}), card, "", 162,
        Left::complete},
   };
   for (const FailureRow& row : rows) {
@@ -275,16 +227,11 @@ TEST(BuilderSteps, FailureTable) {
     FaultHost host(memory);
     row.arrange(memory, host);
     EXPECT_EQ(runToEnd(host, runBuilder), row.exitCode);
-
-    const std::string progress = std::string(steps[row.step].progressLine) + "\r\n";
-    const auto at = memory.output.find(progress);
-    ASSERT_NE(at, std::string::npos) << memory.output;
-    const std::string after = memory.output.substr(at + progress.size());
-    EXPECT_TRUE(std::regex_match(after, std::regex(row.console))) << after;
+    EXPECT_TRUE(stoppedWith(memory.output, builderConsoleUpTo(row.step) + row.beforeMessage, row.exitCode));
 
     const auto touched = memory.touched();
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      const std::string name = steps[i].output;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      const std::string name = outputs[i];
       const std::string old = "old " + name;
       const Left left = i < row.step ? Left::complete : i > row.step ? Left::untouched : row.output;
       switch (left) {
@@ -324,8 +271,9 @@ TEST(BuildCardData, ACardDatThatCannotBeCreatedStopsAtTheFirstSeekOrAtTheClose) 
   };
   const Fault seekFails{Operation::seek, "card.dat", 1, 103};
   const Fault closeFails{Operation::close, "card.dat", 1, 103};
-  const std::string atSeek = locationOf(cardSource, &seekFails, false);
-  const std::string atClose = locationOf(cardSource, &closeFails, false);
+  const std::optional<std::string> atSeek = locationOf(cardSource, &seekFails, false);
+  const std::optional<std::string> atClose = locationOf(cardSource, &closeFails, false);
+  ASSERT_TRUE(atSeek.has_value() && atClose.has_value());
   ASSERT_NE(atSeek, atClose);
 
   EXPECT_EQ(locationOf(cardSource, nullptr, true), atSeek);
@@ -346,7 +294,7 @@ void expectCountsOnlyCompleteCards(const Bytes& file, const std::vector<Card>& a
   ASSERT_GE(count, 0);
   ASSERT_LE(static_cast<std::size_t>(count), all.size());
   const std::size_t counted = static_cast<std::size_t>(count);
-  EXPECT_EQ(file.substr(0, (counted + 1) * 80), cardDat(all, counted));
+  EXPECT_EQ(file.substr(0, (counted + 1) * 80), cardDatOfFirst(all, counted));
   const Bytes rest = file.substr(std::min(file.size(), (counted + 1) * 80));
   ASSERT_LE(rest.size(), 80u);
   if (!rest.empty()) {
@@ -412,23 +360,24 @@ TEST(BuildCardData, HoldsAtMost32767Cards) {
   struct Case {
     int cardLines;
     int exitCode;
-    const char* console;
   };
-  const Case cases[] = {
-      {32767, 0, "card data initializing\r\n"},
-      {32768, 201, "card data initializing\r\nRuntime error 201 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"}};
+  const Case cases[] = {{32767, 0}, {32768, 201}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cardLines);
     std::vector<Card> expected;
     MemoryHost host;
     host.files["card.dtf"].bytes = manyCards(c.cardLines, expected);
     EXPECT_EQ(runToEnd(host, buildCardData), c.exitCode);
-    EXPECT_TRUE(std::regex_match(host.output, std::regex(c.console))) << host.output;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(host.output, "card data initializing\r\n");
+    } else {
+      EXPECT_TRUE(stoppedWith(host.output, "card data initializing\r\n", c.exitCode));
+    }
     // Nothing is written for the 32768th line: the file is valid and full.
     const Bytes& file = host.bytesOf("card.dat");
     ASSERT_EQ(file.size(), 32768u * 80);
     EXPECT_EQ(file.substr(0, 2), "\xFF\x7F");
-    EXPECT_TRUE(file == cardDat(expected, 32767));
+    EXPECT_TRUE(file == cardDatOfFirst(expected, 32767));
   }
 }
 
@@ -495,7 +444,7 @@ TEST(BuildMapData, FortyDataLinesGiveFiftyOneRecords) {
   host.files["map.dtf"].bytes = numberedPlaces(40, expected, names);
   EXPECT_EQ(runToEnd(host, buildMapData), 0);
   ASSERT_EQ(host.bytesOf("map.dat").size(), 1173u);
-  EXPECT_EQ(host.bytesOf("map.dat"), mapDat(expected));
+  EXPECT_EQ(host.bytesOf("map.dat"), builtMapDat(expected));
 }
 
 TEST(BuildMapData, SixtyDataLinesGiveTheFirstFiftyOneAndTheRestIsNeverRead) {
@@ -516,33 +465,34 @@ TEST(BuildMapData, SixtyDataLinesGiveTheFirstFiftyOneAndTheRestIsNeverRead) {
   host.arm({Operation::read, "map.dtf", static_cast<int>((pad + 51 * lineBytes) / block) + 1, 162, true});
   EXPECT_EQ(runToEnd(host, buildMapData), 0);
   EXPECT_EQ(host.fired(), 0);
-  EXPECT_EQ(memory.bytesOf("map.dat"), mapDat(expected));
+  EXPECT_EQ(memory.bytesOf("map.dat"), builtMapDat(expected));
 }
 
 TEST(BuildMapData, CommentLinesAnywhereChangeNothing) {
   const Bytes longComment = ";" + Bytes(299, 'c');
   const Bytes source =
-      lines({"; before", ";", mapLine("01", "Alpha", "10"), "; between", ";0 09 Fake          99 ",
-             longComment, mapLine("02", "Beta", "20"), ";", ";;", mapLine("03", "Gamma", "30"),
-             "; after the data", ";" + mapLine("04", "Delta", "40")});
+      crlfText({"; before", ";", mapLine("01", "Alpha", "10"), "; between", ";0 09 Fake          99 ",
+                longComment, mapLine("02", "Beta", "20"), ";", ";;", mapLine("03", "Gamma", "30"),
+                "; after the data", ";" + mapLine("04", "Delta", "40")});
   MemoryHost host;
   host.files["map.dtf"].bytes = source;
   EXPECT_EQ(runToEnd(host, buildMapData), 0);
-  EXPECT_EQ(host.bytesOf("map.dat"), mapDat({{1, "Alpha", 10}, {2, "Beta", 20}, {3, "Gamma", 30}}));
+  EXPECT_EQ(host.bytesOf("map.dat"), builtMapDat({{1, "Alpha", 10}, {2, "Beta", 20}, {3, "Gamma", 30}}));
 }
 
 TEST(BuildMapAndGroupData, ALineThatBeginsWithABlankBeforeItsSemicolonIsData) {
   MemoryHost host;
-  host.files["map.dtf"].bytes = lines({"; heading", " ;" + mapLine("07", "Kyoto", "33").substr(2)});
-  host.files["group.dtf"].bytes = lines({" ;" + groupLine("South", "08").substr(2), groupLine("East", "09")});
+  host.files["map.dtf"].bytes = crlfText({"; heading", " ;" + mapLine("07", "Kyoto", "33").substr(2)});
+  host.files["group.dtf"].bytes =
+      crlfText({" ;" + groupLine("South", "08").substr(2), groupLine("East", "09")});
   EXPECT_EQ(runToEnd(host,
                      [] {
                        buildMapData();
                        buildGroupData();
                      }),
             0);
-  EXPECT_EQ(host.bytesOf("map.dat"), mapDat({{7, "Kyoto", 33}}));
-  EXPECT_EQ(host.bytesOf("group.dat"), groupDat({{"South", 8}, {"East", 9}}));
+  EXPECT_EQ(host.bytesOf("map.dat"), builtMapDat({{7, "Kyoto", 33}}));
+  EXPECT_EQ(host.bytesOf("group.dat"), builtGroupDat({{"South", 8}, {"East", 9}}));
 }
 
 TEST(BuildGroupData, AnEmptyLineIsAGroupAndTheThirteenthDataLineIsThenNotRead) {
@@ -555,9 +505,9 @@ TEST(BuildGroupData, AnEmptyLineIsAGroupAndTheThirteenthDataLineIsThenNotRead) {
     if (i <= 12) expected.push_back({name, i});
   }
   MemoryHost host;
-  host.files["group.dtf"].bytes = lines(source);
+  host.files["group.dtf"].bytes = crlfText(source);
   EXPECT_EQ(runToEnd(host, buildGroupData), 0);
-  EXPECT_EQ(host.bytesOf("group.dat"), groupDat(expected));
+  EXPECT_EQ(host.bytesOf("group.dat"), builtGroupDat(expected));
 }
 
 }  // namespace

@@ -3,141 +3,78 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "datacore/card_data.h"
-#include "datacore/console_dialogue.h"
-#include "datacore/group_data.h"
 #include "datacore/io_error.h"
-#include "datacore/map_data.h"
+#include "datacore/testing/console_checks.h"
+#include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/export_samples.h"
 #include "datacore/testing/fault_host.h"
+#include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/run_harness.h"
 #include "datarestore/exporter_run.h"
 
 namespace datarestore {
 namespace {
 
-using datacore::CardRecord;
-using datacore::GroupRecord;
-using datacore::MapRecord;
 using datacore::testing::Bytes;
+using datacore::testing::cardRecord;
+using datacore::testing::cardSampleDat;
+using datacore::testing::cardSampleDtf;
+using datacore::testing::crlfText;
+using datacore::testing::exporterConsoleUpTo;
+using datacore::testing::exporterDialogue;
 using datacore::testing::Fault;
 using datacore::testing::FaultHost;
+using datacore::testing::groupRecord;
+using datacore::testing::groupSample;
+using datacore::testing::linesOf;
+using datacore::testing::mapRecord;
+using datacore::testing::mapSample;
 using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
 using datacore::testing::runOn;
 using datacore::testing::runToEnd;
+using datacore::testing::stoppedWith;
 namespace io = datacore::io;
 
-template <std::size_t N>
-Bytes asBytes(const std::array<std::uint8_t, N>& record) {
-  return Bytes(record.begin(), record.end());
+const char* const datFiles[] = {"map.dat", "group.dat", "card.dat"};
+const char* const dtfFiles[] = {"map.dtf", "group.dtf", "card.dtf"};
+
+// The dat files of a complete export: 53 map records and 15 groups (two more of
+// each than are exported), a header counting three cards and five cards stored.
+const Bytes& datBytes(int step) {
+  static const Bytes files[] = {mapSample().dat, groupSample().dat, cardSampleDat(3, 5)};
+  return files[step];
 }
 
-// `records` map records; the first n of them are the same for every n, so a
-// short file is a prefix of a complete one.
-Bytes mapDat(int records) {
-  Bytes bytes;
-  for (int i = 0; i < records; ++i) {
-    MapRecord record;
-    record.groupNumber = static_cast<std::int8_t>(i % 13 + 1);
-    record.name = std::string_view("place" + std::to_string(i));
-    record.initialValue = i;
-    bytes += asBytes(datacore::encodeMapRecord(record));
-  }
-  return bytes;
+// The dtf files a complete run must make of them, written by hand.
+const Bytes& completeText(int step) {
+  static const Bytes texts[] = {mapSample().dtf, groupSample().dtf, cardSampleDtf(3)};
+  return texts[step];
 }
 
-Bytes groupDat(int records) {
-  Bytes bytes;
-  for (int i = 0; i < records; ++i) {
-    GroupRecord record;
-    record.name = std::string_view("group" + std::to_string(i));
-    record.value = 10 * i;
-    bytes += asBytes(datacore::encodeGroupRecord(record));
-  }
-  return bytes;
-}
-
-// A header counting `count` cards, then `stored` cards.
-Bytes cardDat(std::int16_t count, int stored) {
-  Bytes bytes = asBytes(datacore::encodeCardRecord(datacore::cardHeader(count)));
-  for (int k = 1; k <= stored; ++k) {
-    CardRecord record;
-    record.type = static_cast<std::int16_t>(k % 10);
-    record.p1 = static_cast<std::int16_t>(k);
-    record.message = std::string_view("card " + std::to_string(k));
-    bytes += asBytes(datacore::encodeCardRecord(record));
-  }
-  return bytes;
-}
-
-// The dat files of a complete export with three cards, and the answer y.
+// Those dat files, and the answer y.
 void fill(MemoryHost& host) {
   host.input = "y\r\n";
-  host.files["map.dat"].bytes = mapDat(51);
-  host.files["group.dat"].bytes = groupDat(13);
-  host.files["card.dat"].bytes = cardDat(3, 3);
+  for (int step = 0; step < 3; ++step) host.files[datFiles[step]].bytes = datBytes(step);
 }
-
-const std::string dialogue = std::string(datacore::exporterBanner.firstLine) + "\r\n" +
-                             std::string(datacore::exporterBanner.secondLine) + "\r\n" +
-                             std::string(datacore::confirmationPrompt) + " \r\n";
-
-const std::string progress[] = {"map data restoring\r\n", "group data restoring\r\n",
-                                "card data restoring\r\n"};
 
 // The step (0 map, 1 group, 2 card) a file belongs to.
 int stepOf(const std::string& name) { return name[0] == 'm' ? 0 : name[0] == 'g' ? 1 : 2; }
 
-// The console of a run whose steps up to `step` announced themselves.
-std::string announcedUpTo(int step) {
-  std::string lines = dialogue;
-  for (int i = 0; i <= step; ++i) lines += progress[i];
-  return lines;
-}
-
-// Whether the console is `before` followed by exactly one failure message with `number`.
-::testing::AssertionResult stoppedWith(const Bytes& output, const std::string& before, int number) {
-  static const std::regex message("Runtime error ([0-9]{3}) at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
-  std::smatch found;
-  const std::string rest = output.substr(std::min(before.size(), output.size()));
-  if (output.compare(0, before.size(), before) != 0 || !std::regex_match(rest, found, message) ||
-      std::stoi(found[1].str()) != number)
-    return ::testing::AssertionFailure() << "console " << ::testing::PrintToString(output);
-  return ::testing::AssertionSuccess();
-}
-
-// The dtf files a complete run writes from the files of fill().
-const std::map<std::string, Bytes>& completeTexts() {
-  static const std::map<std::string, Bytes> texts = [] {
-    MemoryHost host;
-    fill(host);
-    EXPECT_EQ(runToEnd(host, runExporter), 0);
-    return std::map<std::string, Bytes>{{"map.dtf", host.bytesOf("map.dtf")},
-                                        {"group.dtf", host.bytesOf("group.dtf")},
-                                        {"card.dtf", host.bytesOf("card.dtf")}};
-  }();
-  return texts;
-}
-
-const char* const datFiles[] = {"map.dat", "group.dat", "card.dat"};
-const char* const dtfFiles[] = {"map.dtf", "group.dtf", "card.dtf"};
+std::string announcedUpTo(int step) { return exporterConsoleUpTo(static_cast<std::size_t>(step)); }
 
 // The dtf files of the steps before `step` are complete; those of later steps
 // were never touched.
 void expectOnlyEarlierStepsDone(const MemoryHost& host, int step) {
   for (int i = 0; i < 3; ++i) {
     if (i < step) {
-      EXPECT_EQ(host.bytesOf(dtfFiles[i]), completeTexts().at(dtfFiles[i])) << dtfFiles[i];
+      EXPECT_EQ(host.bytesOf(dtfFiles[i]), completeText(i)) << dtfFiles[i];
     } else if (i > step) {
       EXPECT_EQ(host.touched().count(datFiles[i]), 0u) << datFiles[i];
       EXPECT_EQ(host.touched().count(dtfFiles[i]), 0u) << dtfFiles[i];
@@ -149,9 +86,8 @@ TEST(ExporterRun, CompleteRunWritesEveryStepLineAndTheClosingLine) {
   MemoryHost host;
   fill(host);
   EXPECT_EQ(runToEnd(host, runExporter), 0);
-  EXPECT_EQ(host.output, dialogue +
-                             "map data restoring\r\ngroup data restoring\r\ncard data restoring\r\n"
-                             "all data initialized.\r\n");
+  EXPECT_EQ(host.output, announcedUpTo(2) + "all data initialized.\r\n");
+  for (int step = 0; step < 3; ++step) EXPECT_EQ(host.bytesOf(dtfFiles[step]), completeText(step)) << step;
   // Each dat file is opened first (for reading and writing), each step closes
   // both of its files before the next one starts, and no dat file is written.
   const std::vector<std::string> expectedLog = {"open map.dat rw", "create map.dtf",    "close map.dat",
@@ -159,27 +95,30 @@ TEST(ExporterRun, CompleteRunWritesEveryStepLineAndTheClosingLine) {
                                                 "close group.dat", "close group.dtf",   "open card.dat rw",
                                                 "create card.dtf", "close card.dat",    "close card.dtf"};
   EXPECT_EQ(host.log, expectedLog);
-  EXPECT_EQ(host.bytesOf("map.dat"), mapDat(51));
-  EXPECT_EQ(host.bytesOf("group.dat"), groupDat(13));
-  EXPECT_EQ(host.bytesOf("card.dat"), cardDat(3, 3));
+  for (int step = 0; step < 3; ++step) EXPECT_EQ(host.bytesOf(datFiles[step]), datBytes(step)) << step;
   EXPECT_EQ(host.openCount(), 0u);
 }
 
 TEST(ExporterRun, AnswerNTouchesNoFile) {
-  for (const char* answer : {"n\r\n", "no\r\n", "x\r\nN\r\n"}) {
+  struct Case {
+    const char* answer;
+    int prompts;
+  };
+  for (const Case& c : {Case{"n\r\n", 1}, Case{"no\r\n", 1}, Case{"x\r\nN\r\n", 2}}) {
     MemoryHost host;
     fill(host);
     host.files["map.dtf"].bytes = "old";
-    host.input = answer;
+    host.input = c.answer;
     EXPECT_EQ(runToEnd(host, runExporter), 0);
-    EXPECT_TRUE(host.log.empty()) << answer;
+    EXPECT_TRUE(host.log.empty()) << c.answer;
     const std::vector<std::string> names = {"card.dat", "group.dat", "map.dat", "map.dtf"};
     std::vector<std::string> left;
     for (const auto& [name, file] : host.files) left.push_back(name);
     EXPECT_EQ(left, names);
     EXPECT_EQ(host.bytesOf("map.dtf"), "old");
-    EXPECT_TRUE(host.output.starts_with(dialogue)) << answer;
-    EXPECT_EQ(host.output.find("restoring"), std::string::npos) << answer;
+    std::string console = exporterDialogue();
+    for (int i = 1; i < c.prompts; ++i) console += datacore::testing::answeredPromptText();
+    EXPECT_EQ(host.output, console) << c.answer;
   }
 }
 
@@ -247,72 +186,64 @@ TEST(ExporterFailure, ADtfFileThatCannotBeCreatedIsReportedAsWriteError) {
   }
 }
 
+// The first `count` lines of a CR LF text, cut to what a stopped step has
+// handed over of them: a dtf file's text goes out in blocks of 128 bytes, and
+// the block still being filled when the run stops is lost.
+Bytes handedOverOfFirstLines(const Bytes& text, std::size_t count) {
+  std::vector<std::string> lines = linesOf(text);
+  lines.resize(count);
+  const Bytes before = crlfText(lines);
+  return before.substr(0, before.size() / 128 * 128);
+}
+
 // Failure table: the read of a record from a dat file that ends too early.
 TEST(ExporterFailure, AShortDatFileStopsWith100AtTheFirstMissingRecord) {
   struct Case {
     const char* what;
     int step;
-    Bytes complete;  // the dat file that the short one is a prefix of
-    std::size_t size;
+    std::size_t size;         // of the dat file, a prefix of the complete one
+    std::size_t linesBefore;  // of the complete dtf file, written before the missing record's read
   };
   const Case cases[] = {
-      {"empty map.dat", 0, mapDat(51), 0},
-      {"50 map records", 0, mapDat(51), 50 * 23},
-      {"51 map records less a byte", 0, mapDat(51), 51 * 23 - 1},
-      {"12 group records", 1, groupDat(13), 12 * 19},
-      {"13 group records less a byte", 1, groupDat(13), 13 * 19 - 1},
-      {"empty card.dat", 2, cardDat(3, 3), 0},
-      {"part of a header", 2, cardDat(3, 3), 79},
-      {"2 of 3 counted cards", 2, cardDat(3, 3), 3 * 80},
-      {"3 counted cards less a byte", 2, cardDat(3, 3), 4 * 80 - 1},
+      // map: four headings, then the ruler before record 0 is written before its read.
+      {"empty map.dat", 0, 0, 5},
+      {"20 map records", 0, 20 * 23, 4 + 2 + 20},
+      {"50 map records", 0, 50 * 23, 4 + 3 + 50},
+      {"51 map records less a byte", 0, 51 * 23 - 1, 4 + 3 + 50},
+      {"12 group records", 1, 12 * 19, 2 + 12},
+      {"13 group records less a byte", 1, 13 * 19 - 1, 2 + 12},
+      // card: the heading is written after the header's read.
+      {"empty card.dat", 2, 0, 0},
+      {"part of a header", 2, 79, 0},
+      {"2 of 3 counted cards", 2, 3 * 80, 1 + 1 + 2},
+      {"3 counted cards less a byte", 2, 4 * 80 - 1, 1 + 1 + 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MemoryHost host;
     fill(host);
-    host.files[datFiles[c.step]].bytes = c.complete.substr(0, c.size);
+    host.files[datFiles[c.step]].bytes = datBytes(c.step).substr(0, c.size);
+    host.files[dtfFiles[c.step]].bytes = "old";
     EXPECT_EQ(runToEnd(host, runExporter), io::shortRead);
     EXPECT_TRUE(stoppedWith(host.output, announcedUpTo(c.step), io::shortRead));
-    // The dtf file was created and holds at most the lines before the failure.
-    ASSERT_TRUE(host.has(dtfFiles[c.step]));
-    const Bytes& written = host.bytesOf(dtfFiles[c.step]);
-    const Bytes& complete = completeTexts().at(dtfFiles[c.step]);
-    EXPECT_TRUE(complete.starts_with(written));
-    EXPECT_LT(written.size(), complete.size());
+    // The dtf file was created anew and holds what was handed over before the failure.
+    EXPECT_EQ(host.bytesOf(dtfFiles[c.step]), handedOverOfFirstLines(completeText(c.step), c.linesBefore));
     expectOnlyEarlierStepsDone(host, c.step);
   }
 }
 
-TEST(ExporterFailure, AnEmptyCardDatLeavesCardDtfCreatedAndEmpty) {
-  MemoryHost host;
-  fill(host);
-  host.files["card.dat"].bytes.clear();
-  host.files["card.dtf"].bytes = "old";
-  EXPECT_EQ(runToEnd(host, runExporter), io::shortRead);
-  EXPECT_EQ(host.bytesOf("card.dtf"), "");
-}
-
 TEST(ExporterRun, ReadsOnlyTheRecordsItExports) {
-  struct Case {
-    const char* dat;
-    Bytes bytes;
-    int firstUnwantedRead;
-  };
-  const Case cases[] = {
-      {"map.dat", mapDat(53), 52},
-      {"group.dat", groupDat(15), 14},
-      // The header and the three counted cards; two more are stored.
-      {"card.dat", cardDat(3, 5), 5},
-  };
-  for (const Case& c : cases) {
+  // map: 51 of 53 records; group: 13 of 15; card: the header and the three
+  // counted cards of five stored.
+  const int firstUnwantedRead[] = {52, 14, 5};
+  for (int step = 0; step < 3; ++step) {
     MemoryHost memory;
     fill(memory);
-    memory.files[c.dat].bytes = c.bytes;
     FaultHost host(memory);
-    host.arm(Fault{Operation::read, c.dat, c.firstUnwantedRead, io::generalFailure});
-    EXPECT_EQ(runToEnd(host, runExporter), 0) << c.dat;
-    EXPECT_EQ(host.fired(), 0) << c.dat;
-    for (const char* dtf : dtfFiles) EXPECT_EQ(memory.bytesOf(dtf), completeTexts().at(dtf)) << c.dat;
+    host.arm(Fault{Operation::read, datFiles[step], firstUnwantedRead[step], io::generalFailure});
+    EXPECT_EQ(runToEnd(host, runExporter), 0) << datFiles[step];
+    EXPECT_EQ(host.fired(), 0) << datFiles[step];
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(memory.bytesOf(dtfFiles[i]), completeText(i)) << datFiles[step];
   }
 }
 
@@ -374,43 +305,9 @@ TEST(ExporterFailure, AWriteTakenShortStopsWith101) {
 
 // Damaged dat files: the run never reads outside a record and never crashes.
 
-// The lines of a dtf file, without their line ends.
-std::vector<std::string> linesOf(const Bytes& text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find("\r\n", at);
-    if (end == Bytes::npos) break;
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 TEST(ExporterDamage, ACountByteOverTheCapacityTakesTheFieldsStoredBytes) {
-  MapRecord place;
-  place.groupNumber = 3;
-  place.name = std::string_view("ABCDEFGHIJKLMN");
-  place.extraByte = 'Z';  // the byte after the name field
-  place.initialValue = 7;
-  auto placeBytes = datacore::encodeMapRecord(place);
-  placeBytes[1] = 255;
-
-  GroupRecord group;
-  group.name = std::string_view("ABCDEFGHIJKLMN");
-  group.value = 7;
-  auto groupBytes = datacore::encodeGroupRecord(group);
-  groupBytes[0] = 200;
-
-  CardRecord card;
-  card.type = 5;
-  card.p1 = 1;
-  card.p2 = 2;
-  card.p3 = 3;
-  card.message = std::string_view(std::string(64, 'm'));
-  card.filler = {'Z', 'Z', 'Z', 'Z', 'Z'};  // the bytes after the message field
-  auto cardBytes = datacore::encodeCardRecord(card);
-  cardBytes[10] = 200;
-
+  const std::string name = "ABCDEFGHIJKLMN";
+  const std::string message(64, 'm');
   struct Case {
     void (*step)();
     const char* dat;
@@ -419,13 +316,25 @@ TEST(ExporterDamage, ACountByteOverTheCapacityTakesTheFieldsStoredBytes) {
     std::size_t line;  // index of the record's line in the dtf file
     std::string expected;
   };
+  // Each field is followed by bytes that must not join it: the map's extra
+  // byte, the group's value, the card's filler.
   const Case cases[] = {
-      {restoreMapText, "map.dat", asBytes(placeBytes) + mapDat(51).substr(23), "map.dtf", 5,
-       "00 03 ABCDEFGHIJKLMN 07 "},
-      {restoreGroupText, "group.dat", asBytes(groupBytes) + groupDat(13).substr(19), "group.dtf", 2,
+      {restoreMapText, "map.dat",
+       mapRecord({.group = 3, .name = name, .value = 7, .extraByte = 'Z', .nameCount = 255}) +
+           datBytes(0).substr(23),
+       "map.dtf", 5, "00 03 ABCDEFGHIJKLMN 07 "},
+      {restoreGroupText, "group.dat",
+       groupRecord({.name = name, .value = 7, .nameCount = 200}) + datBytes(1).substr(19), "group.dtf", 2,
        "01 ABCDEFGHIJKLMN 07 "},
-      {restoreCardText, "card.dat", cardDat(1, 0) + asBytes(cardBytes), "card.dtf", 2,
-       "01 05    1    2      3 " + std::string(64, 'm')},
+      {restoreCardText, "card.dat",
+       cardSampleDat(1, 0) + cardRecord({.type = 5,
+                                         .p1 = 1,
+                                         .p2 = 2,
+                                         .p3 = 3,
+                                         .message = message,
+                                         .filler = "ZZZZZ",
+                                         .messageCount = 200}),
+       "card.dtf", 2, "01 05    1    2      3 " + message},
   };
   for (const Case& c : cases) {
     MemoryHost host;
@@ -437,23 +346,28 @@ TEST(ExporterDamage, ACountByteOverTheCapacityTakesTheFieldsStoredBytes) {
   }
 }
 
-TEST(ExporterDamage, AnyCardCountIsTakenAsIs) {
-  const Bytes emptyList = std::string(datacore::cardHeadingLine.view()) + "\r\n//\r\n";
+// The header's count is taken as it is, once: no card at all when it is below
+// 1, and cards stored after the counted ones are never read. A count the file
+// cannot hold stops the step with 100.
+TEST(ExporterRun, CardDtfHoldsAsManyCardsAsTheHeaderCounts) {
   struct Case {
     std::int16_t count;
     int stored;
     std::optional<int> exitCode;
   };
   const Case cases[] = {
-      {-1, 2, std::nullopt},     {-32768, 2, std::nullopt}, {0, 0, std::nullopt},
+      {-32768, 2, std::nullopt}, {-3, 2, std::nullopt}, {-1, 2, std::nullopt},  {0, 0, std::nullopt},
+      {0, 2, std::nullopt},      {3, 5, std::nullopt},  {20, 22, std::nullopt},  // one ruler, before card 1
+      {21, 23, std::nullopt},  // the second ruler before card 21
       {32767, 2, io::shortRead}, {1, 0, io::shortRead},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " counted, " << c.stored << " stored");
     MemoryHost host;
-    host.files["card.dat"].bytes = cardDat(c.count, c.stored);
-    EXPECT_EQ(runOn(host, restoreCardText), c.exitCode) << c.count;
+    host.files["card.dat"].bytes = cardSampleDat(c.count, c.stored);
+    EXPECT_EQ(runOn(host, restoreCardText), c.exitCode);
     if (!c.exitCode) {
-      EXPECT_EQ(host.bytesOf("card.dtf"), emptyList) << c.count;
+      EXPECT_EQ(host.bytesOf("card.dtf"), cardSampleDtf(c.count));
     }
   }
 }

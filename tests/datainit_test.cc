@@ -1,18 +1,18 @@
 // datainit as a user runs it: the built program in a directory of its own.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "datacore/testing/console_checks.h"
 #include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/shift_jis.h"
 #include "tests/tool_runner.h"
 
@@ -22,43 +22,18 @@ namespace {
 using Bytes = std::string;
 
 Bytes sj(std::string_view utf8) { return datacore::testing::shiftJisFromUtf8(utf8); }
-using datacore::testing::le16;
-using datacore::testing::le32;
-using datacore::testing::textField;
+using datacore::testing::builderConsoleUpTo;
+using datacore::testing::Card;
+using datacore::testing::cardDat;
+using datacore::testing::Group;
+using datacore::testing::groupDat;
+using datacore::testing::mapDat;
+using datacore::testing::Place;
+using datacore::testing::stoppedWith;
 
-// The expected files are put together byte by byte, little-endian by hand.
-
-Bytes fromHex(std::string_view hex) {
-  Bytes bytes;
-  for (std::size_t i = 0; i < hex.size();) {
-    if (hex[i] == ' ') {  // blanks between the bytes
-      ++i;
-      continue;
-    }
-    bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-    i += 2;
-  }
-  return bytes;
-}
+// The expected files are put together byte by byte (datacore/testing/dat_bytes.h).
 
 // What tests/fixtures/builder/*.dtf are meant to build, record by record.
-struct Place {
-  int group;
-  Bytes name;  // Shift_JIS
-  std::int32_t value;
-};
-
-struct Group {
-  Bytes name;
-  std::int32_t value;
-};
-
-struct Card {
-  int type, p1, p2;
-  std::int32_t p3;
-  Bytes message;
-};
-
 std::vector<Place> fixturePlaces() {
   std::vector<Place> places = {
       {1, sj("東京駅"), 10},
@@ -129,54 +104,15 @@ std::vector<Card> fixtureCards() {
           {4, 24, -24, 24000, sj("終点")}};
 }
 
-Bytes mapDat(const std::vector<Place>& places) {
-  Bytes file;
-  for (const Place& p : places)
-    file += Bytes(1, static_cast<char>(p.group)) + textField(14, std::string(p.name)) + '\0' + le32(p.value) +
-            le16(0);
-  return file;
-}
-
-Bytes groupDat(const std::vector<Group>& groups) {
-  Bytes file;
-  for (const Group& g : groups) file += textField(14, std::string(g.name)) + le32(g.value);
-  return file;
-}
-
-Bytes cardDat(const std::vector<Card>& cards) {
-  const auto record = [](const Card& c) {
-    return le16(c.type) + le16(c.p1) + le16(c.p2) + le32(c.p3) + textField(64, std::string(c.message)) +
-           "     ";
-  };
-  Bytes file = record({static_cast<int>(cards.size()), 0, 0, 0, ""});
-  for (const Card& c : cards) file += record(c);
-  return file;
-}
-
-Bytes playerDat() {
-  const Bytes record = Bytes(38, '\0') + Bytes(1, 17) + "99/99/99 00:00:00" + Bytes(19, '\0');
-  Bytes file;
-  for (int i = 0; i < 25; ++i) file += record;
-  return file;
-}
-
-const Bytes masterDat = fromHex(
-    "00 00 11 39 39 2F 39 39 2F 39 39 20 30 30 3A 30 30 3A 30 30 11 39 39 2F 39 39 2F 39 39 20 30 30 3A 30 "
-    "30 3A 30"
-    " 30 11 39 39 2F 39 39 2F 39 39 20 30 30 3A 30 30 3A 30 30 00 00 00 00 00 C8 00 00 00");
-
 // The outputs in the order the run writes them, and what a complete run of the
 // fixture set makes of each.
 const std::vector<std::string> outputs = {"player.dat", "map.dat", "group.dat", "master.dat", "card.dat"};
-const std::vector<std::string> progressLines = {"player data initializing.", "map data initializing",
-                                                "group data initializing", "master data initializing",
-                                                "card data initializing"};
 
 const std::map<std::string, Bytes>& builtFiles() {
-  static const std::map<std::string, Bytes> files = {{"player.dat", playerDat()},
+  static const std::map<std::string, Bytes> files = {{"player.dat", datacore::testing::initialPlayerDat()},
                                                      {"map.dat", mapDat(fixturePlaces())},
                                                      {"group.dat", groupDat(fixtureGroups())},
-                                                     {"master.dat", masterDat},
+                                                     {"master.dat", datacore::testing::initialMasterDat()},
                                                      {"card.dat", cardDat(fixtureCards())}};
   return files;
 }
@@ -194,11 +130,9 @@ void putFixtureSet(const ScratchDir& dir) {
   for (const std::string& output : outputs) dir.put(output, "old " + output + Bytes(3000, 'x'));
 }
 
-const Bytes banner = sj("ＫＸデータを初期化します。") + "\r\n" +
-                     sj("カレントディレクトリにあるファイルは初期化されます。") + "\r\n";
-const Bytes prompt = sj("よろしいですか？") + " (Y/N) >";
-const Bytes echo = " \r\n";
-const std::string failureForm = "Runtime error ([0-9]{3}) at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n";
+const Bytes banner = datacore::testing::bannerText(datacore::testing::readable::builderBanner);
+const Bytes prompt = datacore::testing::promptText();
+const Bytes echo(datacore::testing::answerEcho);
 
 TEST(Datainit, BuildsTheFixtureSetToTheExactBytes) {
   ScratchDir dir;
@@ -207,9 +141,7 @@ TEST(Datainit, BuildsTheFixtureSetToTheExactBytes) {
   const ToolRun run = runTool(datainitPath(), dir, "y\r\n");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.errors, "");
-  Bytes steps;
-  for (const std::string& line : progressLines) steps += line + "\r\n";
-  EXPECT_EQ(run.output, banner + prompt + echo + steps + "all data initialized.\r\n");
+  EXPECT_EQ(run.output, builderConsoleUpTo(4) + "all data initialized.\r\n");
   for (const auto& [name, bytes] : builtFiles()) EXPECT_EQ(dir.read(name), bytes) << name;
   // The old files were longer: each output is cut to its own size.
   EXPECT_EQ(dir.read("player.dat").size(), 1875u);
@@ -253,10 +185,10 @@ TEST(Datainit, AStopLeavesEarlierOutputsBuiltAndTheRestAsTheyWere) {
     const char* situation;
     std::function<void(const ScratchDir&)> arrange;
     std::size_t failingStep;
-    std::string afterProgress;
+    std::string beforeMessage;  // after the progress line of the failing step
     int exitCode;
   };
-  const std::string writeError = "write error\r\n" + failureForm;
+  const std::string writeError = "write error\r\n";
   const auto readOnly = [](const char* name) {
     return [name](const ScratchDir& d) { d.makeReadOnly(name); };
   };
@@ -270,11 +202,11 @@ TEST(Datainit, AStopLeavesEarlierOutputsBuiltAndTheRestAsTheyWere) {
          std::filesystem::remove(d.path() / "map.dtf");
          std::filesystem::create_directory(d.path() / "map.dtf");
        },
-       1, failureForm, 5},
+       1, "", 5},
       {"group.dtf missing", [](const ScratchDir& d) { std::filesystem::remove(d.path() / "group.dtf"); }, 2,
-       failureForm, 2},
-      {"card.dtf missing", [](const ScratchDir& d) { std::filesystem::remove(d.path() / "card.dtf"); }, 4,
-       failureForm, 2},
+       "", 2},
+      {"card.dtf missing", [](const ScratchDir& d) { std::filesystem::remove(d.path() / "card.dtf"); }, 4, "",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -284,14 +216,7 @@ TEST(Datainit, AStopLeavesEarlierOutputsBuiltAndTheRestAsTheyWere) {
     const ToolRun run = runTool(datainitPath(), dir, "y\r\n", RunOptions{.withoutPrivileges = true});
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.errors, "");
-
-    std::string console = banner + prompt + echo;
-    for (std::size_t i = 0; i <= c.failingStep; ++i) console += progressLines[i] + "\r\n";
-    ASSERT_EQ(run.output.substr(0, console.size()), console);
-    std::smatch failure;
-    const std::string after = run.output.substr(console.size());
-    ASSERT_TRUE(std::regex_match(after, failure, std::regex(c.afterProgress))) << after;
-    EXPECT_EQ(std::stoi(failure[1].str()), c.exitCode);
+    EXPECT_TRUE(stoppedWith(run.output, builderConsoleUpTo(c.failingStep) + c.beforeMessage, c.exitCode));
 
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       const Bytes expected =

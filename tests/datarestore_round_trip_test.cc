@@ -17,10 +17,10 @@
 namespace wholetool {
 namespace {
 
-using datacore::testing::le16;
-using datacore::testing::le32;
+using datacore::testing::cardRecord;
+using datacore::testing::groupRecord;
+using datacore::testing::mapRecord;
 using datacore::testing::significantBytes;
-using datacore::testing::textField;
 
 using datacore::testing::randomNumber;
 using datacore::testing::randomStoredText;
@@ -98,17 +98,16 @@ Generated generate(std::mt19937& random) {
     const Field value = numberField(random, 2, -9, 99);
     g.text.map += maybeComment(random) + label(i) + " " + group.text + " " + padded(name, 14) + " " +
                   value.text + (randomNumber(random, 0, 3) == 0 ? " notes" : " ") + "\r\n";
-    g.dat.map += std::string(1, static_cast<char>(group.value)) + textField(14, name) + '\0' +
-                 le32(value.value) + le16(0);
+    g.dat.map += mapRecord({.group = static_cast<int>(group.value), .name = name, .value = value.value});
   }
   for (int k = 1; k <= 13; ++k) {
     const std::string name(randomStoredText(random, 14).view());
     const Field value = numberField(random, 2, -9, 99);
     g.text.group += maybeComment(random) + label(k) + " " + padded(name, 14) + " " + value.text + " \r\n";
-    g.dat.group += textField(14, name) + le32(value.value);
+    g.dat.group += groupRecord({.name = name, .value = value.value});
   }
   g.cards = randomNumber(random, 0, 45);
-  g.dat.card = le16(g.cards) + le16(0) + le16(0) + le32(0) + textField(64, "") + "     ";
+  g.dat.card = cardRecord({.type = g.cards});  // the header
   for (int k = 1; k <= g.cards; ++k) {
     const Field type = numberField(random, 2, -9, 99);
     const Field p1 = numberField(random, 4, -999, 9999);
@@ -117,8 +116,8 @@ Generated generate(std::mt19937& random) {
     const std::string message(randomStoredText(random, 64).view());
     g.text.card += maybeComment(random) + label(k) + " " + type.text + " " + p1.text + " " + p2.text + " " +
                    p3.text + " " + message + "\r\n";
-    g.dat.card += le16(static_cast<int>(type.value)) + le16(static_cast<int>(p1.value)) +
-                  le16(static_cast<int>(p2.value)) + le32(p3.value) + textField(64, message) + "     ";
+    g.dat.card += cardRecord({static_cast<int>(type.value), static_cast<int>(p1.value),
+                              static_cast<int>(p2.value), p3.value, message});
   }
   g.text.card += "//\r\nlines after the end line are never read\r\n";
   return g;
