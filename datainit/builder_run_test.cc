@@ -113,7 +113,8 @@ void expectCountsOnlyCompleteCards(const Bytes& file, const Bytes& complete) {
 }
 
 TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
-  const auto complete = datacore::testing::faultFreeFiles(prepare, runBuilder);
+  const auto faultFree = datacore::testing::faultFreeRun(prepare, runBuilder);
+  const auto& complete = faultFree.files;
   MemoryHost before;
   prepare(before);
   const auto runs =
@@ -129,11 +130,7 @@ TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
       for (const auto& [name, file] : complete) EXPECT_EQ(run.files.at(name).bytes, file.bytes) << name;
       continue;
     }
-    EXPECT_EQ(datacore::testing::failureMessagesIn(run.output), 1u) << run.output;
-    EXPECT_NE(run.location, "") << run.output;
-    if (run.call.operation == Operation::create) {
-      EXPECT_NE(run.output.find("write error\r\nRuntime error 103"), std::string::npos) << run.output;
-    }
+    EXPECT_TRUE(datacore::testing::consoleStoppedOnTheWay(run, faultFree.output));
     // The step that was under way is the last one announced.
     std::size_t current = 0;
     for (std::size_t i = 0; i < steps.size(); ++i)

@@ -281,69 +281,6 @@ TEST(BuildCardData, ACardDatThatCannotBeCreatedStopsAtTheFirstSeekOrAtTheClose) 
   EXPECT_EQ(locationOf(";\r\n//\r\n" + cardSource, nullptr, true), atClose);
 }
 
-// The header on disk counts the cards whose header rewrite has completed; after
-// them the file holds at most a part of the next card. A stop at the very first
-// write leaves no more than a part of the header that counts none.
-void expectCountsOnlyCompleteCards(const Bytes& file, const std::vector<Card>& all) {
-  if (file.size() < 80) {
-    EXPECT_EQ(file, cardDat({}).substr(0, file.size()));
-    return;
-  }
-  const auto count =
-      static_cast<std::int16_t>(static_cast<std::uint8_t>(file[0]) | static_cast<std::uint8_t>(file[1]) << 8);
-  ASSERT_GE(count, 0);
-  ASSERT_LE(static_cast<std::size_t>(count), all.size());
-  const std::size_t counted = static_cast<std::size_t>(count);
-  EXPECT_EQ(file.substr(0, (counted + 1) * 80), cardDatOfFirst(all, counted));
-  const Bytes rest = file.substr(std::min(file.size(), (counted + 1) * 80));
-  ASSERT_LE(rest.size(), 80u);
-  if (!rest.empty()) {
-    ASSERT_LT(counted, all.size());
-    EXPECT_EQ(rest, cardRecord(all[counted]).substr(0, rest.size()));
-  }
-}
-
-TEST(BuildCardData, AStopAtAnyWriteOrSeekLeavesAFileThatCountsOnlyCompleteCards) {
-  const std::vector<Card> five = {{1, 1, 0, 0, "one"},
-                                  {2, 2, 0, 0, "two"},
-                                  {3, 3, 0, 0, "three"},
-                                  {4, 4, 0, 0, "four"},
-                                  {5, 5, 0, 0, "five"}};
-  Bytes source = "; cards\r\n";
-  for (const Card& c : five)
-    source += cardLine(std::to_string(c.type), std::to_string(c.p1), "0", "0", c.message) + "\r\n";
-  source += "//\r\n";
-
-  struct Kind {
-    const char* name;
-    Operation operation;
-    bool shortTransfer;
-    int calls;  // writes: the header once, then two for every card; seeks: two for every card
-  };
-  for (const Kind kind :
-       {Kind{"write", Operation::write, false, 11}, Kind{"short write", Operation::write, true, 11},
-        Kind{"seek", Operation::seek, false, 10}}) {
-    int faulted = 0;
-    for (int nth = 1; nth <= 100; ++nth) {
-      SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(nth) + " fails");
-      MemoryHost memory;
-      memory.files["card.dtf"].bytes = source;
-      FaultHost host(memory);
-      host.arm({kind.operation, "card.dat", nth, 162, false, kind.shortTransfer});
-      const int exitCode = runToEnd(host, buildCardData);
-      if (host.fired() == 0) {
-        EXPECT_EQ(exitCode, 0);
-        EXPECT_EQ(memory.bytesOf("card.dat"), cardDat(five));
-        break;
-      }
-      ++faulted;
-      EXPECT_EQ(exitCode, kind.shortTransfer ? 101 : 162);
-      expectCountsOnlyCompleteCards(memory.bytesOf("card.dat"), five);
-    }
-    EXPECT_EQ(faulted, kind.calls);
-  }
-}
-
 // A card.dtf of `count` card lines and the end line; card i carries i in p3.
 Bytes manyCards(int count, std::vector<Card>& expected) {
   Bytes source;

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "datacore/io_error.h"
 #include "datacore/testing/dat_bytes.h"
@@ -16,13 +17,16 @@ namespace datarestore {
 namespace {
 
 using datacore::testing::Bytes;
+using datacore::testing::Card;
+using datacore::testing::cardDat;
 using datacore::testing::describe;
 using datacore::testing::FaultedRun;
-using datacore::testing::le16;
-using datacore::testing::le32;
+using datacore::testing::Group;
+using datacore::testing::groupDat;
+using datacore::testing::mapDat;
 using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
-using datacore::testing::textField;
+using datacore::testing::Place;
 namespace io = datacore::io;
 
 struct Step {
@@ -39,14 +43,9 @@ const std::array<Step, 3> steps = {{{"map data restoring", "map.dat", "map.dtf"}
 void prepare(MemoryHost& host) {
   host.input = "y\r\n";
   host.outputIsDevice = true;
-  const Bytes place = "\x01" + textField(14, "Alpha") + '\0' + le32(10) + le16(0);
-  const Bytes group = textField(14, "North") + le32(5);
-  const auto card = [](int type, const char* message) {
-    return le16(type) + le16(0) + le16(0) + le32(0) + textField(64, message) + "     ";
-  };
-  for (int i = 0; i < 51; ++i) host.files["map.dat"].bytes += place;
-  for (int i = 0; i < 13; ++i) host.files["group.dat"].bytes += group;
-  host.files["card.dat"].bytes = card(2, "") + card(1, "first") + card(2, "second");
+  host.files["map.dat"].bytes = mapDat(std::vector<Place>(51, {.group = 1, .name = "Alpha", .value = 10}));
+  host.files["group.dat"].bytes = groupDat(std::vector<Group>(13, {.name = "North", .value = 5}));
+  host.files["card.dat"].bytes = cardDat({{.type = 1, .message = "first"}, {.type = 2, .message = "second"}});
   for (const Step& step : steps) host.files[step.text].bytes = std::string("old ") + step.text;
 }
 
@@ -92,7 +91,8 @@ int expectedExitCode(const FaultedRun& run) {
 }
 
 TEST(ExporterRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
-  const auto complete = datacore::testing::faultFreeFiles(prepare, runExporter);
+  const auto faultFree = datacore::testing::faultFreeRun(prepare, runExporter);
+  const auto& complete = faultFree.files;
   MemoryHost before;
   prepare(before);
   const auto runs =
@@ -108,11 +108,7 @@ TEST(ExporterRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
       for (const Step& step : steps) EXPECT_EQ(run.files.at(step.text).bytes, complete.at(step.text).bytes);
       continue;
     }
-    EXPECT_EQ(datacore::testing::failureMessagesIn(run.output), 1u) << run.output;
-    EXPECT_NE(run.location, "") << run.output;
-    if (run.call.operation == Operation::create) {
-      EXPECT_NE(run.output.find("write error\r\nRuntime error 10"), std::string::npos) << run.output;
-    }
+    EXPECT_TRUE(datacore::testing::consoleStoppedOnTheWay(run, faultFree.output));
     // The step that was under way is the last one announced.
     std::size_t current = 0;
     for (std::size_t i = 0; i < steps.size(); ++i)

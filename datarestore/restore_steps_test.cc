@@ -64,8 +64,6 @@ void fill(MemoryHost& host) {
   for (int step = 0; step < 3; ++step) host.files[datFiles[step]].bytes = datBytes(step);
 }
 
-// The step (0 map, 1 group, 2 card) a file belongs to.
-int stepOf(const std::string& name) { return name[0] == 'm' ? 0 : name[0] == 'g' ? 1 : 2; }
 
 std::string announcedUpTo(int step) { return exporterConsoleUpTo(static_cast<std::size_t>(step)); }
 
@@ -244,62 +242,6 @@ TEST(ExporterRun, ReadsOnlyTheRecordsItExports) {
     EXPECT_EQ(runToEnd(host, runExporter), 0) << datFiles[step];
     EXPECT_EQ(host.fired(), 0) << datFiles[step];
     for (int i = 0; i < 3; ++i) EXPECT_EQ(memory.bytesOf(dtfFiles[i]), completeText(i)) << datFiles[step];
-  }
-}
-
-// Failure table: any other failure of a file operation, at every point of the
-// run in turn, ends the run with its number right there.
-TEST(ExporterFailure, AFailureAtAnyFileOperationStopsWithItsNumber) {
-  struct Point {
-    Operation operation;
-    const char* file;
-  };
-  std::vector<Point> points;
-  for (const char* dat : datFiles) {
-    points.push_back({Operation::openExisting, dat});
-    points.push_back({Operation::read, dat});
-    points.push_back({Operation::close, dat});
-  }
-  for (const char* dtf : dtfFiles) {
-    points.push_back({Operation::write, dtf});
-    points.push_back({Operation::close, dtf});
-  }
-  for (const auto& [operation, file] : points) {
-    for (int nth = 1;; ++nth) {
-      SCOPED_TRACE(std::string(file) + " operation " + std::to_string(static_cast<int>(operation)) +
-                   " call " + std::to_string(nth));
-      MemoryHost memory;
-      fill(memory);
-      FaultHost host(memory);
-      host.arm(Fault{operation, file, nth, io::driveNotReady});
-      const int exitCode = runToEnd(host, runExporter);
-      if (host.fired() == 0) {
-        EXPECT_EQ(exitCode, 0);
-        EXPECT_GT(nth, 1) << "the file is never used this way";
-        break;
-      }
-      EXPECT_EQ(exitCode, io::driveNotReady);
-      const int step = stepOf(file);
-      EXPECT_TRUE(stoppedWith(memory.output, announcedUpTo(step), io::driveNotReady));
-      expectOnlyEarlierStepsDone(memory, step);
-    }
-  }
-}
-
-TEST(ExporterFailure, AWriteTakenShortStopsWith101) {
-  const Fault faults[] = {
-      {Operation::write, "map.dtf", 1, 0, false, true},
-      {Operation::write, "group.dtf", 3, 0, false, true},  // the last block, handed over at the close
-      {Operation::write, "card.dtf", 1, 0, false, true},
-  };
-  for (const Fault& fault : faults) {
-    MemoryHost memory;
-    fill(memory);
-    FaultHost host(memory);
-    host.arm(fault);
-    EXPECT_EQ(runToEnd(host, runExporter), io::shortWrite) << fault.name;
-    EXPECT_EQ(host.fired(), 1) << fault.name;
-    EXPECT_TRUE(stoppedWith(memory.output, announcedUpTo(stepOf(fault.name)), io::shortWrite));
   }
 }
 

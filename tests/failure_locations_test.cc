@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 
+#include "datacore/testing/console_checks.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
@@ -32,10 +32,9 @@ Stop stopOf(const std::string& tool, const std::function<void(const ScratchDir&)
   ScratchDir dir;
   arrange(dir);
   const ToolRun run = runTool(tool, dir, "y\r\n");
-  static const std::regex message("Runtime error [0-9]{3} at ([0-9A-F]{4}:[0-9A-F]{4})\\.\r\n$");
-  std::smatch found;
-  EXPECT_TRUE(std::regex_search(run.output, found, message)) << run.output;
-  return {run.exitCode, found.size() > 1 ? found[1].str() : ""};
+  const auto location = datacore::testing::failureLocation(run.output);
+  EXPECT_TRUE(location.has_value()) << run.output;
+  return {run.exitCode, location.value_or("")};
 }
 
 TEST(FailureLocations, TheMapAndTheGroupStepStopAtPlacesOfTheirOwn) {

@@ -28,9 +28,6 @@ namespace wholetool {
 namespace {
 
 namespace fs = std::filesystem;
-using datacore::testing::le16;
-using datacore::testing::le32;
-using datacore::testing::textField;
 
 const char* const builtFiles[] = {"player.dat", "map.dat", "group.dat", "master.dat", "card.dat"};
 const char* const exportedFiles[] = {"map.dtf", "group.dtf", "card.dtf"};
@@ -51,13 +48,13 @@ std::string manyCards(int count) {
 }
 
 std::string cardRecord(int i) {
-  return le16(1) + le16(0) + le16(0) + le32(i) + textField(64, "card " + std::to_string(i)) + "     ";
+  return datacore::testing::cardRecord({.type = 1, .p3 = i, .message = "card " + std::to_string(i)});
 }
 
 // The header of card.dat counts only cards that are there whole and right.
 void expectCountsOnlyCompleteCards(const std::string& file) {
   if (file.size() < 80) {
-    const std::string firstHeader = le16(0) + le16(0) + le16(0) + le32(0) + textField(64, "") + "     ";
+    const std::string firstHeader = datacore::testing::cardDat(0, {});
     EXPECT_EQ(file, firstHeader.substr(0, file.size()));
     return;
   }

@@ -1,9 +1,9 @@
 #include "datacore/testing/fault_sweep.h"
 
 #include <algorithm>
-#include <regex>
 #include <utility>
 
+#include "datacore/testing/console_checks.h"
 #include "datacore/testing/run_harness.h"
 
 namespace datacore::testing {
@@ -42,12 +42,27 @@ std::vector<CallSeen> callsOf(const std::function<void(MemoryHost&)>& prepare,
 
 }  // namespace
 
-std::map<std::string, MemoryHost::File> faultFreeFiles(const std::function<void(MemoryHost&)>& prepare,
-                                                       const std::function<void()>& work) {
+FaultFreeRun faultFreeRun(const std::function<void(MemoryHost&)>& prepare,
+                          const std::function<void()>& work) {
   MemoryHost memory;
   prepare(memory);
   runToEnd(memory, work);
-  return memory.files;
+  return {memory.output, memory.files};
+}
+
+::testing::AssertionResult consoleStoppedOnTheWay(const FaultedRun& run, const Bytes& faultFreeOutput) {
+  const auto message = run.output.rfind("Runtime error ");
+  if (message == Bytes::npos || failureMessagesIn(run.output) != 1 || !failureLocation(run.output))
+    return ::testing::AssertionFailure() << "not one failure message at the end: " << run.output;
+  Bytes before = run.output.substr(0, message);
+  if (run.call.operation == Operation::create) {
+    if (!before.ends_with("write error\r\n"))
+      return ::testing::AssertionFailure() << "no \"write error\" before the message: " << run.output;
+    before.resize(before.size() - 13);
+  }
+  if (!faultFreeOutput.starts_with(before))
+    return ::testing::AssertionFailure() << "the console went another way: " << run.output;
+  return ::testing::AssertionSuccess();
 }
 
 std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& prepare,
@@ -65,8 +80,8 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
       FaultHost host(memory);
       host.arm({call.operation, call.name, nth, fault.code, false, fault.shortTransfer});
       const int exitCode = runToEnd(host, work);
-      runs.push_back(
-          {&fault, call, nth, exitCode, memory.output, failureLocationOf(memory.output), memory.files});
+      runs.push_back({&fault, call, nth, exitCode, memory.output, failureLocation(memory.output).value_or(""),
+                      memory.files});
     }
   }
   return runs;
@@ -77,12 +92,6 @@ std::string describe(const CallSeen& call) {
       {Operation::openExisting, "open"}, {Operation::create, "create"}, {Operation::read, "read"},
       {Operation::write, "write"},       {Operation::seek, "seek"},     {Operation::close, "close"}};
   return names.at(call.operation) + " " + call.name;
-}
-
-std::string failureLocationOf(const Bytes& output) {
-  static const std::regex message("Runtime error [0-9]{3} at ([0-9A-F]{4}:[0-9A-F]{4})\\.\r\n$");
-  std::smatch found;
-  return std::regex_search(output, found, message) ? found[1].str() : "";
 }
 
 std::size_t failureMessagesIn(const Bytes& output) {

@@ -3,6 +3,8 @@
 // list its calls, then once more for each call and each kind of fault that call
 // can meet, so that a test can check how the run stops at every point it can stop.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -49,15 +51,19 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
                                        const std::function<void()>& work,
                                        const std::vector<FaultClass>& classes);
 
-// The files of the fault-free run.
-std::map<std::string, MemoryHost::File> faultFreeFiles(const std::function<void(MemoryHost&)>& prepare,
-                                                       const std::function<void()>& work);
+// What the fault-free run leaves: its console and its files.
+struct FaultFreeRun {
+  Bytes output;
+  std::map<std::string, MemoryHost::File> files;
+};
+FaultFreeRun faultFreeRun(const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work);
+
+// Whether a stopped run's console is the fault-free console up to the stop, then
+// (after a failed create) "write error", then the failure message.
+::testing::AssertionResult consoleStoppedOnTheWay(const FaultedRun& run, const Bytes& faultFreeOutput);
 
 // "read map.dtf", "write <stdout>", ...
 std::string describe(const CallSeen& call);
-
-// The location of the failure message that ends `output`, "" when there is none.
-std::string failureLocationOf(const Bytes& output);
 
 // How many failure messages the console holds.
 std::size_t failureMessagesIn(const Bytes& output);
