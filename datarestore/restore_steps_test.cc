@@ -64,7 +64,6 @@ void fill(MemoryHost& host) {
   for (int step = 0; step < 3; ++step) host.files[datFiles[step]].bytes = datBytes(step);
 }
 
-
 std::string announcedUpTo(int step) { return exporterConsoleUpTo(static_cast<std::size_t>(step)); }
 
 // The dtf files of the steps before `step` are complete; those of later steps
