@@ -70,20 +70,10 @@ std::string placeOf(const FaultedRun& run) {
 }
 
 TEST(BuilderRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
-  std::map<std::string, std::set<std::string>> placesAt;  // location -> places
-  for (const FaultedRun& run : datacore::testing::faultEveryCall(
-           prepare, runBuilder, {datacore::testing::anyCallFailing(io::driveNotReady)})) {
-    SCOPED_TRACE(describe(run.call) + " #" + std::to_string(run.nth) + " fails");
-    ASSERT_NE(run.location, "") << run.output;
-    placesAt[run.location].insert(placeOf(run));
-  }
-  for (const auto& [location, places] : placesAt) {
-    std::string names;
-    for (const std::string& place : places) names += " [" + place + "]";
-    EXPECT_EQ(places.size(), 1u) << location << " is shared by" << names;
-  }
+  std::size_t places = 0;
+  EXPECT_TRUE(datacore::testing::everyPlaceHasALocationOfItsOwn(prepare, runBuilder, placeOf, places));
   // The steps' sources, outputs and progress lines are all among them.
-  EXPECT_GE(placesAt.size(), 30u);
+  EXPECT_GE(places, 30u);
 }
 
 // The exit code the rules give for a run whose one call failed this way.
@@ -131,10 +121,7 @@ TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
       continue;
     }
     EXPECT_TRUE(datacore::testing::consoleStoppedOnTheWay(run, faultFree.output));
-    // The step that was under way is the last one announced.
-    std::size_t current = 0;
-    for (std::size_t i = 0; i < steps.size(); ++i)
-      if (run.output.find(std::string(steps[i].progressLine) + "\r\n") != std::string::npos) current = i;
+    const std::size_t current = datacore::testing::stepUnderWay(run.output, steps);
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const std::string name = steps[i].output;
       const Bytes& left = run.files.at(name).bytes;

@@ -1,6 +1,7 @@
 #include "datacore/testing/fault_sweep.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "datacore/testing/console_checks.h"
@@ -85,6 +86,32 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
     }
   }
   return runs;
+}
+
+::testing::AssertionResult everyPlaceHasALocationOfItsOwn(
+    const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
+    const std::function<std::string(const FaultedRun&)>& placeOf, std::size_t& places) {
+  std::map<std::string, std::set<std::string>> placesAt;  // location -> places
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  bool shared = false;
+  for (const FaultedRun& run : faultEveryCall(prepare, work, {anyCallFailing(io::driveNotReady)})) {
+    if (run.location.empty())
+      return ::testing::AssertionFailure()
+             << describe(run.call) << " #" << run.nth << " failing reports no location: " << run.output;
+    placesAt[run.location].insert(placeOf(run));
+  }
+  std::set<std::string> seen;
+  for (const auto& [location, atLocation] : placesAt) {
+    seen.insert(atLocation.begin(), atLocation.end());
+    if (atLocation.size() == 1) continue;
+    if (!shared) result = ::testing::AssertionFailure();
+    shared = true;
+    result << location << " is shared by";
+    for (const std::string& place : atLocation) result << " [" << place << "]";
+    result << "\n";
+  }
+  places = seen.size();
+  return result;
 }
 
 std::string describe(const CallSeen& call) {

@@ -62,6 +62,24 @@ FaultFreeRun faultFreeRun(const std::function<void(MemoryHost&)>& prepare, const
 // (after a failed create) "write error", then the failure message.
 ::testing::AssertionResult consoleStoppedOnTheWay(const FaultedRun& run, const Bytes& faultFreeOutput);
 
+// Runs `work` with every call failing in turn and names the place each run
+// stopped at with `placeOf`. Holds when every run reports a location and no
+// location is reported by runs stopped at different places; `places` counts the
+// places seen.
+::testing::AssertionResult everyPlaceHasALocationOfItsOwn(
+    const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
+    const std::function<std::string(const FaultedRun&)>& placeOf, std::size_t& places);
+
+// The index of the last step whose progress line the console shows: the step a
+// stopped run was in. `steps` are anything with a progressLine.
+template <typename Steps>
+std::size_t stepUnderWay(const Bytes& output, const Steps& steps) {
+  std::size_t current = 0;
+  for (std::size_t i = 0; i < std::size(steps); ++i)
+    if (output.find(std::string(steps[i].progressLine) + "\r\n") != Bytes::npos) current = i;
+  return current;
+}
+
 // "read map.dtf", "write <stdout>", ...
 std::string describe(const CallSeen& call);
 
