@@ -24,4 +24,4 @@ types:
         doc: The name of the group (group.dtf columns 4-17, trailing blanks dropped).
       - id: value
         type: s4
-        doc: The value of the group (group.dtf columns 19-20), -32768 to 32767 as datainit writes it.
+        doc: The value of the group (group.dtf columns 19-20); from datainit -9 to 99.

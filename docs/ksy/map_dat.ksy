@@ -21,7 +21,7 @@ types:
     seq:
       - id: group_number
         type: s1
-        doc: The group of the place (map.dtf columns 4-5), as an 8-bit signed number.
+        doc: The group of the place (map.dtf columns 4-5); from datainit -9 to 99.
       - id: name
         type: short_string(14)
         doc: The name of the place (map.dtf columns 7-20, trailing blanks dropped).
@@ -30,7 +30,7 @@ types:
         doc: Not carried by map.dtf; datainit writes 0.
       - id: initial_value
         type: s4
-        doc: The initial value (map.dtf columns 22-23), -32768 to 32767 as datainit writes it.
+        doc: The initial value (map.dtf columns 22-23); from datainit -9 to 99.
       - id: extra_word
         type: u2
         doc: Not carried by map.dtf; datainit writes 0.
