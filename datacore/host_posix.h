@@ -1,6 +1,6 @@
 #pragma once
-// The POSIX host: files through open/read/write/lseek/close, the keyboard
-// interrupt through SIGINT.
+// The POSIX host: files through open/read/write/pread/pwrite/close, the
+// keyboard interrupt through SIGINT.
 
 #include "datacore/host.h"
 
@@ -8,7 +8,7 @@ namespace datacore {
 
 // What the failing system call was doing: the same errno means different
 // things on an open and on a write (ENOSPC is a full directory or a full disk).
-enum class HostCall { open, create, read, write, seek, close };
+enum class HostCall { open, create, read, write, close };
 
 // The one table from errno to the tools' numbers.
 IoCode ioCodeFromErrno(int error, HostCall call);
@@ -23,7 +23,9 @@ class PosixHost final : public Host {
   IoCode create(std::string_view name, FileHandle& file) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
-  IoCode seek(FileHandle file, std::uint32_t position) override;
+  Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
+  Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                   std::size_t size) override;
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override;
   FileHandle standardOutput() override;

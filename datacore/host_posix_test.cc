@@ -79,14 +79,17 @@ TEST_F(PosixHostFiles, CreateEmptiesAndTransfersReportTheirCounts) {
   ASSERT_EQ(host.create("r.dat", file), 0);
   const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
   EXPECT_EQ(host.write(file, bytes, 6).count, 6u);
-  EXPECT_EQ(host.seek(file, 2), 0);
   std::uint8_t back[8] = {};
-  const Transfer got = host.read(file, back, 8);
+  const Transfer got = host.readAt(file, 2, back, 8);
   EXPECT_EQ(got.code, 0);
   EXPECT_EQ(got.count, 4u);  // the end of the file, not a failure
   EXPECT_EQ(back[0], 3);
+  // A write at a position past the end leaves zeros in between.
+  EXPECT_EQ(host.writeAt(file, 8, bytes, 2).count, 2u);
+  EXPECT_EQ(host.readAt(file, 5, back, 8).count, 5u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(back), 5), std::string("\x06\0\0\x01\x02", 5));
   EXPECT_EQ(host.close(file), 0);
-  EXPECT_EQ(fs::file_size("r.dat"), 6u);
+  EXPECT_EQ(fs::file_size("r.dat"), 10u);
   // Created files have ordinary attributes: readable and writable.
   EXPECT_TRUE((fs::status("r.dat").permissions() & fs::perms::owner_write) != fs::perms::none);
 }

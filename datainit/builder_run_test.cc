@@ -42,8 +42,6 @@ std::string placeOf(const FaultedRun& run) {
                : run.nth % 2 == 0 ? "write card.dat card"
                                   : "write card.dat header again";
       break;
-    case Operation::seek:
-      return run.nth % 2 == 1 ? "seek card.dat to a card" : "seek card.dat to the header";
     case Operation::create:
       // A file that was never created stops the run at its next operation: the
       // seek to the first card in the card step, the close everywhere else.

@@ -255,7 +255,7 @@ TEST(BuilderSteps, FailureTable) {
       {"card.dat: the disk is full at the header after card 2",
        failing({Operation::write, "card.dat", 5, 0, false, true}), card, failure("101"), 101, Left::holds,
        cardDat(cards, 2)},
-      {"card.dat: the seek to card 1 fails", failing({Operation::seek, "card.dat", 1, 162}), card,
+      {"card.dat: the write of card 1 fails", failing({Operation::write, "card.dat", 2, 162}), card,
        failure("162"), 162, Left::holds, cardDat({})},
       {"map.dat close fails", failing({Operation::close, "map.dat", 1, 162}), map, failure("162"), 162,
        Left::complete},
@@ -307,8 +307,9 @@ TEST(BuilderSteps, FailureTable) {
 }
 
 // card.dat cannot be created: the loop still reads up to the first data line. A
-// card there (the empty line too) stops the run at card 1's seek, the end line
-// at the close: the same places at which a failing seek or close would stop it.
+// card there (the empty line too) stops the run at card 1's seek, a place of its
+// own before the write of the card; the end line stops it at the close, where a
+// failing close would stop it.
 TEST(BuildCardData, ACardDatThatCannotBeCreatedStopsAtTheFirstSeekOrAtTheClose) {
   const auto locationOf = [](const Bytes& source, const Fault* fault, bool readOnly) {
     MemoryHost memory;
@@ -322,13 +323,14 @@ TEST(BuildCardData, ACardDatThatCannotBeCreatedStopsAtTheFirstSeekOrAtTheClose) 
     }
     return failureLocation(memory.output);
   };
-  const Fault seekFails{Operation::seek, "card.dat", 1, 103};
+  const Fault cardWriteFails{Operation::write, "card.dat", 2, 103};
   const Fault closeFails{Operation::close, "card.dat", 1, 103};
-  const std::string atSeek = locationOf(cardSource, &seekFails, false);
+  const std::string atCardWrite = locationOf(cardSource, &cardWriteFails, false);
   const std::string atClose = locationOf(cardSource, &closeFails, false);
-  ASSERT_NE(atSeek, atClose);
+  const std::string atSeek = locationOf(cardSource, nullptr, true);
+  EXPECT_NE(atSeek, atCardWrite);
+  EXPECT_NE(atSeek, atClose);
 
-  EXPECT_EQ(locationOf(cardSource, nullptr, true), atSeek);
   EXPECT_EQ(locationOf(";\r\n\r\n//\r\n", nullptr, true), atSeek);
   EXPECT_EQ(locationOf(";\r\n//\r\n" + cardSource, nullptr, true), atClose);
 }
@@ -355,7 +357,7 @@ void expectCountsOnlyCompleteCards(const Bytes& file, const std::vector<Card>& a
   }
 }
 
-TEST(BuildCardData, AStopAtAnyWriteOrSeekLeavesAFileThatCountsOnlyCompleteCards) {
+TEST(BuildCardData, AStopAtAnyWriteLeavesAFileThatCountsOnlyCompleteCards) {
   const std::vector<Card> five = {{1, 1, 0, 0, "one"},
                                   {2, 2, 0, 0, "two"},
                                   {3, 3, 0, 0, "three"},
@@ -370,11 +372,10 @@ TEST(BuildCardData, AStopAtAnyWriteOrSeekLeavesAFileThatCountsOnlyCompleteCards)
     const char* name;
     Operation operation;
     bool shortTransfer;
-    int calls;  // writes: the header once, then two for every card; seeks: two for every card
+    int calls;  // the header once, then two for every card
   };
   for (const Kind kind :
-       {Kind{"write", Operation::write, false, 11}, Kind{"short write", Operation::write, true, 11},
-        Kind{"seek", Operation::seek, false, 10}}) {
+       {Kind{"write", Operation::write, false, 11}, Kind{"short write", Operation::write, true, 11}}) {
     int faulted = 0;
     for (int nth = 1; nth <= 100; ++nth) {
       SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(nth) + " fails");

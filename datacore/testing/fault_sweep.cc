@@ -33,9 +33,11 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
 }
 
 std::string describe(const HostCall& call) {
-  static const std::map<Operation, std::string> names = {
-      {Operation::openExisting, "open"}, {Operation::create, "create"}, {Operation::read, "read"},
-      {Operation::write, "write"},       {Operation::seek, "seek"},     {Operation::close, "close"}};
+  static const std::map<Operation, std::string> names = {{Operation::openExisting, "open"},
+                                                         {Operation::create, "create"},
+                                                         {Operation::read, "read"},
+                                                         {Operation::write, "write"},
+                                                         {Operation::close, "close"}};
   return names.at(call.operation) + " " + call.name;
 }
 
