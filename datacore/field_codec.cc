@@ -128,12 +128,6 @@ Text twoColumnText(std::int32_t value) {
 
 bool isCommentLine(const Text& line) { return !line.empty() && line[0] == ';'; }
 
-void LineBuilder::append(std::string_view bytes) {
-  const std::size_t taken = std::min(bytes.size(), bytes_.size() - size_);
-  std::copy_n(bytes.data(), taken, bytes_.data() + size_);
-  size_ += taken;
-}
-
 void LineBuilder::appendFixedWidth(std::string_view text, std::size_t width) {
   const std::string_view kept = text.substr(0, std::min(text.size(), width));
   append(kept);

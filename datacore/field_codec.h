@@ -8,9 +8,11 @@
 // malformed numbers and values too wide for their columns is what the tools do
 // with imperfect input, so each edge is deliberate.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "datacore/short_string.h"
@@ -75,8 +77,14 @@ class LineBuilder {
   std::string_view view() const { return {bytes_.data(), size_}; }
   Text text() const { return Text(view()); }
 
-  void append(std::string_view bytes);
-  void appendBlank() { append(" "); }
+  void append(std::string_view bytes) {
+    const std::size_t taken = std::min(bytes.size(), bytes_.size() - size_);
+    if (taken != 0) std::memcpy(bytes_.data() + size_, bytes.data(), taken);
+    size_ += taken;
+  }
+  void appendBlank() {
+    if (size_ < bytes_.size()) bytes_[size_++] = ' ';
+  }
   // fixedWidthText, plainNumber, paddedNumber, twoDigitText, twoColumnText.
   void appendFixedWidth(std::string_view text, std::size_t width);
   void appendPlainNumber(std::int32_t value) { appendPaddedNumber(value, 0); }

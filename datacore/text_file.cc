@@ -127,8 +127,17 @@ void TextFile::write(std::string_view bytes, Where where) {
 
 void TextFile::writeLine(std::string_view bytes, Where where) {
   if (state_ != State::writing) IoFailure(io::notOpenForWriting, where);
-  append(bytes, where);
-  append("\r\n", where);
+  if (bytes.size() + 2 <= bufferSize - used_) {
+    // The whole line fits: one copy, and a full buffer is handed over as append would.
+    if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    buffer_[used_++] = cr;
+    buffer_[used_++] = lf;
+    if (used_ == bufferSize) handOver(where);
+  } else {
+    append(bytes, where);
+    append("\r\n", where);
+  }
   if (characterDevice_) handOver(where);
 }
 
