@@ -17,11 +17,16 @@ std::int16_t plus16(std::int16_t value, std::uint16_t addend) {
 // them, but from 1000000 on the decimal text takes seven bytes and would shift
 // the message one column; those values are written in hexadecimal, six bytes
 // that read back to the same number.
-Text sixColumnText(std::int32_t value) {
-  if (value <= 999999 || value > 0xFFFFF) return paddedNumber(value, 6);
+void appendSixColumns(LineBuilder& line, std::int32_t value) {
+  if (value <= 999999 || value > 0xFFFFF) return line.appendPaddedNumber(value, 6);
   char hex[6] = {'$'};
   for (int i = 5; i >= 1; --i, value >>= 4) hex[i] = "0123456789ABCDEF"[value & 0xF];
-  return Text(std::string_view(hex, sizeof hex));
+  line.append(std::string_view(hex, sizeof hex));
+}
+
+// The card's label in columns 1-2.
+void appendCardNumber(LineBuilder& line, int number) {
+  line.appendNumberColumns(plus16(static_cast<std::int16_t>(number), 1000), 3, 2);
 }
 
 }  // namespace
@@ -57,26 +62,43 @@ CardRecord cardHeader(std::int16_t count) {
 bool isCardEndLine(const Text& line) { return line.size() >= 2 && line[0] == '/' && line[1] == '/'; }
 
 CardRecord parseCardLine(const Text& line) {
+  const std::string_view bytes = line.view();
   CardRecord record;
-  record.type = static_cast<std::int16_t>(parseNumber(columnText(line, 4, 2)).value);
-  record.p1 = static_cast<std::int16_t>(parseNumber(columnText(line, 7, 4)).value);
-  record.p2 = static_cast<std::int16_t>(parseNumber(columnText(line, 12, 4)).value);
-  record.p3 = parseNumber(columnText(line, 17, 6)).value;
-  record.message = trimTrailingBlanks(columnText(line, 24, 64));
+  record.type = static_cast<std::int16_t>(parseNumber(columnView(bytes, 4, 2)).value);
+  record.p1 = static_cast<std::int16_t>(parseNumber(columnView(bytes, 7, 4)).value);
+  record.p2 = static_cast<std::int16_t>(parseNumber(columnView(bytes, 12, 4)).value);
+  record.p3 = parseNumber(columnView(bytes, 17, 6)).value;
+  record.message = withoutTrailingBlanks(columnView(bytes, 24, 64));
   return record;
 }
 
 Text cardNumberText(int number) {
-  return columnText(plainNumber(plus16(static_cast<std::int16_t>(number), 1000)), 3, 2);
+  LineBuilder line;
+  appendCardNumber(line, number);
+  return line.text();
+}
+
+void renderCardLine(int number, const CardRecord& record, LineBuilder& line) {
+  line.clear();
+  appendCardNumber(line, number);
+  line.appendBlank();
+  // type + 100 is formed in 16 bits; handing appendTwoColumns that sum less 100
+  // makes its own 32-bit sum come out the same.
+  line.appendTwoColumns(plus16(record.type, 100) - 100);
+  line.appendBlank();
+  line.appendPaddedNumber(record.p1, 4);
+  line.appendBlank();
+  line.appendPaddedNumber(record.p2, 4);
+  line.appendBlank();
+  appendSixColumns(line, record.p3);
+  line.appendBlank();
+  line.append(record.message.view());
 }
 
 Text renderCardLine(int number, const CardRecord& record) {
-  const Text blank(" ");
-  // type + 100 is formed in 16 bits; handing twoColumnText that sum less 100
-  // makes its own 32-bit sum come out the same.
-  const Text type = twoColumnText(plus16(record.type, 100) - 100);
-  return cardNumberText(number) + blank + type + blank + paddedNumber(record.p1, 4) + blank +
-         paddedNumber(record.p2, 4) + blank + sixColumnText(record.p3) + blank + record.message;
+  LineBuilder line;
+  renderCardLine(number, record, line);
+  return line.text();
 }
 
 }  // namespace datacore

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datacore/field_codec.h"
 #include "datacore/fixed_line.h"
 #include "datacore/short_string.h"
 
@@ -57,7 +58,9 @@ Text cardNumberText(int number);
 
 // The exporter's line for card `number` (1 or more), without line end: the
 // message's stored bytes close it. With the type in -9 to 99, p1 and p2 in -999
-// to 9999 and p3 in -99999 to 999999 the numbers take columns 1-23.
+// to 9999 and p3 in -99999 to 999999 the numbers take columns 1-23. The
+// exporter renders into a line of its own, kept from card to card.
+void renderCardLine(int number, const CardRecord& record, LineBuilder& line);
 Text renderCardLine(int number, const CardRecord& record);
 
 // "; type p1   p2 p3(long) message data"

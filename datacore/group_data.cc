@@ -20,16 +20,27 @@ GroupRecord decodeGroupRecord(const std::uint8_t* bytes) {
 }
 
 GroupRecord parseGroupLine(const Text& line) {
+  const std::string_view bytes = line.view();
   GroupRecord record;
-  record.name = trimTrailingBlanks(columnText(line, 4, 14));
-  record.value = static_cast<std::int16_t>(parseNumber(columnText(line, 19, 2)).value);
+  record.name = withoutTrailingBlanks(columnView(bytes, 4, 14));
+  record.value = static_cast<std::int16_t>(parseNumber(columnView(bytes, 19, 2)).value);
   return record;
 }
 
+void renderGroupLine(int number, const GroupRecord& record, LineBuilder& line) {
+  line.clear();
+  line.appendTwoDigits(number);
+  line.appendBlank();
+  line.appendFixedWidth(record.name.view(), 14);
+  line.appendBlank();
+  line.appendTwoColumns(record.value);
+  line.appendBlank();
+}
+
 Text renderGroupLine(int number, const GroupRecord& record) {
-  const Text blank(" ");
-  return twoDigitText(number) + blank + fixedWidthText(record.name, 14) + blank +
-         twoColumnText(record.value) + blank;
+  LineBuilder line;
+  renderGroupLine(number, record, line);
+  return line.text();
 }
 
 }  // namespace datacore

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datacore/field_codec.h"
 #include "datacore/fixed_line.h"
 #include "datacore/short_string.h"
 
@@ -39,6 +40,7 @@ GroupRecord parseGroupLine(const Text& line);
 
 // The exporter's line for group `number` (1 to 13, the record position plus
 // one), without line end. With the value in -9 to 99 it has 21 bytes.
+void renderGroupLine(int number, const GroupRecord& record, LineBuilder& line);
 Text renderGroupLine(int number, const GroupRecord& record);
 
 inline constexpr std::array<Text, 2> groupHeadingLines = {

@@ -48,14 +48,24 @@ class Host {
   // it for reading and writing at position 0. 0 and the handle, or 3, 4, 5, ...
   virtual IoCode create(std::string_view name, FileHandle& file) = 0;
 
-  // Moves up to `size` bytes from the file's position on and advances it. The
-  // host retries what the system takes in parts; a count short of `size` with
-  // code 0 means the end of the file (read) or a medium that took no more (write).
+  // Sequential transfers, for text files and the console: up to `size` bytes
+  // from the file's position on, which they advance. The host retries what the
+  // system takes in parts, so on a file opened by name a count short of `size`
+  // with code 0 means the end of the file (read) or a medium that took no more
+  // (write). Standard input is the exception: a terminal or a pipe hands over
+  // what it has, a typed line at a time.
   virtual Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) = 0;
   virtual Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) = 0;
 
-  // Sets the position to a byte offset; past the end is allowed.
-  virtual IoCode seek(FileHandle file, std::uint32_t position) = 0;
+  // Positioned transfers, for record files: up to `size` bytes at byte offset
+  // `position` (past the end is allowed), with the same retries and short counts.
+  // The offset goes with the transfer (pread and pwrite, ReadFile and WriteFile
+  // with an OVERLAPPED offset), so a record costs one call of the system. A file
+  // is used either sequentially or by position, never both: what a positioned
+  // transfer leaves of the sequential position is the host's own affair.
+  virtual Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) = 0;
+  virtual Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                           std::size_t size) = 0;
 
   // Closes the file. The handle is released even when the system reports a failure.
   virtual IoCode close(FileHandle file) = 0;

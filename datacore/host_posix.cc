@@ -160,7 +160,6 @@ IoCode ioCodeFromErrno(int error, HostCall call) {
       case HostCall::create:
         return row.create;
       case HostCall::read:
-      case HostCall::seek:
         return row.read;
       case HostCall::write:
         return row.write;
@@ -184,13 +183,19 @@ IoCode PosixHost::create(std::string_view name, FileHandle& file) {
   return openFile(name, O_RDWR | O_CREAT, HostCall::create, file);
 }
 
-Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
+namespace {
+
+// Reads through `call` (one read or pread of the bytes from `done` on) until
+// `size` bytes are in, the end of the file or a failure; standard input hands
+// over what it has at once. A descriptor set non-blocking is waited for.
+template <typename Call>
+Transfer readAll(int descriptor, std::size_t size, Call call) {
   answerInterrupt();
+  const bool console = descriptor == STDIN_FILENO;
   std::size_t done = 0;
   while (done < size) {
-    const bool console = descriptorOf(file) == STDIN_FILENO;
     waitingForInput = console ? 1 : 0;
-    const ssize_t got = ::read(descriptorOf(file), bytes + done, size - done);
+    const ssize_t got = call(done);
     waitingForInput = 0;
     if (got < 0) {
       if (errno == EINTR) {
@@ -199,7 +204,7 @@ Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size)
       }
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
         waitingForInput = console ? 1 : 0;
-        awaitReady(descriptorOf(file), POLLIN);
+        awaitReady(descriptor, POLLIN);
         waitingForInput = 0;
         continue;
       }
@@ -213,11 +218,14 @@ Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size)
   return {io::ok, done};
 }
 
-Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
+// Writes through `call` (one write or pwrite of the bytes from `done` on) until
+// all `size` bytes are out or the system takes no more.
+template <typename Call>
+Transfer writeAll(int descriptor, std::size_t size, Call call) {
   answerInterrupt();
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t put = ::write(descriptorOf(file), bytes + done, size - done);
+    const ssize_t put = call(done);
     if (put < 0) {
       if (errno == EINTR) {
         // Bytes already out are not handed over twice: finish the transfer first.
@@ -225,7 +233,7 @@ Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_
         continue;
       }
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        awaitReady(descriptorOf(file), POLLOUT);
+        awaitReady(descriptor, POLLOUT);
         continue;
       }
       // A failure after part of the transfer carries its own number, with the
@@ -238,11 +246,35 @@ Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_
   return {io::ok, done};
 }
 
-IoCode PosixHost::seek(FileHandle file, std::uint32_t position) {
-  answerInterrupt();
-  if (::lseek(descriptorOf(file), static_cast<off_t>(position), SEEK_SET) < 0)
-    return ioCodeFromErrno(errno, HostCall::seek);
-  return io::ok;
+off_t offsetOf(std::uint32_t position, std::size_t done) {
+  return static_cast<off_t>(position) + static_cast<off_t>(done);
+}
+
+}  // namespace
+
+Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
+  const int fd = descriptorOf(file);
+  return readAll(fd, size, [&](std::size_t done) { return ::read(fd, bytes + done, size - done); });
+}
+
+Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
+  const int fd = descriptorOf(file);
+  return writeAll(fd, size, [&](std::size_t done) { return ::write(fd, bytes + done, size - done); });
+}
+
+Transfer PosixHost::readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) {
+  const int fd = descriptorOf(file);
+  return readAll(fd, size, [&](std::size_t done) {
+    return ::pread(fd, bytes + done, size - done, offsetOf(position, done));
+  });
+}
+
+Transfer PosixHost::writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                            std::size_t size) {
+  const int fd = descriptorOf(file);
+  return writeAll(fd, size, [&](std::size_t done) {
+    return ::pwrite(fd, bytes + done, size - done, offsetOf(position, done));
+  });
 }
 
 IoCode PosixHost::close(FileHandle file) {

@@ -1,6 +1,6 @@
 #pragma once
-// The POSIX host: files through open/read/write/lseek/close, the keyboard
-// interrupt through SIGINT.
+// The POSIX host: files through open/read/write/pread/pwrite/close, the
+// keyboard interrupt through SIGINT.
 
 #include <span>
 #include <string_view>
@@ -11,8 +11,7 @@ namespace datacore {
 
 // What the failing system call was doing: the same errno means different
 // things on an open and on a write (ENOSPC is a full directory or a full disk).
-// A positioning counts as a read.
-enum class HostCall { open, create, read, write, seek, close };
+enum class HostCall { open, create, read, write, close };
 
 // One row of the table from the system's errors to the tools' numbers: the
 // number for each kind of call.
@@ -37,7 +36,9 @@ class PosixHost final : public Host {
   IoCode create(std::string_view name, FileHandle& file) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
-  IoCode seek(FileHandle file, std::uint32_t position) override;
+  Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
+  Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                   std::size_t size) override;
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override;
   FileHandle standardOutput() override;

@@ -37,7 +37,6 @@ TEST(ErrnoMapping, GivesTheToolsNumbersByTheKindOfCall) {
       {ENOSPC, HostCall::close, 101}, {EDQUOT, HostCall::close, 101}, {EIO, HostCall::read, 162},
       {EIO, HostCall::close, 162},    {EBADF, HostCall::write, 6},    {EPIPE, HostCall::write, 109},
       {ENXIO, HostCall::open, 152},   {EINVAL, HostCall::write, 162}, {EOVERFLOW, HostCall::read, 162},
-      {ENOSPC, HostCall::seek, 101},
   };
   for (const Case& c : cases) EXPECT_EQ(ioCodeFromErrno(c.error, c.call), c.number) << "errno " << c.error;
   // Whatever the system says, the number stays in 2 to 255: 1 is the exit code of
@@ -141,14 +140,17 @@ TEST_F(PosixHostFiles, CreateEmptiesAndTransfersReportTheirCounts) {
   ASSERT_EQ(host.create("r.dat", file), 0);
   const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
   EXPECT_EQ(host.write(file, bytes, 6).count, 6u);
-  EXPECT_EQ(host.seek(file, 2), 0);
   std::uint8_t back[8] = {};
-  const Transfer got = host.read(file, back, 8);
+  const Transfer got = host.readAt(file, 2, back, 8);
   EXPECT_EQ(got.code, 0);
   EXPECT_EQ(got.count, 4u);  // the end of the file, not a failure
   EXPECT_EQ(back[0], 3);
+  // A write at a position past the end leaves zeros in between.
+  EXPECT_EQ(host.writeAt(file, 8, bytes, 2).count, 2u);
+  EXPECT_EQ(host.readAt(file, 5, back, 8).count, 5u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(back), 5), std::string("\x06\0\0\x01\x02", 5));
   EXPECT_EQ(host.close(file), 0);
-  EXPECT_EQ(fs::file_size("r.dat"), 6u);
+  EXPECT_EQ(fs::file_size("r.dat"), 10u);
   // Created files have ordinary attributes: readable and writable.
   EXPECT_TRUE((fs::status("r.dat").permissions() & fs::perms::owner_write) != fs::perms::none);
 }

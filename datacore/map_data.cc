@@ -26,17 +26,30 @@ MapRecord decodeMapRecord(const std::uint8_t* bytes) {
 }
 
 MapRecord parseMapLine(const Text& line) {
+  const std::string_view bytes = line.view();
   MapRecord record;
-  record.groupNumber = static_cast<std::int8_t>(parseNumber(columnText(line, 4, 2)).value);
-  record.name = trimTrailingBlanks(columnText(line, 7, 14));
-  record.initialValue = static_cast<std::int16_t>(parseNumber(columnText(line, 22, 2)).value);
+  record.groupNumber = static_cast<std::int8_t>(parseNumber(columnView(bytes, 4, 2)).value);
+  record.name = withoutTrailingBlanks(columnView(bytes, 7, 14));
+  record.initialValue = static_cast<std::int16_t>(parseNumber(columnView(bytes, 22, 2)).value);
   return record;
 }
 
+void renderMapLine(int position, const MapRecord& record, LineBuilder& line) {
+  line.clear();
+  line.appendTwoDigits(position);
+  line.appendBlank();
+  line.appendTwoColumns(record.groupNumber);
+  line.appendBlank();
+  line.appendFixedWidth(record.name.view(), 14);
+  line.appendBlank();
+  line.appendTwoColumns(record.initialValue);
+  line.appendBlank();
+}
+
 Text renderMapLine(int position, const MapRecord& record) {
-  const Text blank(" ");
-  return twoDigitText(position) + blank + twoColumnText(record.groupNumber) + blank +
-         fixedWidthText(record.name, 14) + blank + twoColumnText(record.initialValue) + blank;
+  LineBuilder line;
+  renderMapLine(position, record, line);
+  return line.text();
 }
 
 }  // namespace datacore

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datacore/field_codec.h"
 #include "datacore/fixed_line.h"
 #include "datacore/short_string.h"
 
@@ -43,6 +44,7 @@ MapRecord parseMapLine(const Text& line);
 
 // The exporter's line for the record at `position` (0 to 50), without line end.
 // With the group and initial value in -9 to 99 it has 24 bytes.
+void renderMapLine(int position, const MapRecord& record, LineBuilder& line);
 Text renderMapLine(int position, const MapRecord& record);
 
 inline constexpr std::array<Text, 4> mapHeadingLines = {

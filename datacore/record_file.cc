@@ -13,6 +13,7 @@ void RecordFile::openExisting(std::string_view name, std::uint16_t recordSize, W
   if (code != io::ok) IoFailure(code, where);
   open_ = true;
   recordSize_ = recordSize;
+  position_ = 0;
 }
 
 void RecordFile::create(std::string_view name, std::uint16_t recordSize) {
@@ -21,29 +22,31 @@ void RecordFile::create(std::string_view name, std::uint16_t recordSize) {
   setPendingIoCode(code);
   open_ = code == io::ok;
   recordSize_ = recordSize;
+  position_ = 0;
 }
 
 void RecordFile::readRecord(std::span<std::uint8_t> record, Where where) {
   requireOpen(where);
   assert(record.size() == recordSize_);
-  const Transfer moved = runHost().read(file_, record.data(), recordSize_);
+  const Transfer moved = runHost().readAt(file_, position_, record.data(), recordSize_);
   if (moved.code != io::ok) IoFailure(moved.code, where);
   if (moved.count < recordSize_) IoFailure(io::shortRead, where);
+  position_ += recordSize_;
 }
 
 void RecordFile::writeRecord(std::span<const std::uint8_t> record, Where where) {
   requireOpen(where);
   assert(record.size() == recordSize_);
-  const Transfer moved = runHost().write(file_, record.data(), recordSize_);
+  const Transfer moved = runHost().writeAt(file_, position_, record.data(), recordSize_);
   if (moved.code != io::ok) IoFailure(moved.code, where);
   if (moved.count < recordSize_) IoFailure(io::shortWrite, where);
+  position_ += recordSize_;
 }
 
 void RecordFile::seekRecord(std::int32_t n, Where where) {
   requireOpen(where);
-  const std::uint32_t offset = static_cast<std::uint32_t>(n) * recordSize_;
-  const IoCode code = runHost().seek(file_, offset);
-  if (code != io::ok) IoFailure(code, where);
+  // No call of the host: the position goes with the next transfer.
+  position_ = static_cast<std::uint32_t>(n) * recordSize_;
 }
 
 void RecordFile::close(Where where) {

@@ -1,7 +1,9 @@
 #pragma once
 // RecordFile: a data file of fixed-size records back to back, record k at byte
-// k * size, with no header and no buffer of its own: every record read or
-// written is one transfer, every seek one positioning.
+// k * size, with no header and no buffer of its own. The file keeps its own
+// position and hands it to the host with every record it reads or writes, so a
+// record is one positioned transfer and a seek only sets the position that the
+// next transfer takes along.
 //
 // Every operation but create is fatal: a failure ends the run through IoFailure
 // at the place that called it. create is guarded: its failure is left for
@@ -38,7 +40,8 @@ class RecordFile {
   // Writes one record at the position and moves on. Taken short: 101.
   void writeRecord(std::span<const std::uint8_t> record, Where where = Where::current());
 
-  // Positions at record n; the byte offset n * size is worked out modulo 2^32.
+  // Positions at record n; the byte offset n * size is worked out modulo 2^32,
+  // and so is each move on by a record. Not open: 103.
   void seekRecord(std::int32_t n, Where where = Where::current());
 
   // Closes the file; it is not open afterwards, whatever the system says.
@@ -52,6 +55,7 @@ class RecordFile {
   bool open_ = false;
   FileHandle file_;
   std::uint16_t recordSize_ = 0;
+  std::uint32_t position_ = 0;  // the byte offset of the next record
 };
 
 }  // namespace datacore

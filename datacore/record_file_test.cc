@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,28 +56,54 @@ TEST(RecordFile, CreateEmptiesAnExistingFile) {
   EXPECT_EQ(host.bytesOf("r.dat").size(), 4u);
 }
 
-// A host that remembers every position it was asked to seek to.
-class SeekSpy : public MemoryHost {
+// A host that remembers the position of every positioned transfer and moves no
+// bytes, so that offsets near 2^32 need no memory.
+class PositionSpy : public MemoryHost {
  public:
   std::vector<std::uint32_t> positions;
-  IoCode seek(FileHandle file, std::uint32_t position) override {
+  Transfer readAt(FileHandle, std::uint32_t position, std::uint8_t*, std::size_t size) override {
     positions.push_back(position);
-    return MemoryHost::seek(file, position);
+    return {io::ok, size};
+  }
+  Transfer writeAt(FileHandle, std::uint32_t position, const std::uint8_t*, std::size_t size) override {
+    positions.push_back(position);
+    return {io::ok, size};
   }
 };
 
-TEST(RecordFile, SeekWorksOutTheOffsetIn32Bits) {
-  SeekSpy host;
-  runOn(host, [&] {
-    RecordFile file;
-    file.create("r.dat", 80);
-    takeIoResult();
-    file.seekRecord(3);
-    file.seekRecord(-1);
-    file.seekRecord(53687092);  // 53687092 * 80 = 2^32 + 64
-    file.close();
-  });
-  EXPECT_EQ(host.positions, (std::vector<std::uint32_t>{240, 4294967216u, 64}));
+TEST(RecordFile, TheOffsetGoesWithEachTransferWorkedOutIn32Bits) {
+  // Transfers in turn, a write first, each after a seek to a record or none.
+  struct Case {
+    const char* what;
+    std::vector<std::optional<std::int32_t>> seeks;
+    std::vector<std::uint32_t> positions;
+  };
+  constexpr std::nullopt_t none = std::nullopt;
+  const Case cases[] = {
+      {"from record 0 on", {none, none, none}, {0, 80, 160}},
+      {"a seek, then on from there", {3, none}, {240, 320}},
+      {"record -1, then over the top", {-1, none}, {4294967216u, 0}},
+      {"53687092 * 80 = 2^32 + 64", {53687092}, {64}},
+      {"back to the header after every record", {1, 0, 2, 0}, {80, 0, 160, 0}},
+  };
+  for (const Case& c : cases) {
+    PositionSpy host;
+    std::array<std::uint8_t, 80> record{};
+    runOn(host, [&] {
+      RecordFile file;
+      file.create("r.dat", 80);
+      takeIoResult();
+      for (std::size_t i = 0; i < c.seeks.size(); ++i) {
+        if (c.seeks[i]) file.seekRecord(*c.seeks[i]);
+        if (i % 2 == 0)
+          file.writeRecord(record);
+        else
+          file.readRecord(record);
+      }
+      file.close();
+    });
+    EXPECT_EQ(host.positions, c.positions) << c.what;
+  }
 }
 
 TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
@@ -127,12 +154,22 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
          f.writeRecord(record);
        },
        Fault{Operation::write, "r.dat", 1, 150}, 150},
-      {"seek fails", "",
+      {"the write after a seek fails", "",
        [&](RecordFile& f) {
          open(f);
          f.seekRecord(1);
+         f.writeRecord(record);
        },
-       Fault{Operation::seek, "r.dat", 1, 162}, 162},
+       Fault{Operation::write, "r.dat", 1, 162}, 162},
+      {"the read after a seek past the end",
+       "abcd",
+       [&](RecordFile& f) {
+         open(f);
+         f.seekRecord(1);
+         f.readRecord(record);
+       },
+       {},
+       100},
       {"close fails", "",
        [&](RecordFile& f) {
          open(f);

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace datacore {
 
@@ -20,15 +22,23 @@ class ShortString {
  public:
   static constexpr std::size_t capacity = Capacity;
 
-  constexpr ShortString() = default;
+  constexpr ShortString() : bytes_{} {}
 
   // Takes the first `capacity` bytes of `bytes`; the rest is dropped without a report.
+  // (assign fills every byte, so they are not cleared first.)
   constexpr ShortString(std::string_view bytes) { assign(bytes); }  // NOLINT: implicit by design
 
   // Assignment from a string of another capacity cuts in the same way.
   template <std::size_t Other>
   constexpr ShortString(const ShortString<Other>& other) {  // NOLINT: implicit by design
     assign(other.view());
+  }
+
+  // Appends what still fits of `bytes`; the rest is dropped without a report.
+  constexpr void append(std::string_view bytes) {
+    const std::size_t taken = std::min(bytes.size(), Capacity - count_);
+    copyBytes(bytes_.data() + count_, bytes.data(), taken);
+    count_ = static_cast<std::uint8_t>(count_ + taken);
   }
 
   constexpr std::size_t size() const { return count_; }
@@ -54,14 +64,28 @@ class ShortString {
   static constexpr std::size_t encodedSize = Capacity + 1;
 
  private:
+  // The content in one copy and the bytes after it cleared in one fill, so that
+  // they stay zero: a string costs its bytes, not its capacity in steps.
   constexpr void assign(std::string_view bytes) {
     count_ = static_cast<std::uint8_t>(std::min(bytes.size(), Capacity));
-    for (std::size_t i = 0; i < Capacity; ++i)
-      bytes_[i] = i < count_ ? static_cast<std::uint8_t>(bytes[i]) : 0;
+    copyBytes(bytes_.data(), bytes.data(), count_);
+    if (std::is_constant_evaluated()) {
+      for (std::size_t i = count_; i < Capacity; ++i) bytes_[i] = 0;
+    } else {
+      std::memset(bytes_.data() + count_, 0, Capacity - count_);
+    }
+  }
+
+  static constexpr void copyBytes(std::uint8_t* to, const char* from, std::size_t count) {
+    if (std::is_constant_evaluated()) {
+      for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<std::uint8_t>(from[i]);
+    } else if (count != 0) {
+      std::memcpy(to, from, count);
+    }
   }
 
   std::uint8_t count_ = 0;
-  std::array<std::uint8_t, Capacity> bytes_{};
+  std::array<std::uint8_t, Capacity> bytes_;
 };
 
 // A line, a field, a number's text: the widest ShortString.
@@ -76,12 +100,9 @@ bool operator==(const ShortString<A>& a, const ShortString<B>& b) {
 // Concatenation keeps the first 255 bytes of a followed by b.
 template <std::size_t A, std::size_t B>
 Text operator+(const ShortString<A>& a, const ShortString<B>& b) {
-  std::array<char, 255> joined{};
-  const std::size_t fromA = a.size();
-  const std::size_t fromB = std::min(b.size(), joined.size() - fromA);
-  std::copy_n(a.view().data(), fromA, joined.data());
-  std::copy_n(b.view().data(), fromB, joined.data() + fromA);
-  return Text(std::string_view(joined.data(), fromA + fromB));
+  Text joined(a);
+  joined.append(b.view());
+  return joined;
 }
 
 // 'a' to 'z' become 'A' to 'Z'; every other byte, Shift_JIS bytes included, is unchanged.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace datacore {
 namespace {
@@ -21,6 +22,24 @@ TEST(ShortString, ConcatenationStopsAt255Bytes) {
   const Text b(std::string(100, 'b'));
   const Text joined = a + b;
   EXPECT_EQ(joined.view(), std::string(200, 'a') + std::string(55, 'b'));
+}
+
+TEST(ShortString, AppendingKeepsWhatFitsAndTheBytesAfterItZero) {
+  struct Case {
+    std::string_view first, appended;
+    std::string_view content;  // then zeros up to the capacity of 4
+  };
+  const Case cases[] = {{"a", "b", "ab"}, {"a", "bcdef", "abcd"}, {"abcd", "e", "abcd"}, {"", "", ""}};
+  for (const Case& c : cases) {
+    ShortString<4> s(c.first);
+    s.append(c.appended);
+    std::uint8_t field[5] = {9, 9, 9, 9, 9};
+    s.encodeTo(field);
+    std::string expected(1, static_cast<char>(c.content.size()));
+    expected += c.content;
+    expected.resize(5, '\0');
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(field), 5), expected) << c.first << " + " << c.appended;
+  }
 }
 
 TEST(ShortString, EqualityIsByteForByte) {

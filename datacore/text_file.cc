@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "datacore/run.h"
 #include "datacore/run_failure.h"
@@ -20,7 +21,7 @@ void TextFile::reset(State state, FileHandle file, bool characterDevice) {
   file_ = file;
   characterDevice_ = characterDevice;
   used_ = next_ = 0;
-  textEnded_ = readPastEnd_ = dropLineFeed_ = false;
+  textEnded_ = readPastEnd_ = dropLineFeed_ = lastBlock_ = shortBlockEnds_ = false;
 }
 
 void TextFile::openForReading(std::string_view name, Where where) {
@@ -29,6 +30,7 @@ void TextFile::openForReading(std::string_view name, Where where) {
   const IoCode code = runHost().openExisting(name, OpenMode::readOnly, file);
   if (code != io::ok) IoFailure(code, where);
   reset(State::reading, file, false);
+  shortBlockEnds_ = true;
 }
 
 void TextFile::create(std::string_view name) {
@@ -46,10 +48,17 @@ void TextFile::attach(FileHandle file, bool forWriting, bool characterDevice) {
 int TextFile::peekByte(Where where) {
   if (textEnded_) return -1;
   if (next_ == used_) {
+    // A file's block short of the buffer was its last: no read is made to learn
+    // what that block already told.
+    if (lastBlock_) {
+      textEnded_ = true;
+      return -1;
+    }
     const Transfer got = runHost().read(file_, buffer_.data(), bufferSize);
     if (got.code != io::ok) IoFailure(got.code, where);
     next_ = 0;
     used_ = got.count;
+    lastBlock_ = shortBlockEnds_ && used_ < bufferSize;
     if (used_ == 0) {
       textEnded_ = true;
       return -1;
@@ -62,6 +71,19 @@ int TextFile::peekByte(Where where) {
   return buffer_[next_];
 }
 
+std::size_t TextFile::lineRunEnd() const {
+  const std::uint8_t* const start = buffer_.data() + next_;
+  std::size_t length = used_ - next_;
+  const auto shorten = [&](std::uint8_t stop) {
+    if (const void* found = std::memchr(start, stop, length))
+      length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - start);
+  };
+  shorten(cr);
+  shorten(endOfText);
+  if (characterDevice_) shorten(lf);
+  return next_ + length;
+}
+
 Text TextFile::readLine(Where where) {
   if (state_ != State::reading) IoFailure(io::notOpenForReading, where);
   // A terminal hands over a typed line ending in LF, which ends the line there as
@@ -71,18 +93,16 @@ Text TextFile::readLine(Where where) {
   if (dropLineFeed_ && peekByte(where) == lf) ++next_;
   dropLineFeed_ = false;
 
-  std::array<char, 255> taken;
-  std::size_t count = 0;
+  // The line's bytes are taken from the buffer a run at a time, up to the next
+  // line end, 0x1A or the end of the block; what does not fit in the line is the
+  // rest of a longer line, skipped up to its line end.
+  Text line;
   int b = peekByte(where);
   readPastEnd_ = b < 0;
-  while (b >= 0 && !endsLine(b) && count < taken.size()) {
-    taken[count++] = static_cast<char>(b);
-    ++next_;
-    b = peekByte(where);
-  }
-  // Skip the rest of the line, up to and with its line end.
   while (b >= 0 && !endsLine(b)) {
-    ++next_;
+    const std::size_t end = lineRunEnd();
+    line.append(std::string_view(reinterpret_cast<const char*>(buffer_.data() + next_), end - next_));
+    next_ = end;
     b = peekByte(where);
   }
   if (b == lf) {
@@ -96,7 +116,7 @@ Text TextFile::readLine(Where where) {
     else if (peekByte(where) == lf)
       ++next_;
   }
-  return Text(std::string_view(taken.data(), count));
+  return line;
 }
 
 void TextFile::write(std::string_view bytes, Where where) {
@@ -107,8 +127,17 @@ void TextFile::write(std::string_view bytes, Where where) {
 
 void TextFile::writeLine(std::string_view bytes, Where where) {
   if (state_ != State::writing) IoFailure(io::notOpenForWriting, where);
-  append(bytes, where);
-  append("\r\n", where);
+  if (bytes.size() + 2 <= bufferSize - used_) {
+    // The whole line fits: one copy, and a full buffer is handed over as append would.
+    if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    buffer_[used_++] = cr;
+    buffer_[used_++] = lf;
+    if (used_ == bufferSize) handOver(where);
+  } else {
+    append(bytes, where);
+    append("\r\n", where);
+  }
   if (characterDevice_) handOver(where);
 }
 

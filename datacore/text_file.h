@@ -63,6 +63,9 @@ class TextFile {
   void handOver(Where where);
   // The next unread byte, fetching a block when needed; -1 at the end of the text.
   int peekByte(Where where);
+  // Where the run of line bytes from the next unread one ends in the buffer: at
+  // a line end, a 0x1A byte or the end of the bytes read.
+  std::size_t lineRunEnd() const;
   void reset(State state, FileHandle file, bool characterDevice);
 
   State state_ = State::notOpen;
@@ -72,6 +75,10 @@ class TextFile {
   std::size_t used_ = 0;    // bytes in the buffer
   std::size_t next_ = 0;    // reading: the next byte to take
   bool textEnded_ = false;  // reading: the end of the file or a 0x1A byte was met
+  // reading a file opened by name, whose block short of the buffer is its last
+  // (host.h); the console may hand over less at any time.
+  bool shortBlockEnds_ = false;
+  bool lastBlock_ = false;  // reading: the buffer holds the file's last block
   bool readPastEnd_ = false;
   bool dropLineFeed_ = false;  // reading a device: an LF may still follow the last CR
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,31 @@ TEST(TextFileReadLine, TellsAnEmptyLineFromTheEndOfTheText) {
     }
   });
   EXPECT_EQ(pastEnd, (std::vector<bool>{false, false, false, true}));
+}
+
+TEST(TextFileReadLine, AFileIsReadInBlocksAndEndsAtItsShortLastOne) {
+  struct Case {
+    std::size_t bytes;
+    std::size_t reads;  // a block short of the buffer is the last; a full one needs one more read
+  };
+  const std::size_t block = TextFile::bufferSize;
+  const Case cases[] = {{0, 1}, {5, 1}, {block - 1, 1}, {block, 2}, {block + 1, 2}, {3 * block, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    MemoryHost memory;
+    memory.files["in.dtf"].bytes = std::string(c.bytes, 'x');
+    FaultHost host(memory);
+    std::size_t taken = 0;
+    runOn(host, [&] {
+      TextFile in;
+      in.openForReading("in.dtf");
+      for (int i = 0; i < 3 || !in.readPastEnd(); ++i) taken += in.readLine().size();
+    });
+    EXPECT_EQ(taken, std::min<std::size_t>(c.bytes, 255));
+    std::size_t reads = 0;
+    for (const auto& call : host.calls()) reads += call.operation == Operation::read ? 1 : 0;
+    EXPECT_EQ(reads, c.reads);
+  }
 }
 
 TEST(TextFileReadLine, ATerminalLineEndsAtItsLineFeed) {

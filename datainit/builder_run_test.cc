@@ -57,8 +57,6 @@ std::string placeOf(const FaultedRun& run) {
                : run.nth % 2 == 0 ? "write card.dat card"
                                   : "write card.dat header again";
       break;
-    case Operation::seek:
-      return run.nth % 2 == 1 ? "seek card.dat to a card" : "seek card.dat to the header";
     case Operation::create:
       // A file that was never created stops the run at its next operation: the
       // seek to the first card in the card step, the close everywhere else.
@@ -81,8 +79,8 @@ int expectedExitCode(const FaultedRun& run) {
   // A create that fails is "write error", then 103 at the file's next operation.
   if (run.call.operation == Operation::create) return io::fileNotOpen;
   if (run.fault->shortTransfer) {
-    // A record taken short is a full disk. A text file or the console read short
-    // just reads again, and a terminal may take less than it is given.
+    // A record taken short is a full disk. A text file read short has ended, the
+    // console reads again, and a terminal may take less than it is given.
     return run.call.operation == Operation::write && run.call.name != "<stdout>" ? io::shortWrite : 0;
   }
   return run.fault->code;
@@ -116,6 +114,17 @@ TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
     SCOPED_TRACE(what);
     calls.insert(describe(run.call) + " #" + std::to_string(run.nth));
     ASSERT_EQ(run.exitCode, expectedExitCode(run)) << run.output;
+    if (run.exitCode == 0 && run.call.name.ends_with(".dtf")) {
+      // A source read short has ended there (the host retries a short read until
+      // the end of the file): the build completes on what it read.
+      EXPECT_EQ(run.files.at("map.dat").bytes.size(), 51u * 23);
+      EXPECT_EQ(run.files.at("group.dat").bytes.size(), 13u * 19);
+      const Bytes& cards = run.files.at("card.dat").bytes;
+      ASSERT_GE(cards.size(), 80u);
+      EXPECT_EQ(cards.size() % 80, 0u);
+      EXPECT_EQ(static_cast<std::size_t>(cards[0]), cards.size() / 80 - 1) << "the header counts its cards";
+      continue;
+    }
     if (run.exitCode == 0) {
       for (const auto& [name, file] : complete) EXPECT_EQ(run.files.at(name).bytes, file.bytes) << name;
       continue;

@@ -207,7 +207,7 @@ TEST(BuilderSteps, FailureTable) {
       {"card.dat: the disk is full at the header after card 2",
        failing({Operation::write, "card.dat", 5, 0, false, true}), card, "", 101, Left::holds,
        cardDatOfFirst(cards, 2)},
-      {"card.dat: the seek to card 1 fails", failing({Operation::seek, "card.dat", 1, 162}), card, "", 162,
+      {"card.dat: the write of card 1 fails", failing({Operation::write, "card.dat", 2, 162}), card, "", 162,
        Left::holds, cardDat({})},
       {"player.dat close fails", failing({Operation::close, "player.dat", 1, 162}), player, "", 162,
        Left::complete},
@@ -254,8 +254,9 @@ TEST(BuilderSteps, FailureTable) {
 }
 
 // card.dat cannot be created: the loop still reads up to the first data line. A
-// card there (the empty line too) stops the run at card 1's seek, the end line
-// at the close: the same places at which a failing seek or close would stop it.
+// card there (the empty line too) stops the run at card 1's seek, a place of its
+// own before the write of the card; the end line stops it at the close, where a
+// failing close would stop it.
 TEST(BuildCardData, ACardDatThatCannotBeCreatedStopsAtTheFirstSeekOrAtTheClose) {
   const auto locationOf = [](const Bytes& source, const Fault* fault, bool readOnly) {
     MemoryHost memory;
@@ -269,14 +270,15 @@ TEST(BuildCardData, ACardDatThatCannotBeCreatedStopsAtTheFirstSeekOrAtTheClose) 
     }
     return failureLocation(memory.output);
   };
-  const Fault seekFails{Operation::seek, "card.dat", 1, 103};
+  const Fault cardWriteFails{Operation::write, "card.dat", 2, 103};
   const Fault closeFails{Operation::close, "card.dat", 1, 103};
-  const std::optional<std::string> atSeek = locationOf(cardSource, &seekFails, false);
+  const std::optional<std::string> atCardWrite = locationOf(cardSource, &cardWriteFails, false);
   const std::optional<std::string> atClose = locationOf(cardSource, &closeFails, false);
-  ASSERT_TRUE(atSeek.has_value() && atClose.has_value());
-  ASSERT_NE(atSeek, atClose);
+  const std::optional<std::string> atSeek = locationOf(cardSource, nullptr, true);
+  ASSERT_TRUE(atSeek.has_value() && atCardWrite.has_value() && atClose.has_value());
+  EXPECT_NE(atSeek, atCardWrite);
+  EXPECT_NE(atSeek, atClose);
 
-  EXPECT_EQ(locationOf(cardSource, nullptr, true), atSeek);
   EXPECT_EQ(locationOf(";\r\n\r\n//\r\n", nullptr, true), atSeek);
   EXPECT_EQ(locationOf(";\r\n//\r\n" + cardSource, nullptr, true), atClose);
 }

@@ -6,6 +6,7 @@
 
 #include "datacore/card_data.h"
 #include "datacore/console_dialogue.h"
+#include "datacore/field_codec.h"
 #include "datacore/group_data.h"
 #include "datacore/map_data.h"
 #include "datacore/record_file.h"
@@ -39,11 +40,13 @@ void restoreMapText() {
   if (takeIoResult() == io::ok) {
     writeHeadingLines(mapDtf, mapHeadingLines);
     std::array<std::uint8_t, mapRecordSize> record;
+    LineBuilder line;
     for (int position = 0; position < mapRecordCount; ++position) {
       // The ruler comes before the record is read.
       if (position % 20 == 0) mapDtf.writeLine(mapRulerLine.view());
       mapDat.readRecord(record);
-      mapDtf.writeLine(renderMapLine(position, decodeMapRecord(record.data())).view());
+      renderMapLine(position, decodeMapRecord(record.data()), line);
+      mapDtf.writeLine(line.view());
     }
   } else {
     reportWriteError();
@@ -62,10 +65,12 @@ void restoreGroupText() {
   if (takeIoResult() == io::ok) {
     writeHeadingLines(groupDtf, groupHeadingLines);
     std::array<std::uint8_t, groupRecordSize> record;
+    LineBuilder line;
     // Groups are numbered from 1.
     for (int number = 1; number <= groupRecordCount; ++number) {
       groupDat.readRecord(record);
-      groupDtf.writeLine(renderGroupLine(number, decodeGroupRecord(record.data())).view());
+      renderGroupLine(number, decodeGroupRecord(record.data()), line);
+      groupDtf.writeLine(line.view());
     }
   } else {
     reportWriteError();
@@ -94,10 +99,12 @@ void restoreCardText() {
   cardDtf.writeLine(cardHeadingLine.view());
   // The count is taken once; none at all when it is below 1.
   const int count = header.type;
+  LineBuilder line;
   for (int n = 1; n <= count; ++n) {
     if (n % 20 == 1) cardDtf.writeLine(cardRulerLine.view());
     cardDat.readRecord(record);
-    cardDtf.writeLine(renderCardLine(n, decodeCardRecord(record.data())).view());
+    renderCardLine(n, decodeCardRecord(record.data()), line);
+    cardDtf.writeLine(line.view());
   }
   cardDtf.writeLine(cardEndLine.view());
   cardDat.close();

@@ -54,9 +54,21 @@ Transfer FaultHost::write(FileHandle file, const std::uint8_t* bytes, std::size_
   return inner_.write(file, bytes, size);
 }
 
-IoCode FaultHost::seek(FileHandle file, std::uint32_t position) {
-  if (const Fault* fault = strike(Operation::seek, nameOf(file))) return fault->code;
-  return inner_.seek(file, position);
+Transfer FaultHost::readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) {
+  if (const Fault* fault = strike(Operation::read, nameOf(file))) {
+    if (!fault->shortTransfer) return {fault->code, 0};
+    return inner_.readAt(file, position, bytes, size / 2);
+  }
+  return inner_.readAt(file, position, bytes, size);
+}
+
+Transfer FaultHost::writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                            std::size_t size) {
+  if (const Fault* fault = strike(Operation::write, nameOf(file))) {
+    if (!fault->shortTransfer) return {fault->code, 0};
+    return inner_.writeAt(file, position, bytes, size / 2);
+  }
+  return inner_.writeAt(file, position, bytes, size);
 }
 
 IoCode FaultHost::close(FileHandle file) {

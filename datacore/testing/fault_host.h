@@ -2,7 +2,8 @@
 // FaultHost: wraps any host and makes a chosen operation fail, so that every
 // failure path can be run without a broken disk. A fault names the kind of
 // operation, optionally the file, and which matching call fails (1 = the first);
-// it fails once or from then on, with a number or as a short transfer.
+// it fails once or from then on, with a number or as a short transfer. A read or
+// write is either kind of transfer: sequential, or at a position of a record file.
 
 #include <cstdlib>
 #include <string>
@@ -13,7 +14,7 @@
 
 namespace datacore::testing {
 
-enum class Operation { openExisting, create, read, write, seek, close };
+enum class Operation { openExisting, create, read, write, close };
 
 struct Fault {
   Operation operation;
@@ -44,7 +45,9 @@ class FaultHost : public Host {
   IoCode create(std::string_view name, FileHandle& file) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
-  IoCode seek(FileHandle file, std::uint32_t position) override;
+  Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
+  Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                   std::size_t size) override;
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override { return inner_.standardInput(); }
   FileHandle standardOutput() override { return inner_.standardOutput(); }

@@ -20,14 +20,14 @@ const std::vector<FaultClass>& everyFaultClass() {
       {"a lock held by another run", {openExisting, create}, io::accessDenied},
       {"full disk", {write}, io::shortWrite},
       {"short transfer", {read, write}, io::ok, true},
-      {"I/O error", {openExisting, create, read, write, seek, close}, io::generalFailure},
+      {"I/O error", {openExisting, create, read, write, close}, io::generalFailure},
   };
   return classes;
 }
 
 FaultClass anyCallFailing(IoCode code) {
   using enum Operation;
-  return {"failure", {openExisting, create, read, write, seek, close}, code};
+  return {"failure", {openExisting, create, read, write, close}, code};
 }
 
 namespace {
@@ -115,9 +115,11 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
 }
 
 std::string describe(const CallSeen& call) {
-  static const std::map<Operation, std::string> names = {
-      {Operation::openExisting, "open"}, {Operation::create, "create"}, {Operation::read, "read"},
-      {Operation::write, "write"},       {Operation::seek, "seek"},     {Operation::close, "close"}};
+  static const std::map<Operation, std::string> names = {{Operation::openExisting, "open"},
+                                                         {Operation::create, "create"},
+                                                         {Operation::read, "read"},
+                                                         {Operation::write, "write"},
+                                                         {Operation::close, "close"}};
   return names.at(call.operation) + " " + call.name;
 }
 

@@ -68,13 +68,9 @@ Transfer MemoryHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size
   }
   Open* open = find(file);
   if (open == nullptr) return {io::invalidHandle, 0};
-  const Bytes& data = files[open->name].bytes;
-  std::size_t n = 0;
-  if (open->position < data.size())
-    n = std::min<std::size_t>(size, data.size() - static_cast<std::size_t>(open->position));
-  std::copy_n(data.data() + open->position, n, bytes);
-  open->position += n;
-  return {io::ok, n};
+  const Transfer moved = readFrom(*open, open->position, bytes, size);
+  open->position += moved.count;
+  return moved;
 }
 
 Transfer MemoryHost::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
@@ -84,21 +80,43 @@ Transfer MemoryHost::write(FileHandle file, const std::uint8_t* bytes, std::size
     return {io::ok, size};
   }
   Open* open = find(file);
-  if (open == nullptr || !open->writable) return {io::invalidHandle, 0};
-  Bytes& data = files[open->name].bytes;
-  const auto end = static_cast<std::size_t>(open->position) + size;
-  if (data.size() < end) data.resize(end, '\0');
-  std::copy_n(reinterpret_cast<const char*>(bytes), size,
-              data.begin() + static_cast<std::ptrdiff_t>(open->position));
-  open->position = end;
-  return {io::ok, size};
+  if (open == nullptr) return {io::invalidHandle, 0};
+  const Transfer moved = writeTo(*open, open->position, bytes, size);
+  open->position += moved.count;
+  return moved;
 }
 
-IoCode MemoryHost::seek(FileHandle file, std::uint32_t position) {
+Transfer MemoryHost::readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) {
   Open* open = find(file);
-  if (open == nullptr) return io::invalidHandle;
-  open->position = position;
-  return io::ok;
+  if (open == nullptr) return {io::invalidHandle, 0};
+  return readFrom(*open, position, bytes, size);
+}
+
+Transfer MemoryHost::writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                             std::size_t size) {
+  Open* open = find(file);
+  if (open == nullptr) return {io::invalidHandle, 0};
+  return writeTo(*open, position, bytes, size);
+}
+
+Transfer MemoryHost::readFrom(Open& open, std::uint64_t position, std::uint8_t* bytes, std::size_t size) {
+  const Bytes& data = files[open.name].bytes;
+  std::size_t n = 0;
+  if (position < data.size())
+    n = std::min<std::size_t>(size, data.size() - static_cast<std::size_t>(position));
+  std::copy_n(data.data() + position, n, bytes);
+  return {io::ok, n};
+}
+
+Transfer MemoryHost::writeTo(Open& open, std::uint64_t position, const std::uint8_t* bytes,
+                             std::size_t size) {
+  if (!open.writable) return {io::invalidHandle, 0};
+  Bytes& data = files[open.name].bytes;
+  const auto end = static_cast<std::size_t>(position) + size;
+  if (data.size() < end) data.resize(end, '\0');
+  std::copy_n(reinterpret_cast<const char*>(bytes), size,
+              data.begin() + static_cast<std::ptrdiff_t>(position));
+  return {io::ok, size};
 }
 
 IoCode MemoryHost::close(FileHandle file) {

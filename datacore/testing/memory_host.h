@@ -56,7 +56,9 @@ class MemoryHost : public Host {
   IoCode create(std::string_view name, FileHandle& file) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
-  IoCode seek(FileHandle file, std::uint32_t position) override;
+  Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
+  Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                   std::size_t size) override;
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override { return {0}; }
   FileHandle standardOutput() override { return {1}; }
@@ -75,6 +77,9 @@ class MemoryHost : public Host {
     bool open = false;
   };
   Open* find(FileHandle file);
+  // The transfers at a position of an open file, sequential or not.
+  Transfer readFrom(Open& open, std::uint64_t position, std::uint8_t* bytes, std::size_t size);
+  Transfer writeTo(Open& open, std::uint64_t position, const std::uint8_t* bytes, std::size_t size);
 
   std::vector<Open> handles_;  // handle value - 2
   std::size_t inputNext_ = 0;
