@@ -80,6 +80,45 @@ IoCode openFile(std::string_view name, DWORD access, DWORD disposition, HostCall
   return io::ok;
 }
 
+// The transfers of a file, each retried until it is complete: the end of the
+// file ends a read short, a failure after part of a write ends it short.
+Transfer readAll(HANDLE file, std::uint8_t* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD got = 0;
+    if (!ReadFile(file, bytes + done, chunk(size - done), &got, nullptr)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) break;
+      return {ioCodeFromWin32(error, HostCall::read), done};
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return {io::ok, done};
+}
+
+Transfer writeAll(HANDLE file, const std::uint8_t* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD put = 0;
+    if (!WriteFile(file, bytes + done, chunk(size - done), &put, nullptr)) {
+      if (done > 0) break;
+      return {ioCodeFromWin32(GetLastError(), HostCall::write), 0};
+    }
+    if (put == 0) break;
+    done += put;
+  }
+  return {io::ok, done};
+}
+
+IoCode moveTo(HANDLE file, std::uint32_t position) {
+  LARGE_INTEGER offset;
+  offset.QuadPart = position;
+  if (!SetFilePointerEx(file, offset, nullptr, FILE_BEGIN))
+    return ioCodeFromWin32(GetLastError(), HostCall::seek);
+  return io::ok;
+}
+
 // One read of standard input: what a console, a pipe or a file hands over now.
 Transfer readStandardInput(HANDLE input, std::uint8_t* bytes, std::size_t size) {
   const bool console = isConsole(input);
@@ -182,43 +221,17 @@ IoCode Win32Host::create(std::string_view name, FileHandle& file) {
 Transfer Win32Host::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
   answerInterrupt();
   if (handleOf(file) == GetStdHandle(STD_INPUT_HANDLE)) return readStandardInput(handleOf(file), bytes, size);
-  std::size_t done = 0;
-  while (done < size) {
-    DWORD got = 0;
-    if (!ReadFile(handleOf(file), bytes + done, chunk(size - done), &got, nullptr)) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) break;
-      return {ioCodeFromWin32(error, HostCall::read), done};
-    }
-    if (got == 0) break;
-    done += got;
-  }
-  return {io::ok, done};
+  return readAll(handleOf(file), bytes, size);
 }
 
 Transfer Win32Host::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
   answerInterrupt();
-  std::size_t done = 0;
-  while (done < size) {
-    DWORD put = 0;
-    if (!WriteFile(handleOf(file), bytes + done, chunk(size - done), &put, nullptr)) {
-      // A failure after part of the transfer is a short write.
-      if (done > 0) break;
-      return {ioCodeFromWin32(GetLastError(), HostCall::write), 0};
-    }
-    if (put == 0) break;
-    done += put;
-  }
-  return {io::ok, done};
+  return writeAll(handleOf(file), bytes, size);
 }
 
 IoCode Win32Host::seek(FileHandle file, std::uint32_t position) {
   answerInterrupt();
-  LARGE_INTEGER offset;
-  offset.QuadPart = position;
-  if (!SetFilePointerEx(handleOf(file), offset, nullptr, FILE_BEGIN))
-    return ioCodeFromWin32(GetLastError(), HostCall::seek);
-  return io::ok;
+  return moveTo(handleOf(file), position);
 }
 
 IoCode Win32Host::close(FileHandle file) {
