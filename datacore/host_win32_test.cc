@@ -22,7 +22,14 @@ void expectEqual(const A& actual, const B& expected, const char* what, int line)
               static_cast<long long>(expected));
 }
 
+void expectTrue(bool condition, const char* what, int line) {
+  if (condition) return;
+  ++failed;
+  std::printf("  line %d: not %s\n", line, what);
+}
+
 #define EXPECT_EQ(actual, expected) expectEqual((actual), (expected), #actual, __LINE__)
+#define EXPECT_TRUE(condition) expectTrue((condition), #condition, __LINE__)
 
 void errorMappingGivesTheToolsNumbers() {
   struct Case {
@@ -67,7 +74,8 @@ void errorMappingGivesTheToolsNumbers() {
   for (DWORD error = 1; error < 20000; ++error)
     for (HostCall call : {HostCall::open, HostCall::create, HostCall::write}) {
       const IoCode number = ioCodeFromWin32(error, call);
-      if (number < 1 || number > 255) EXPECT_EQ(number, 162);
+      if (number < 1 || number > 255) std::printf("  error %lu:\n", static_cast<unsigned long>(error));
+      EXPECT_TRUE(number >= 1 && number <= 255);
     }
 }
 
