@@ -38,6 +38,7 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/group_data.cc", 0x1008},
     {"datacore/card_data.cc", 0x1009},
     {"datacore/host_posix.cc", 0x100A},
+    {"datacore/host_win32.cc", 0x100B},  // the host of the Windows build
     {"datainit/main.cc", 0x2001},
     {"datainit/builder_run.cc", 0x2002},
     {"datainit/player_master.cc", 0x2003},

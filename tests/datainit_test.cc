@@ -226,6 +226,20 @@ TEST(Datainit, AStopLeavesEarlierOutputsBuiltAndTheRestAsTheyWere) {
   }
 }
 
+// Runs datainit on the fixture set with the console that `options` make: it ends
+// with `exitCode`, before the first step creates anything (the handover of the
+// banner on the device, of the first 128 bytes on a pipe or a closed output, or
+// the read of the answer).
+void expectAConsoleFailure(const RunOptions& options, const char* input, int exitCode) {
+  ScratchDir dir;
+  putFixtureSet(dir);
+  const std::string before = dir.snapshot();
+  const ToolRun run = runTool(datainitPath(), dir, input, options);
+  EXPECT_EQ(run.exitCode, exitCode);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(dir.snapshot(), before);
+}
+
 TEST(Datainit, AFailingConsoleEndsTheRunWithItsNumberNotASignal) {
   struct Case {
     const char* situation;
@@ -239,28 +253,23 @@ TEST(Datainit, AFailingConsoleEndsTheRunWithItsNumberNotASignal) {
       // A failure of the last handover at the normal end is not reported.
       {"a pipe nobody reads, answer N", RunOptions{.outputClosed = true}, "n\r\n", 0},
       {"no standard output at all", RunOptions{.noOutput = true}, "y\r\n", 6},
-      {"no standard input at all", RunOptions{.noInput = true}, "", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.situation);
-    ScratchDir dir;
-    putFixtureSet(dir);
-    const std::string before = dir.snapshot();
-    const ToolRun run = runTool(datainitPath(), dir, c.input, c.options);
-    EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(run.errors, "");
-    // The failure comes before the first step creates anything: the handover of the
-    // banner on the device, of the first 128 bytes on a pipe or a closed output, or
-    // the read of the answer.
-    EXPECT_EQ(dir.snapshot(), before);
+    expectAConsoleFailure(c.options, c.input, c.exitCode);
   }
+}
+
+TEST(Datainit, NoStandardInputAtAllEndsTheRunWith6) {
+  if (const char* why = wineCannotShow(WineLimit::noStandardInput)) GTEST_SKIP() << why;
+  expectAConsoleFailure(RunOptions{.noInput = true}, "", 6);
 }
 
 TEST(DatainitOnATerminal, ShowsThePromptBeforeAnyAnswerAndBuildsOnYEnter) {
   ScratchDir dir;
   putFixtureSet(dir);
   TerminalSession session(datainitPath(), dir);
-  ASSERT_TRUE(session.waitFor(prompt)) << session.screen();
+  ASSERT_TRUE(session.waitFor(onScreen("よろしいですか？ (Y/N) >"))) << session.screen();
   session.type("y\r");
   EXPECT_EQ(session.wait(), 0) << session.screen();
   EXPECT_NE(session.screen().find("all data initialized."), std::string::npos) << session.screen();
@@ -272,7 +281,7 @@ TEST(DatainitOnATerminal, CtrlCAtThePromptEndsWith255AndTouchesNoFile) {
   putFixtureSet(dir);
   const std::string before = dir.snapshot();
   TerminalSession session(datainitPath(), dir);
-  ASSERT_TRUE(session.waitFor(prompt)) << session.screen();
+  ASSERT_TRUE(session.waitFor(onScreen("よろしいですか？ (Y/N) >"))) << session.screen();
   session.type("\x03");
   EXPECT_EQ(session.wait(), 255) << session.screen();
   EXPECT_EQ(session.screen().find("Runtime error"), std::string::npos) << session.screen();

@@ -149,6 +149,7 @@ TEST(RealConditions, AFullDiskStopsEachStepWith101) {
 }
 
 TEST(RealConditions, AReadOnlyFileSystemStopsTheExporterAtItsFirstOpenWith150) {
+  if (const char* why = wineCannotShow(WineLimit::readOnlyFileSystem)) GTEST_SKIP() << why;
   ScratchDir dir;
   const SmallFileSystem small(dir, "size=1m");
   if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
@@ -166,6 +167,7 @@ TEST(RealConditions, AReadOnlyFileSystemStopsTheExporterAtItsFirstOpenWith150) {
 // With SIGXFSZ at its default a file-size limit would kill the tool at once;
 // it reports 101 instead, like a full disk.
 TEST(RealConditions, AFileSizeLimitIsAFullDiskNotASignal) {
+  if (const char* why = wineCannotShow(WineLimit::fileSizeLimit)) GTEST_SKIP() << why;
   ScratchDir dir;
   putExampleSources(dir);
   RunOptions limited;
@@ -215,6 +217,7 @@ TEST(RealConditions, AFifoALinkToNowhereOrAFolderInPlaceOfAFileStopsCleanly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (std::string(c.what).starts_with("a FIFO") && wineCannotShow(WineLimit::fifo)) continue;
     ScratchDir dir;
     putExampleSources(dir);
     c.arrange(dir);
@@ -327,6 +330,7 @@ TEST(RealConditions, TwoRunsInOneFolderNeverLoseDataInSilence) {
 }
 
 TEST(RealConditions, AToolStartedWithTheInterruptIgnoredKeepsItIgnored) {
+  if (const char* why = wineCannotShow(WineLimit::ignoredInterrupt)) GTEST_SKIP() << why;
   ScratchDir dir;
   putExampleSources(dir);
   const std::string before = dir.snapshot();

@@ -16,8 +16,11 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
+
+#include "datacore/testing/shift_jis.h"
 
 namespace wholetool {
 namespace fs = std::filesystem;
@@ -87,6 +90,18 @@ std::string drain(int fd) {
       return bytes;
     }
   }
+}
+
+// Empty, or the command that starts a Windows program (the Wine session).
+constexpr char toolRunner[] = TOOL_RUNNER;
+
+// In the child: becomes the tool, a Windows program through the runner.
+[[noreturn]] void execTool(const std::string& tool) {
+  if (tool.ends_with(".exe"))
+    ::execl(toolRunner, toolRunner, tool.c_str(), static_cast<char*>(nullptr));
+  else
+    ::execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
+  ::_exit(127);
 }
 
 int exitCodeOf(int status) {
@@ -163,8 +178,7 @@ StartedTool::StartedTool(const std::string& tool, const ScratchDir& dir, const s
     if (options.noInput) ::close(0);
     if (options.noOutput) ::close(1);
     setUpChild(options);
-    ::execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+    execTool(tool);
   }
   ::close(out[1]);
   ::close(err[1]);
@@ -226,8 +240,7 @@ TerminalSession::TerminalSession(const std::string& tool, const ScratchDir& dir,
   if (pid_ == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
     setUpChild(options);
-    ::execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+    execTool(tool);
   }
 }
 
@@ -257,6 +270,13 @@ bool TerminalSession::waitFor(const std::string& text, int timeoutMs) {
 }
 
 void TerminalSession::type(const std::string& keys) {
+  // Wine's console takes the terminal out of its line mode only when the program
+  // first reads: keys typed before that the terminal would edit and echo itself.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  termios mode{};
+  while (underWine() && ::tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON) != 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    readAvailable(10);
   if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
     throw std::runtime_error("cannot type on the terminal");
 }
@@ -278,5 +298,34 @@ int TerminalSession::wait(int timeoutMs) {
 
 std::string datainitPath() { return DATAINIT_PATH; }
 std::string datarestorePath() { return DATARESTORE_PATH; }
+std::string linuxDatainitPath() { return LINUX_DATAINIT_PATH; }
+std::string linuxDatarestorePath() { return LINUX_DATARESTORE_PATH; }
+
+bool underWine() { return toolRunner[0] != '\0'; }
+
+const char* wineCannotShow(WineLimit limit) {
+  if (!underWine()) return nullptr;
+  switch (limit) {
+    case WineLimit::noStandardInput:
+      return "Wine reuses the closed descriptor 0 for a file of its own, which the program then gets "
+             "as its standard input (its read fails with 1, where Windows has no handle there: 6)";
+    case WineLimit::readOnlyFileSystem:
+      return "Wine reports a read-only file system as access denied (5), where Windows reports a "
+             "write-protected medium (150)";
+    case WineLimit::fileSizeLimit:
+      return "Wine leaves SIGXFSZ at its default, so a file-size limit kills the Wine process; Windows "
+             "has no such limit";
+    case WineLimit::fifo:
+      return "a FIFO has no Windows counterpart: Wine opens it as a pipe";
+    case WineLimit::ignoredInterrupt:
+      return "Wine's console turns Ctrl-C into a console control event whatever the Unix signal's "
+             "disposition";
+  }
+  return "unknown limit";
+}
+
+std::string onScreen(const std::string& utf8) {
+  return underWine() ? utf8 : datacore::testing::shiftJisFromUtf8(utf8);
+}
 
 }  // namespace wholetool

@@ -2,6 +2,11 @@
 // Runs the built tools as a user runs them: in a directory of their own, with
 // standard input from a pipe or a pseudo-terminal, and their output, standard
 // error and exit code taken as they come.
+//
+// The tools under test are the Linux programs of this build, or in the wine
+// build (tests/wine.cmake) the Windows programs of build/windows, each started
+// through the build's Wine session; the Linux programs are then the reference
+// they are compared with.
 
 #include <filesystem>
 #include <string>
@@ -106,8 +111,33 @@ class TerminalSession {
   std::string screen_;
 };
 
-// The tools' paths, from the build.
+// The paths of the tools under test, from the build.
 std::string datainitPath();
 std::string datarestorePath();
+
+// The Linux programs of this build, whatever the tools under test are.
+std::string linuxDatainitPath();
+std::string linuxDatarestorePath();
+
+// Whether the tools under test are the Windows programs, run under Wine.
+bool underWine();
+
+// What a run under Wine cannot show. A test that needs one skips itself there,
+// with the reason that wineCannotShow gives.
+enum class WineLimit {
+  noStandardInput,     // a tool started with standard input closed
+  readOnlyFileSystem,  // a file system mounted read-only
+  fileSizeLimit,       // a limit on the size of the files a process writes
+  fifo,                // a FIFO in place of a file
+  ignoredInterrupt,    // SIGINT ignored when the tool starts
+};
+
+// The reason, under Wine; nullptr where the tools run natively.
+const char* wineCannotShow(WineLimit limit);
+
+// The tools' text as a TerminalSession's screen shows it, from its UTF-8 form:
+// the Shift_JIS bytes the tool writes, or under Wine, whose console hands the
+// terminal the text in the terminal's UTF-8, the UTF-8 itself.
+std::string onScreen(const std::string& utf8);
 
 }  // namespace wholetool
