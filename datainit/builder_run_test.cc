@@ -107,6 +107,8 @@ TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
   prepare(before);
   const auto runs =
       datacore::testing::faultEveryCall(prepare, runBuilder, datacore::testing::everyFaultClass());
+  std::vector<std::string> outputs;
+  for (const Step& step : steps) outputs.push_back(step.output);
   std::set<std::string> calls;
   for (const FaultedRun& run : runs) {
     const std::string what =
@@ -131,22 +133,12 @@ TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
     }
     EXPECT_TRUE(datacore::testing::consoleStoppedOnTheWay(run, faultFree.output));
     const std::size_t current = datacore::testing::stepUnderWay(run.output, steps);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      const std::string name = steps[i].output;
-      const Bytes& left = run.files.at(name).bytes;
-      const Bytes& done = complete.at(name).bytes;
-      const Bytes& old = before.files.at(name).bytes;
-      if (i < current) {
-        EXPECT_EQ(left, done) << name << " of an earlier step";
-      } else if (i > current) {
-        EXPECT_EQ(left, old) << name << " of a later step";
-      } else if (left != old) {
-        if (name == "card.dat")
-          expectCountsOnlyCompleteCards(left, done);
-        else
-          EXPECT_EQ(left, done.substr(0, left.size())) << name << " holds what was written before";
-      }
-    }
+    datacore::testing::expectOutputsOfAStoppedRun(
+        run, outputs, current, complete, before.files,
+        [](const std::string& name, const Bytes& left, const Bytes& done) {
+          if (name == "card.dat") return expectCountsOnlyCompleteCards(left, done);
+          EXPECT_EQ(left, done.substr(0, left.size())) << "holds what was written before";
+        });
     for (const char* source : {"map.dtf", "group.dtf", "card.dtf"})
       EXPECT_EQ(run.files.at(source).bytes, before.files.at(source).bytes) << source;
   }

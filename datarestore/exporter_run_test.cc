@@ -88,6 +88,8 @@ TEST(ExporterRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
   prepare(before);
   const auto runs =
       datacore::testing::faultEveryCall(prepare, runExporter, datacore::testing::everyFaultClass());
+  std::vector<std::string> texts;
+  for (const Step& step : steps) texts.push_back(step.text);
   std::set<std::string> calls;
   for (const FaultedRun& run : runs) {
     SCOPED_TRACE(std::string(run.fault->name) + " at " + describe(run.call) + " #" + std::to_string(run.nth));
@@ -101,19 +103,11 @@ TEST(ExporterRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
     }
     EXPECT_TRUE(datacore::testing::consoleStoppedOnTheWay(run, faultFree.output));
     const std::size_t current = datacore::testing::stepUnderWay(run.output, steps);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      const std::string name = steps[i].text;
-      const Bytes& left = run.files.at(name).bytes;
-      const Bytes& done = complete.at(name).bytes;
-      const Bytes& old = before.files.at(name).bytes;
-      if (i < current) {
-        EXPECT_EQ(left, done) << name << " of an earlier step";
-      } else if (i > current) {
-        EXPECT_EQ(left, old) << name << " of a later step";
-      } else if (left != old) {
-        EXPECT_EQ(left, done.substr(0, left.size())) << name << " holds at most the lines written before";
-      }
-    }
+    datacore::testing::expectOutputsOfAStoppedRun(
+        run, texts, current, complete, before.files,
+        [](const std::string&, const Bytes& left, const Bytes& done) {
+          EXPECT_EQ(left, done.substr(0, left.size())) << "holds at most the lines written before";
+        });
   }
   if (!HasFailure())
     std::printf("exporter: %zu calls x %zu fault classes: %zu faulted runs, all held\n", calls.size(),

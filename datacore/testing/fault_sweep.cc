@@ -114,6 +114,25 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
   return result;
 }
 
+void expectOutputsOfAStoppedRun(const FaultedRun& run, const std::vector<std::string>& outputs,
+                                std::size_t current, const Files& complete, const Files& before,
+                                const std::function<void(const std::string& name, const Bytes& left,
+                                                         const Bytes& complete)>& checkCurrent) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const std::string& name = outputs[i];
+    const Bytes& left = run.files.at(name).bytes;
+    const Bytes& old = before.at(name).bytes;
+    if (i < current) {
+      EXPECT_EQ(left, complete.at(name).bytes) << name << " of an earlier step";
+    } else if (i > current) {
+      EXPECT_EQ(left, old) << name << " of a later step";
+    } else if (left != old) {
+      SCOPED_TRACE(name + " of the step under way");
+      checkCurrent(name, left, complete.at(name).bytes);
+    }
+  }
+}
+
 std::string describe(const CallSeen& call) {
   static const std::map<Operation, std::string> names = {{Operation::openExisting, "open"},
                                                          {Operation::create, "create"},

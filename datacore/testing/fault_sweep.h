@@ -80,6 +80,16 @@ std::size_t stepUnderWay(const Bytes& output, const Steps& steps) {
   return current;
 }
 
+// The outputs of a run that stopped in step `current`, `outputs` named in the
+// order of the steps: those of the earlier steps are complete, those of the
+// later ones as they were. The current step's output, where it changed, goes to
+// `checkCurrent` with its name and its complete form.
+using Files = std::map<std::string, MemoryHost::File>;
+void expectOutputsOfAStoppedRun(const FaultedRun& run, const std::vector<std::string>& outputs,
+                                std::size_t current, const Files& complete, const Files& before,
+                                const std::function<void(const std::string& name, const Bytes& left,
+                                                         const Bytes& complete)>& checkCurrent);
+
 // "read map.dtf", "write <stdout>", ...
 std::string describe(const CallSeen& call);
 
