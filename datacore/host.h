@@ -68,6 +68,11 @@ class Host {
   // gets every write handed over at once and delivers typed lines ending in LF.
   virtual bool isCharacterDevice(FileHandle file) = 0;
 
+  // Whether the file is a pipe or a socket, whose reader takes the bytes as they
+  // come: it gets every write handed over at once too, but unlike a device a
+  // transfer it takes short is a failure.
+  virtual bool isPipe(FileHandle file) = 0;
+
   // From now on a keyboard interrupt calls `handler` at the next host operation,
   // or at once while the tool waits in one.
   virtual void watchInterrupt(InterruptHandler handler) = 0;

@@ -196,6 +196,11 @@ bool PosixHost::isCharacterDevice(FileHandle file) {
   return ::fstat(descriptorOf(file), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+bool PosixHost::isPipe(FileHandle file) {
+  struct stat info;
+  return ::fstat(descriptorOf(file), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
 void PosixHost::watchInterrupt(InterruptHandler handler) {
   interruptHandler = handler;
   struct sigaction action {};

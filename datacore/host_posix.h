@@ -28,6 +28,7 @@ class PosixHost final : public Host {
   FileHandle standardInput() override;
   FileHandle standardOutput() override;
   bool isCharacterDevice(FileHandle file) override;
+  bool isPipe(FileHandle file) override;
   void watchInterrupt(InterruptHandler handler) override;
   [[noreturn]] void exitProcess(int code) override;
 };

@@ -49,6 +49,7 @@ class FaultHost : public Host {
   FileHandle standardInput() override { return inner_.standardInput(); }
   FileHandle standardOutput() override { return inner_.standardOutput(); }
   bool isCharacterDevice(FileHandle file) override { return inner_.isCharacterDevice(file); }
+  bool isPipe(FileHandle file) override { return inner_.isPipe(file); }
   void watchInterrupt(InterruptHandler handler) override { inner_.watchInterrupt(handler); }
   [[noreturn]] void exitProcess(int code) override {
     inner_.exitProcess(code);

@@ -41,6 +41,7 @@ class MemoryHost : public Host {
   Bytes output;
   std::vector<Bytes> outputWrites;
   bool outputIsDevice = false;
+  bool outputIsPipe = false;
   // "open NAME r|rw", "create NAME", "close NAME", in order.
   std::vector<std::string> log;
 
@@ -61,6 +62,7 @@ class MemoryHost : public Host {
   FileHandle standardInput() override { return {0}; }
   FileHandle standardOutput() override { return {1}; }
   bool isCharacterDevice(FileHandle file) override;
+  bool isPipe(FileHandle file) override { return file.value == 1 && outputIsPipe; }
   void watchInterrupt(InterruptHandler handler) override { interrupt_ = handler; }
   [[noreturn]] void exitProcess(int code) override;
 
