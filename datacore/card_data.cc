@@ -58,11 +58,11 @@ bool isCardEndLine(const Text& line) { return line.size() >= 2 && line[0] == '/'
 
 CardRecord parseCardLine(const Text& line) {
   CardRecord record;
-  record.type = static_cast<std::int16_t>(parseNumber(columnText(line, 4, 2)).value);
-  record.p1 = static_cast<std::int16_t>(parseNumber(columnText(line, 7, 4)).value);
-  record.p2 = static_cast<std::int16_t>(parseNumber(columnText(line, 12, 4)).value);
-  record.p3 = parseNumber(columnText(line, 17, 6)).value;
-  record.message = trimTrailingBlanks(columnText(line, 24, 64));
+  record.type = static_cast<std::int16_t>(parseNumber(fieldText(line, cardTypeField)).value);
+  record.p1 = static_cast<std::int16_t>(parseNumber(fieldText(line, cardP1Field)).value);
+  record.p2 = static_cast<std::int16_t>(parseNumber(fieldText(line, cardP2Field)).value);
+  record.p3 = parseNumber(fieldText(line, cardP3Field)).value;
+  record.message = trimTrailingBlanks(fieldText(line, cardMessageField));
   return record;
 }
 

@@ -21,8 +21,8 @@ GroupRecord decodeGroupRecord(const std::uint8_t* bytes) {
 
 GroupRecord parseGroupLine(const Text& line) {
   GroupRecord record;
-  record.name = trimTrailingBlanks(columnText(line, 4, 14));
-  record.value = static_cast<std::int16_t>(parseNumber(columnText(line, 19, 2)).value);
+  record.name = trimTrailingBlanks(fieldText(line, groupNameField));
+  record.value = static_cast<std::int16_t>(parseNumber(fieldText(line, groupValueField)).value);
   return record;
 }
 

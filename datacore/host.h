@@ -60,9 +60,11 @@ class Host {
   // Closes the file. The handle is released even when the system reports a failure.
   virtual IoCode close(FileHandle file) = 0;
 
-  // The process's standard input and output, open for the whole run.
+  // The process's standard input and output, open for the whole run, and its
+  // standard error, which only a refused command line is written to.
   virtual FileHandle standardInput() = 0;
   virtual FileHandle standardOutput() = 0;
+  virtual FileHandle standardError() = 0;
 
   // Whether the file is a character device (a terminal, the null device), which
   // gets every write handed over at once and delivers typed lines ending in LF.

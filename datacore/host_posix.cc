@@ -190,6 +190,7 @@ IoCode PosixHost::close(FileHandle file) {
 
 FileHandle PosixHost::standardInput() { return {STDIN_FILENO}; }
 FileHandle PosixHost::standardOutput() { return {STDOUT_FILENO}; }
+FileHandle PosixHost::standardError() { return {STDERR_FILENO}; }
 
 bool PosixHost::isCharacterDevice(FileHandle file) {
   struct stat info;

@@ -27,6 +27,7 @@ class PosixHost final : public Host {
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override;
   FileHandle standardOutput() override;
+  FileHandle standardError() override;
   bool isCharacterDevice(FileHandle file) override;
   bool isPipe(FileHandle file) override;
   void watchInterrupt(InterruptHandler handler) override;

@@ -27,9 +27,9 @@ MapRecord decodeMapRecord(const std::uint8_t* bytes) {
 
 MapRecord parseMapLine(const Text& line) {
   MapRecord record;
-  record.groupNumber = static_cast<std::int8_t>(parseNumber(columnText(line, 4, 2)).value);
-  record.name = trimTrailingBlanks(columnText(line, 7, 14));
-  record.initialValue = static_cast<std::int16_t>(parseNumber(columnText(line, 22, 2)).value);
+  record.groupNumber = static_cast<std::int8_t>(parseNumber(fieldText(line, mapGroupField)).value);
+  record.name = trimTrailingBlanks(fieldText(line, mapNameField));
+  record.initialValue = static_cast<std::int16_t>(parseNumber(fieldText(line, mapValueField)).value);
   return record;
 }
 

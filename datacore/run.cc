@@ -58,9 +58,9 @@ void endProcess(int code) {
   std::abort();  // a host's exitProcess never returns
 }
 
-void finishRun() {
+void finishRun(int exitCode) {
   consoleOutput().handOverQuietly();
-  endProcess(0);
+  endProcess(exitCode);
 }
 
 void IoFailure(IoCode number, SourcePlace where) {

@@ -48,6 +48,7 @@ class FaultHost : public Host {
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override { return inner_.standardInput(); }
   FileHandle standardOutput() override { return inner_.standardOutput(); }
+  FileHandle standardError() override { return inner_.standardError(); }
   bool isCharacterDevice(FileHandle file) override { return inner_.isCharacterDevice(file); }
   bool isPipe(FileHandle file) override { return inner_.isPipe(file); }
   void watchInterrupt(InterruptHandler handler) override { inner_.watchInterrupt(handler); }
