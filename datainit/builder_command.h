@@ -26,7 +26,8 @@ something; 64 a wrong argument; 255 Ctrl-C. Any other code is a failure,
 reported as "Runtime error NNN at SSSS:OOOO." with NNN the exit code
 (2 a file is missing, 5 access denied, 101 the disk is full, ...).
 
-The console speaks Shift_JIS. On a UTF-8 terminal: luit -encoding SJIS datainit
+The console speaks Shift_JIS. On a UTF-8 terminal, run it as
+  luit -encoding SJIS datainit
 The full manual: man datainit, or README.md in the sources.
 )",
                                                       true};

@@ -199,6 +199,9 @@ bool holdsFullWidthDigit(std::string_view bytes) {
   return false;
 }
 
+// How far after the last number of a line its number may have been pushed.
+constexpr std::size_t lookPastLastNumber = 4;
+
 bool isNumberByte(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -276,7 +279,7 @@ class Checker {
       if (line.pastEnd) {
         add(FindingKind::noEndLine, lines_.textEnd(),
             "the card list has no end line (// in column 1): a build ends it here, after " + decimal(cards) +
-                " cards");
+                (cards == 1 ? " card" : " cards"));
         return;
       }
       readEnd_ = line.end;
@@ -343,6 +346,7 @@ class Checker {
     const Characters characters = charactersOf(text, encoding_);
     const std::vector<StoredField> fields = storedFields(source_, line.text);
     std::size_t gapFrom = labelWidth + 1;
+    explainedTo_ = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const StoredField& field = fields[i];
       const StoredField* before = i == 0 ? nullptr : &fields[i - 1];
@@ -364,8 +368,9 @@ class Checker {
       if (field.layout.kind == FieldKind::text)
         checkText(text, characters, field, last, beganEarly);
       else if (!beganEarly)
-        checkNumber(text, field);
-      gapFrom = field.layout.last() + 1;
+        checkNumber(text, field,
+                    last ? field.layout.last() + 1 + lookPastLastNumber : fields[i + 1].layout.first);
+      gapFrom = std::max(field.layout.last(), explainedTo_) + 1;
     }
     // A number at the end of the data may run on into the blank after it.
     const StoredField& last = fields.back();
@@ -478,9 +483,23 @@ class Checker {
 
   static bool isNumberStart(char c) { return c == '+' || c == '-' || c == '$' || (c >= '0' && c <= '9'); }
 
-  void checkNumber(std::string_view text, const StoredField& field) {
+  // A blank number field is 0, as the build reads it, unless its number stands
+  // after it, before column `until`: where a wider text before it (UTF-8, say)
+  // has pushed it.
+  void checkNumber(std::string_view text, const StoredField& field, std::size_t until) {
     const Text written = fieldText(Text(text), field.layout);
-    if (isBlank(written.view())) return;  // a blank number is 0, as the build reads it
+    if (isBlank(written.view())) {
+      std::size_t at = field.layout.last() + 1;
+      while (at < until && at <= text.size() && text[at - 1] == blank) ++at;
+      if (at >= until || at > text.size() || !isNumberStart(text[at - 1])) return;
+      std::size_t end = at;
+      while (end < text.size() && isNumberByte(text[end])) ++end;
+      const std::string_view pushed = text.substr(at - 1, end - at + 1);
+      if (parseNumber(Text(pushed)).errorPosition != 0) return;
+      reportNumberPlace(field, pushed, at);
+      explainedTo_ = end;
+      return;
+    }
     const ParsedNumber parsed = parseNumber(written);
     if (parsed.errorPosition != 0) {
       reportNotANumber(field, written.view(), field.layout.first);
@@ -563,8 +582,8 @@ class Checker {
       if (first != std::string_view::npos)
         add(FindingKind::utf8Text, start_ + from + first,
             "the " + name +
-                " is UTF-8 text: the file reads as UTF-8, not Shift_JIS, and a build stores these bytes as "
-                "they are, which the game shows as other characters",
+                " is UTF-8 text (the file reads as UTF-8, not Shift_JIS): a build stores these bytes as they "
+                "are, and the game shows other characters",
             stored.substr(first));
       return;
     }
@@ -608,8 +627,9 @@ class Checker {
   Encoding encoding_;
   EditorLines editor_;
   std::vector<Finding> findings_;
-  std::size_t readEnd_ = 0;  // the build reads the file up to here
-  std::size_t start_ = 0;    // the offset of the data line being checked
+  std::size_t readEnd_ = 0;      // the build reads the file up to here
+  std::size_t explainedTo_ = 0;  // the data line's columns up to here are reported
+  std::size_t start_ = 0;        // the offset of the data line being checked
 };
 
 }  // namespace

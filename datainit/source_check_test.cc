@@ -193,7 +193,8 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
        "after 12 data lines, where group.dtf has 13: a build stores 1 blank group"},
       {"no data line at all", Source::map, ";  map\r\n", {{K::tooFewDataLines, 2, 1}}, "51 blank places"},
       // Texts.
-      {"a file saved as UTF-8", Source::group, utf8Group, utf8Findings, "the file reads as UTF-8"},
+      {"a file saved as UTF-8", Source::group, utf8Group, utf8Findings,
+       "(the file reads as UTF-8, not Shift_JIS)"},
       {"a byte order mark",
        Source::group,
        "\xEF\xBB\xBF" + groupFile({}, 13, "Kanto"),

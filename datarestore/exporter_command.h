@@ -22,7 +22,8 @@ Exit codes: 0 exported, or answered N; 64 a wrong argument; 255 Ctrl-C. Any
 other code is a failure, reported as "Runtime error NNN at SSSS:OOOO." with
 NNN the exit code (2 a file is missing, 100 a dat file is too short, ...).
 
-The console speaks Shift_JIS. On a UTF-8 terminal: luit -encoding SJIS datarestore
+The console speaks Shift_JIS. On a UTF-8 terminal, run it as
+  luit -encoding SJIS datarestore
 The full manual: man datarestore, or README.md in the sources.
 )",
                                                        false};

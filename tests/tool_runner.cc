@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace wholetool {
 namespace fs = std::filesystem;
@@ -130,7 +131,10 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::strin
     if (options.noInput) ::close(0);
     if (options.noOutput) ::close(1);
     if (options.withoutPrivileges) dropPrivileges();
-    ::execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv = {const_cast<char*>(tool.c_str())};
+    for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(tool.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(out[1]);
@@ -150,32 +154,59 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::strin
 }
 
 TerminalSession::TerminalSession(const std::string& tool, const ScratchDir& dir) {
-  pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
+  int master = -1;
+  pid_ = ::forkpty(&master, nullptr, nullptr, nullptr);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
     ::execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  input_ = output_ = master;
 }
 
-TerminalSession::~TerminalSession() {
+PipeSession::PipeSession(const std::string& tool, const ScratchDir& dir) {
+  int in[2], out[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    for (const int end : {in[0], in[1], out[0], out[1]}) ::close(end);
+    ::execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  input_ = in[1];
+  output_ = out[0];
+}
+
+void PipeSession::endInput() {
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+}
+
+ConsoleSession::~ConsoleSession() {
   if (pid_ > 0 && wait(0) == -1) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
-  if (master_ >= 0) ::close(master_);
+  if (input_ >= 0 && input_ != output_) ::close(input_);
+  if (output_ >= 0) ::close(output_);
 }
 
-void TerminalSession::readAvailable(int timeoutMs) {
-  pollfd watch{master_, POLLIN, 0};
+void ConsoleSession::readAvailable(int timeoutMs) {
+  pollfd watch{output_, POLLIN, 0};
   if (::poll(&watch, 1, timeoutMs) <= 0) return;
   char buffer[4096];
-  const ssize_t got = ::read(master_, buffer, sizeof buffer);
+  const ssize_t got = ::read(output_, buffer, sizeof buffer);
   if (got > 0) screen_.append(buffer, static_cast<std::size_t>(got));
 }
 
-bool TerminalSession::waitFor(const std::string& text, int timeoutMs) {
+bool ConsoleSession::waitFor(const std::string& text, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (screen_.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -184,12 +215,12 @@ bool TerminalSession::waitFor(const std::string& text, int timeoutMs) {
   return true;
 }
 
-void TerminalSession::type(const std::string& keys) {
-  if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+void ConsoleSession::type(const std::string& keys) {
+  if (::write(input_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
     throw std::runtime_error("cannot type on the terminal");
 }
 
-int TerminalSession::wait(int timeoutMs) {
+int ConsoleSession::wait(int timeoutMs) {
   if (pid_ <= 0) return -1;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
