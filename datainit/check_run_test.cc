@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -80,7 +78,7 @@ TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
     host.files["card.dtf"].bytes = "01  1    2    3      4 first\r\n";
     host.outputIsDevice = true;
   };
-  std::map<std::string, std::set<std::string>> placesAt;  // location -> places
+  datacore::testing::PlacesByLocation placesAt;
   const auto runs = datacore::testing::faultEveryCall(
       prepare, [] { datacore::finishRun(runSourceCheck()); }, datacore::io::driveNotReady);
   for (const FaultedRun& run : runs) {
@@ -93,11 +91,7 @@ TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
       place = run.nth == 4 ? "the summary" : "the findings of file " + std::to_string(run.nth);
     placesAt[run.location].insert(place);
   }
-  for (const auto& [location, places] : placesAt) {
-    std::string names;
-    for (const std::string& place : places) names += " [" + place + "]";
-    EXPECT_EQ(places.size(), 1u) << location << " is shared by" << names;
-  }
+  EXPECT_EQ(datacore::testing::sharedLocations(placesAt), "");
   // Open, read and close of each source, a finding line of each, the summary.
   EXPECT_EQ(placesAt.size(), 13u);
 }

@@ -39,6 +39,17 @@ std::string describe(const HostCall& call) {
   return names.at(call.operation) + " " + call.name;
 }
 
+std::string sharedLocations(const PlacesByLocation& placesAt) {
+  std::string shared;
+  for (const auto& [location, places] : placesAt) {
+    if (places.size() < 2) continue;
+    shared += location + " is shared by";
+    for (const std::string& place : places) shared += " [" + place + "]";
+    shared += "\n";
+  }
+  return shared;
+}
+
 std::string failureLocationOf(const Bytes& output) {
   static const std::regex message("Runtime error [0-9]{3} at ([0-9A-F]{4}:[0-9A-F]{4})\\.\r\n$");
   std::smatch found;

@@ -4,6 +4,8 @@
 // test can check how the run stops at every point it can stop.
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,5 +34,13 @@ std::string describe(const HostCall& call);
 
 // The location of the failure message that ends `output`, "" when there is none.
 std::string failureLocationOf(const Bytes& output);
+
+// The places at which faulted runs stopped, named by a test, by the location
+// each run reported.
+using PlacesByLocation = std::map<std::string, std::set<std::string>>;
+
+// "LOCATION is shared by [a] [b]" for every location that more than one place
+// reported, a line each; "" when every place has a location of its own.
+std::string sharedLocations(const PlacesByLocation& placesAt);
 
 }  // namespace datacore::testing
