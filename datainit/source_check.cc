@@ -199,6 +199,13 @@ bool holdsFullWidthDigit(std::string_view bytes) {
   return false;
 }
 
+// A byte as a message names it.
+std::string byteName(char c) {
+  if (c == '\t') return "a tab";
+  if (c > 0x20 && c < 0x7F) return "'" + std::string(1, c) + "'";
+  return "a byte";
+}
+
 // How far after the last number of a line its number may have been pushed.
 constexpr std::size_t lookPastLastNumber = 4;
 
@@ -417,7 +424,7 @@ class Checker {
       add(FindingKind::gapNotBlank, start_ + at - 1,
           "column " + decimal(at) + ", the blank between " +
               (before == nullptr ? "the label" : "the " + std::string(before->layout.name)) + " and the " +
-              std::string(field.layout.name) + ", holds" + quoted(text.substr(at - 1, 1)) +
+              std::string(field.layout.name) + ", holds " + byteName(text[at - 1]) +
               ": a build reads every field from its own columns, so the fields from here on may come out "
               "shifted",
           text.substr(at - 1, 1));
@@ -475,9 +482,12 @@ class Checker {
 
   void reportNumberPlace(const StoredField& field, std::string_view written, std::size_t column) {
     add(FindingKind::numberTooWide, start_ + column - 1,
-        quoted(written).substr(1) + " stands in columns " + decimal(column) + "-" +
-            decimal(column + written.size() - 1) + ", not in the " + std::string(field.layout.name) + "'s " +
-            columns(field.layout) + ": a build stores " + std::to_string(field.number),
+        quoted(written).substr(1) + " stands in " +
+            (written.size() == 1
+                 ? "column " + decimal(column)
+                 : "columns " + decimal(column) + "-" + decimal(column + written.size() - 1)) +
+            ", not in the " + std::string(field.layout.name) + "'s " + columns(field.layout) +
+            ": a build stores " + std::to_string(field.number),
         written);
   }
 
@@ -492,8 +502,8 @@ class Checker {
       std::size_t at = field.layout.last() + 1;
       while (at < until && at <= text.size() && text[at - 1] == blank) ++at;
       if (at >= until || at > text.size() || !isNumberStart(text[at - 1])) return;
-      std::size_t end = at;
-      while (end < text.size() && isNumberByte(text[end])) ++end;
+      std::size_t end = at;  // up to the next field at most
+      while (end < text.size() && end + 1 < until && isNumberByte(text[end])) ++end;
       const std::string_view pushed = text.substr(at - 1, end - at + 1);
       if (parseNumber(Text(pushed)).errorPosition != 0) return;
       reportNumberPlace(field, pushed, at);
@@ -505,6 +515,8 @@ class Checker {
       reportNotANumber(field, written.view(), field.layout.first);
       return;
     }
+    // No text that today's columns can hold is out of its field's range; the
+    // check stands for a layout that widens a field.
     if (parsed.value != field.number)
       add(FindingKind::numberOutOfRange, start_ + field.layout.first - 1,
           "the " + std::string(field.layout.name) + " " + std::to_string(parsed.value) +

@@ -371,6 +371,37 @@ TEST(SourceCheck, PassesTheExamplesAndWhatTheExporterWrites) {
   }
 }
 
+// Any bytes at all: every finding points into the file, at a line an editor
+// shows and a column of that line or the one after its end.
+TEST(SourceCheck, TakesAnyBytesAndPointsIntoTheFile) {
+  std::mt19937 random(3);
+  const char alphabet[] = {' ',  '0',    '5',    '$',    '-',    ';',    '/',    '\t', '\r',
+                           '\n', '\x1A', '\x82', '\x95', '\xE3', '\x81', '\xFD', 'a'};
+  for (int round = 0; round < 300; ++round) {
+    Bytes bytes;
+    for (std::size_t size = random() % 2000; bytes.size() < size;)
+      bytes += random() % 4 == 0 ? alphabet[random() % sizeof alphabet] : static_cast<char>(random() % 256);
+    // Editor lines: CR LF, LF and a lone CR each end one.
+    std::vector<std::size_t> lengths = {0};
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') continue;
+      if (bytes[at] == '\r' || bytes[at] == '\n')
+        lengths.push_back(0);
+      else
+        ++lengths.back();
+    }
+    for (const Source source : {Source::map, Source::group, Source::card}) {
+      for (const Finding& f : checkSource(source, bytes)) {
+        ASSERT_GE(f.line, 1u);
+        ASSERT_LE(f.line, lengths.size()) << findingLine("x", f);
+        EXPECT_GE(f.column, 1u);
+        EXPECT_LE(f.column, lengths[f.line - 1] + 1) << findingLine("x", f);
+        EXPECT_FALSE(f.message.empty());
+      }
+    }
+  }
+}
+
 TEST(FindingLine, NamesFileLineAndColumnThenTheMessageAndTheBytes) {
   EXPECT_EQ(findingLine("map.dtf", {K::cutCharacter, 4, 20, "cut", "\x95\x5C"}), "map.dtf:4:20: cut [95 5C]");
   EXPECT_EQ(findingLine("card.dtf", {K::noEndLine, 9, 1, "no end", ""}), "card.dtf:9:1: no end");
