@@ -16,8 +16,8 @@ starting with y or Y builds; n or N leaves every file as it is. It takes no
 folder: change to the folder to build first.
 
   --check       read map.dtf, group.dtf and card.dtf as a build reads them,
-                write nothing, and report each line that a build would store
-                other than it reads, as file:line:column: message
+                write nothing, and report each place where a build would
+                store other than the line says, as file:line:column: message
   -h, --help    show this text
   --version     show the version
 
