@@ -48,7 +48,9 @@ class CountingHost : public datacore::Host {
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override { return {consoleIn}; }
   FileHandle standardOutput() override { return {consoleOut}; }
+  FileHandle standardError() override { return {consoleError}; }
   bool isCharacterDevice(FileHandle) override { return false; }
+  bool isPipe(FileHandle) override { return false; }
   void watchInterrupt(datacore::InterruptHandler) override {}
   // Unwinds to the caller of the run, as the test hosts do (run_harness.h).
   [[noreturn]] void exitProcess(int code) override;
@@ -56,6 +58,7 @@ class CountingHost : public datacore::Host {
  private:
   static constexpr std::intptr_t consoleIn = -100;
   static constexpr std::intptr_t consoleOut = -101;
+  static constexpr std::intptr_t consoleError = -102;
 
   CallCounts& countsOf(FileHandle file);
 

@@ -64,11 +64,11 @@ bool isCardEndLine(const Text& line) { return line.size() >= 2 && line[0] == '/'
 CardRecord parseCardLine(const Text& line) {
   const std::string_view bytes = line.view();
   CardRecord record;
-  record.type = static_cast<std::int16_t>(parseNumber(columnView(bytes, 4, 2)).value);
-  record.p1 = static_cast<std::int16_t>(parseNumber(columnView(bytes, 7, 4)).value);
-  record.p2 = static_cast<std::int16_t>(parseNumber(columnView(bytes, 12, 4)).value);
-  record.p3 = parseNumber(columnView(bytes, 17, 6)).value;
-  record.message = withoutTrailingBlanks(columnView(bytes, 24, 64));
+  record.type = static_cast<std::int16_t>(parseNumber(fieldView(bytes, cardTypeField)).value);
+  record.p1 = static_cast<std::int16_t>(parseNumber(fieldView(bytes, cardP1Field)).value);
+  record.p2 = static_cast<std::int16_t>(parseNumber(fieldView(bytes, cardP2Field)).value);
+  record.p3 = parseNumber(fieldView(bytes, cardP3Field)).value;
+  record.message = withoutTrailingBlanks(fieldView(bytes, cardMessageField));
   return record;
 }
 

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "datacore/field_codec.h"
+#include "datacore/field_layout.h"
 #include "datacore/fixed_line.h"
 #include "datacore/short_string.h"
 
@@ -32,6 +32,13 @@ struct CardRecord {
 };
 
 inline constexpr std::size_t cardRecordSize = 80;
+
+// The fields of a data line, by byte column.
+inline constexpr FieldLayout cardTypeField{"type", 4, 2, FieldKind::number};
+inline constexpr FieldLayout cardP1Field{"p1", 7, 4, FieldKind::number};
+inline constexpr FieldLayout cardP2Field{"p2", 12, 4, FieldKind::number};
+inline constexpr FieldLayout cardP3Field{"p3", 17, 6, FieldKind::number};
+inline constexpr FieldLayout cardMessageField{"message", 24, 64, FieldKind::text};
 
 // The record's bytes: type, p1, p2, p3, message (count byte and 64 bytes) and
 // filler, little-endian, back to back.

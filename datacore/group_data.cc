@@ -22,8 +22,8 @@ GroupRecord decodeGroupRecord(const std::uint8_t* bytes) {
 GroupRecord parseGroupLine(const Text& line) {
   const std::string_view bytes = line.view();
   GroupRecord record;
-  record.name = withoutTrailingBlanks(columnView(bytes, 4, 14));
-  record.value = static_cast<std::int16_t>(parseNumber(columnView(bytes, 19, 2)).value);
+  record.name = withoutTrailingBlanks(fieldView(bytes, groupNameField));
+  record.value = static_cast<std::int16_t>(parseNumber(fieldView(bytes, groupValueField)).value);
   return record;
 }
 

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "datacore/field_codec.h"
+#include "datacore/field_layout.h"
 #include "datacore/fixed_line.h"
 #include "datacore/short_string.h"
 
@@ -27,6 +27,10 @@ struct GroupRecord {
 
 inline constexpr std::size_t groupRecordSize = 19;
 inline constexpr int groupRecordCount = 13;
+
+// The fields of a data line, by byte column.
+inline constexpr FieldLayout groupNameField{"name", 4, 14, FieldKind::text};
+inline constexpr FieldLayout groupValueField{"value", 19, 2, FieldKind::number};
 
 // The record's bytes: name (count byte and 14 bytes), then value, little-endian.
 std::array<std::uint8_t, groupRecordSize> encodeGroupRecord(const GroupRecord& record);

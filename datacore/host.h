@@ -70,13 +70,20 @@ class Host {
   // Closes the file. The handle is released even when the system reports a failure.
   virtual IoCode close(FileHandle file) = 0;
 
-  // The process's standard input and output, open for the whole run.
+  // The process's standard input and output, open for the whole run, and its
+  // standard error, which only a refused command line is written to.
   virtual FileHandle standardInput() = 0;
   virtual FileHandle standardOutput() = 0;
+  virtual FileHandle standardError() = 0;
 
   // Whether the file is a character device (a terminal, the null device), which
   // gets every write handed over at once and delivers typed lines ending in LF.
   virtual bool isCharacterDevice(FileHandle file) = 0;
+
+  // Whether the file is a pipe or a socket, whose reader takes the bytes as they
+  // come: it gets every write handed over at once too, but unlike a device a
+  // transfer it takes short is a failure.
+  virtual bool isPipe(FileHandle file) = 0;
 
   // From now on a keyboard interrupt calls `handler` at the next host operation,
   // or at once while the tool waits in one.

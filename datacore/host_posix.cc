@@ -286,10 +286,16 @@ IoCode PosixHost::close(FileHandle file) {
 
 FileHandle PosixHost::standardInput() { return {STDIN_FILENO}; }
 FileHandle PosixHost::standardOutput() { return {STDOUT_FILENO}; }
+FileHandle PosixHost::standardError() { return {STDERR_FILENO}; }
 
 bool PosixHost::isCharacterDevice(FileHandle file) {
   struct stat info;
   return ::fstat(descriptorOf(file), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+bool PosixHost::isPipe(FileHandle file) {
+  struct stat info;
+  return ::fstat(descriptorOf(file), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 
 void PosixHost::watchInterrupt(InterruptHandler handler) {

@@ -271,7 +271,13 @@ FileHandle Win32Host::standardOutput() {
   return {reinterpret_cast<std::intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))};
 }
 
+FileHandle Win32Host::standardError() {
+  return {reinterpret_cast<std::intptr_t>(GetStdHandle(STD_ERROR_HANDLE))};
+}
+
 bool Win32Host::isCharacterDevice(FileHandle file) { return GetFileType(handleOf(file)) == FILE_TYPE_CHAR; }
+
+bool Win32Host::isPipe(FileHandle file) { return GetFileType(handleOf(file)) == FILE_TYPE_PIPE; }
 
 void Win32Host::watchInterrupt(InterruptHandler handler) {
   interruptHandler = handler;

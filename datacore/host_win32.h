@@ -36,7 +36,9 @@ class Win32Host final : public Host {
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override;
   FileHandle standardOutput() override;
+  FileHandle standardError() override;
   bool isCharacterDevice(FileHandle file) override;
+  bool isPipe(FileHandle file) override;
   void watchInterrupt(InterruptHandler handler) override;
   [[noreturn]] void exitProcess(int code) override;
 

@@ -28,9 +28,9 @@ MapRecord decodeMapRecord(const std::uint8_t* bytes) {
 MapRecord parseMapLine(const Text& line) {
   const std::string_view bytes = line.view();
   MapRecord record;
-  record.groupNumber = static_cast<std::int8_t>(parseNumber(columnView(bytes, 4, 2)).value);
-  record.name = withoutTrailingBlanks(columnView(bytes, 7, 14));
-  record.initialValue = static_cast<std::int16_t>(parseNumber(columnView(bytes, 22, 2)).value);
+  record.groupNumber = static_cast<std::int8_t>(parseNumber(fieldView(bytes, mapGroupField)).value);
+  record.name = withoutTrailingBlanks(fieldView(bytes, mapNameField));
+  record.initialValue = static_cast<std::int16_t>(parseNumber(fieldView(bytes, mapValueField)).value);
   return record;
 }
 

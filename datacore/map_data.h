@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "datacore/field_codec.h"
+#include "datacore/field_layout.h"
 #include "datacore/fixed_line.h"
 #include "datacore/short_string.h"
 
@@ -30,6 +30,11 @@ struct MapRecord {
 
 inline constexpr std::size_t mapRecordSize = 23;
 inline constexpr int mapRecordCount = 51;
+
+// The fields of a data line, by byte column.
+inline constexpr FieldLayout mapGroupField{"group", 4, 2, FieldKind::number};
+inline constexpr FieldLayout mapNameField{"name", 7, 14, FieldKind::text};
+inline constexpr FieldLayout mapValueField{"initial value", 22, 2, FieldKind::number};
 
 // The record's bytes: group, name (count byte and 14 bytes), extraByte,
 // initialValue and extraWord, little-endian, back to back.

@@ -17,8 +17,8 @@ struct RunState {
   explicit RunState(Host& runOn) : host(runOn) {
     const FileHandle in = host.standardInput();
     const FileHandle out = host.standardOutput();
-    consoleInput.attach(in, false, host.isCharacterDevice(in));
-    consoleOutput.attach(out, true, host.isCharacterDevice(out));
+    consoleInput.attach(in, false, host.isCharacterDevice(in), false);
+    consoleOutput.attach(out, true, host.isCharacterDevice(out), host.isPipe(out));
   }
 
   Host& host;
@@ -58,9 +58,9 @@ void endProcess(int code) {
   std::abort();  // a host's exitProcess never returns
 }
 
-void finishRun() {
+void finishRun(int exitCode) {
   consoleOutput().handOverQuietly();
-  endProcess(0);
+  endProcess(exitCode);
 }
 
 void IoFailure(IoCode number, SourcePlace where) {

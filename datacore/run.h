@@ -15,9 +15,9 @@ void startRun(Host& host);
 // The host of the run; startRun comes first.
 Host& runHost();
 
-// The normal end: hands over the console output and exits with 0. A failure of
-// that last handover is not reported.
-[[noreturn]] void finishRun();
+// The normal end: hands over the console output and exits with the code, 0
+// unless told otherwise. A failure of that last handover is not reported.
+[[noreturn]] void finishRun(int exitCode = 0);
 
 // Ends the process through the host with the exit code.
 [[noreturn]] void endProcess(int code);

@@ -26,7 +26,8 @@ struct SourceSegment {
 };
 
 // The first two digits name the folder (10 datacore, 20 datainit, 30 datarestore),
-// the last two the file. A file that is not here has segment 0000.
+// the last two the file. A file that is not here has segment 0000. One file a line:
+// clang-format off
 inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/console_dialogue.cc", 0x1001},
     {"datacore/record_file.cc", 0x1002},
@@ -39,14 +40,18 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/card_data.cc", 0x1009},
     {"datacore/host_posix.cc", 0x100A},
     {"datacore/host_win32.cc", 0x100B},  // the host of the Windows build
+    {"datacore/command_line.cc", 0x100C},
     {"datainit/main.cc", 0x2001},
     {"datainit/builder_run.cc", 0x2002},
     {"datainit/player_master.cc", 0x2003},
     {"datainit/builder_steps.cc", 0x2004},
+    {"datainit/source_check.cc", 0x2005},
+    {"datainit/check_run.cc", 0x2006},
     {"datarestore/main.cc", 0x3001},
     {"datarestore/exporter_run.cc", 0x3002},
     {"datarestore/restore_steps.cc", 0x3003},
 };
+// clang-format on
 
 // The segment of a source file, from its path as the compiler saw it: only its
 // last folder and name count, so the segment does not depend on where the tree lies.

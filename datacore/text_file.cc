@@ -22,6 +22,9 @@ void TextFile::reset(State state, FileHandle file, bool characterDevice) {
   characterDevice_ = characterDevice;
   used_ = next_ = 0;
   textEnded_ = readPastEnd_ = dropLineFeed_ = lastBlock_ = shortBlockEnds_ = false;
+  pipe_ = passStopped_ = false;
+  passed_ = 0;
+  passFailure_ = io::ok;
 }
 
 void TextFile::openForReading(std::string_view name, Where where) {
@@ -41,8 +44,9 @@ void TextFile::create(std::string_view name) {
   if (code == io::ok) reset(State::writing, file, false);
 }
 
-void TextFile::attach(FileHandle file, bool forWriting, bool characterDevice) {
+void TextFile::attach(FileHandle file, bool forWriting, bool characterDevice, bool pipe) {
   reset(forWriting ? State::writing : State::reading, file, characterDevice);
+  pipe_ = pipe && !characterDevice;
 }
 
 int TextFile::peekByte(Where where) {
@@ -123,6 +127,7 @@ void TextFile::write(std::string_view bytes, Where where) {
   if (state_ != State::writing) IoFailure(io::notOpenForWriting, where);
   append(bytes, where);
   if (characterDevice_) handOver(where);
+  if (pipe_) passOn();
 }
 
 void TextFile::writeLine(std::string_view bytes, Where where) {
@@ -139,6 +144,7 @@ void TextFile::writeLine(std::string_view bytes, Where where) {
     append("\r\n", where);
   }
   if (characterDevice_) handOver(where);
+  if (pipe_) passOn();
 }
 
 void TextFile::append(std::string_view bytes, Where where) {
@@ -153,18 +159,37 @@ void TextFile::append(std::string_view bytes, Where where) {
 
 void TextFile::handOver(Where where) {
   if (used_ == 0) return;
-  const Transfer put = runHost().write(file_, buffer_.data(), used_);
+  // A pipe has had the block passed on write by write; what it made of them
+  // counts here, as the one write of the block counts for a file.
+  if (pipe_) passOn();
+  const Transfer put =
+      pipe_ ? Transfer{passFailure_, passed_} : runHost().write(file_, buffer_.data(), used_);
   if (put.code != io::ok) IoFailure(put.code, where);
   // A device that takes less is no failure: what it did not take is dropped.
   if (put.count < used_ && !characterDevice_) IoFailure(io::shortWrite, where);
-  used_ = 0;
+  used_ = passed_ = 0;
+  passFailure_ = io::ok;
+  passStopped_ = false;
+}
+
+void TextFile::passOn() {
+  if (passStopped_ || passed_ == used_) return;
+  const Transfer put = runHost().write(file_, buffer_.data() + passed_, used_ - passed_);
+  if (put.code != io::ok) {
+    passFailure_ = put.code;
+    passStopped_ = true;
+    return;
+  }
+  passed_ += put.count;
+  passStopped_ = passed_ < used_;
 }
 
 void TextFile::handOverQuietly() {
-  if (state_ != State::writing || used_ == 0) return;
+  if (state_ != State::writing) return;
+  const std::size_t from = passed_;  // a pipe has the bytes before it already
   const std::size_t pending = used_;
-  used_ = 0;
-  runHost().write(file_, buffer_.data(), pending);
+  used_ = passed_ = 0;
+  if (pending > from) runHost().write(file_, buffer_.data() + from, pending - from);
 }
 
 void TextFile::close(Where where) {

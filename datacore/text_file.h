@@ -5,7 +5,9 @@
 // Every operation but create is fatal (see record_file.h for the rule). The
 // console channels are TextFiles too (console.h): on a character device every
 // write is handed over at once, so a prompt is on the screen before the tool
-// waits, and a typed line ends at the LF the terminal delivers.
+// waits, and a typed line ends at the LF the terminal delivers. On a pipe every
+// write is passed on at once as well, while a failure of the pipe stops the run
+// where it stops for a file: when a block is full, or not at all at the end.
 
 #include <array>
 #include <cstddef>
@@ -34,7 +36,7 @@ class TextFile {
   void create(std::string_view name);
 
   // Puts the file on a handle the host keeps open (standard input or output).
-  void attach(FileHandle file, bool forWriting, bool characterDevice);
+  void attach(FileHandle file, bool forWriting, bool characterDevice, bool pipe);
 
   // The next line without its line end, at most 255 bytes (the rest of a longer
   // line is skipped). CR and CR LF end a line, a lone LF is an ordinary byte, and
@@ -61,6 +63,9 @@ class TextFile {
 
   void append(std::string_view bytes, Where where);
   void handOver(Where where);
+  // A pipe: writes the buffered bytes not yet passed on, keeping its outcome for
+  // the handover of the block.
+  void passOn();
   // The next unread byte, fetching a block when needed; -1 at the end of the text.
   int peekByte(Where where);
   // Where the run of line bytes from the next unread one ends in the buffer: at
@@ -81,6 +86,10 @@ class TextFile {
   bool lastBlock_ = false;  // reading: the buffer holds the file's last block
   bool readPastEnd_ = false;
   bool dropLineFeed_ = false;  // reading a device: an LF may still follow the last CR
+  bool pipe_ = false;
+  std::size_t passed_ = 0;       // a pipe: the buffered bytes already written
+  IoCode passFailure_ = io::ok;  // a pipe: the first failure since the last block
+  bool passStopped_ = false;     // a pipe: failed or taken short; the block is passed on no more
 };
 
 }  // namespace datacore

@@ -95,12 +95,15 @@ std::string drain(int fd) {
 // Empty, or the command that starts a Windows program (the Wine session).
 constexpr char toolRunner[] = TOOL_RUNNER;
 
-// In the child: becomes the tool, a Windows program through the runner.
-[[noreturn]] void execTool(const std::string& tool) {
-  if (tool.ends_with(".exe"))
-    ::execl(toolRunner, toolRunner, tool.c_str(), static_cast<char*>(nullptr));
-  else
-    ::execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
+// In the child: becomes the tool with its arguments, a Windows program through
+// the runner.
+[[noreturn]] void execTool(const std::string& tool, const std::vector<std::string>& arguments = {}) {
+  std::vector<char*> argv;
+  if (tool.ends_with(".exe")) argv.push_back(const_cast<char*>(toolRunner));
+  argv.push_back(const_cast<char*>(tool.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
   ::_exit(127);
 }
 
@@ -178,7 +181,7 @@ StartedTool::StartedTool(const std::string& tool, const ScratchDir& dir, const s
     if (options.noInput) ::close(0);
     if (options.noOutput) ::close(1);
     setUpChild(options);
-    execTool(tool);
+    execTool(tool, options.arguments);
   }
   ::close(out[1]);
   ::close(err[1]);
@@ -235,32 +238,59 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::strin
 }
 
 TerminalSession::TerminalSession(const std::string& tool, const ScratchDir& dir, const RunOptions& options) {
-  pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
+  int master = -1;
+  pid_ = ::forkpty(&master, nullptr, nullptr, nullptr);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
     setUpChild(options);
-    execTool(tool);
+    execTool(tool, options.arguments);
   }
+  input_ = output_ = master;
 }
 
-TerminalSession::~TerminalSession() {
+PipeSession::PipeSession(const std::string& tool, const ScratchDir& dir) {
+  int in[2], out[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    for (const int end : {in[0], in[1], out[0], out[1]}) ::close(end);
+    setUpChild({});
+    execTool(tool);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  input_ = in[1];
+  output_ = out[0];
+}
+
+void PipeSession::endInput() {
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+}
+
+ConsoleSession::~ConsoleSession() {
   if (pid_ > 0 && wait(0) == -1) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
-  if (master_ >= 0) ::close(master_);
+  if (input_ >= 0 && input_ != output_) ::close(input_);
+  if (output_ >= 0) ::close(output_);
 }
 
-void TerminalSession::readAvailable(int timeoutMs) {
-  pollfd watch{master_, POLLIN, 0};
+void ConsoleSession::readAvailable(int timeoutMs) {
+  pollfd watch{output_, POLLIN, 0};
   if (::poll(&watch, 1, timeoutMs) <= 0) return;
   char buffer[4096];
-  const ssize_t got = ::read(master_, buffer, sizeof buffer);
+  const ssize_t got = ::read(output_, buffer, sizeof buffer);
   if (got > 0) screen_.append(buffer, static_cast<std::size_t>(got));
 }
 
-bool TerminalSession::waitFor(const std::string& text, int timeoutMs) {
+bool ConsoleSession::waitFor(const std::string& text, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (screen_.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -269,19 +299,19 @@ bool TerminalSession::waitFor(const std::string& text, int timeoutMs) {
   return true;
 }
 
-void TerminalSession::type(const std::string& keys) {
-  // Wine's console takes the terminal out of its line mode only when the program
+void ConsoleSession::type(const std::string& keys) {
+  // Wine's console takes a terminal out of its line mode only when the program
   // first reads: keys typed before that the terminal would edit and echo itself.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   termios mode{};
-  while (underWine() && ::tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON) != 0 &&
+  while (underWine() && ::isatty(input_) && ::tcgetattr(input_, &mode) == 0 && (mode.c_lflag & ICANON) != 0 &&
          std::chrono::steady_clock::now() < deadline)
     readAvailable(10);
-  if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
-    throw std::runtime_error("cannot type on the terminal");
+  if (::write(input_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+    throw std::runtime_error("cannot type on the console");
 }
 
-int TerminalSession::wait(int timeoutMs) {
+int ConsoleSession::wait(int timeoutMs) {
   if (pid_ <= 0) return -1;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace wholetool {
 
@@ -63,6 +64,8 @@ struct RunOptions {
   // A tool still running after this long is killed (exit code 137), so that a
   // run that waits for ever fails its test instead of hanging it.
   int killAfterMs = 0;
+  // The arguments after the program's name.
+  std::vector<std::string> arguments = {};
 };
 
 // The tool run in `dir` with `input` on standard input (then its end).
@@ -88,12 +91,13 @@ class StartedTool {
   Running* running_;
 };
 
-// A session on a pseudo-terminal: the tool's standard input and output are the
-// terminal, as when a person runs it.
-class TerminalSession {
+// A running tool whose console the test holds: what the tool writes is read as
+// it comes, and keys are sent while it runs.
+class ConsoleSession {
  public:
-  TerminalSession(const std::string& tool, const ScratchDir& dir, const RunOptions& options = {});
-  ~TerminalSession();
+  ConsoleSession(const ConsoleSession&) = delete;
+  ConsoleSession& operator=(const ConsoleSession&) = delete;
+  virtual ~ConsoleSession();
 
   // Waits until the screen shows `text`; false after the timeout.
   bool waitFor(const std::string& text, int timeoutMs = 5000);
@@ -103,12 +107,30 @@ class TerminalSession {
   int wait(int timeoutMs = 5000);
   const std::string& screen() const { return screen_; }
 
- private:
+ protected:
+  ConsoleSession() = default;
   void readAvailable(int timeoutMs);
 
-  int master_ = -1;
+  int input_ = -1;   // the tool's standard input, written here
+  int output_ = -1;  // the tool's standard output, read here
   int pid_ = -1;
   std::string screen_;
+};
+
+// A session on a pseudo-terminal: the tool's standard input and output are the
+// terminal, as when a person runs it.
+class TerminalSession : public ConsoleSession {
+ public:
+  TerminalSession(const std::string& tool, const ScratchDir& dir, const RunOptions& options = {});
+};
+
+// A session on two pipes, as in `datainit | iconv ...` with the keyboard's lines
+// piped in: the screen is what the tool has handed over to its output pipe.
+class PipeSession : public ConsoleSession {
+ public:
+  PipeSession(const std::string& tool, const ScratchDir& dir);
+  // Ends the tool's standard input.
+  void endInput();
 };
 
 // The paths of the tools under test, from the build.

@@ -19,6 +19,7 @@ const Fault* FaultHost::strike(Operation operation, const std::string& name) {
 std::string FaultHost::nameOf(FileHandle file) const {
   if (file.value == inner_.standardInput().value) return "<stdin>";
   if (file.value == inner_.standardOutput().value) return "<stdout>";
+  if (file.value == inner_.standardError().value) return "<stderr>";
   for (auto it = names_.rbegin(); it != names_.rend(); ++it)
     if (it->first == file.value) return it->second;
   return "";

@@ -51,7 +51,9 @@ class FaultHost : public Host {
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override { return inner_.standardInput(); }
   FileHandle standardOutput() override { return inner_.standardOutput(); }
+  FileHandle standardError() override { return inner_.standardError(); }
   bool isCharacterDevice(FileHandle file) override { return inner_.isCharacterDevice(file); }
+  bool isPipe(FileHandle file) override { return inner_.isPipe(file); }
   void watchInterrupt(InterruptHandler handler) override { inner_.watchInterrupt(handler); }
   [[noreturn]] void exitProcess(int code) override {
     inner_.exitProcess(code);

@@ -29,7 +29,7 @@ IoCode MemoryHost::openExisting(std::string_view name, OpenMode mode, FileHandle
   if (found->second.directory) return io::accessDenied;
   if (writable && found->second.readOnly) return io::accessDenied;
   handles_.push_back({key, 0, writable, true});
-  file.value = static_cast<int>(handles_.size() + 1);
+  file.value = static_cast<int>(handles_.size() + 2);
   return io::ok;
 }
 
@@ -40,13 +40,13 @@ IoCode MemoryHost::create(std::string_view name, FileHandle& file) {
   if (found != files.end() && (found->second.directory || found->second.readOnly)) return io::accessDenied;
   files[key].bytes.clear();
   handles_.push_back({key, 0, true, true});
-  file.value = static_cast<int>(handles_.size() + 1);
+  file.value = static_cast<int>(handles_.size() + 2);
   return io::ok;
 }
 
 MemoryHost::Open* MemoryHost::find(FileHandle file) {
-  const auto index = static_cast<std::size_t>(file.value - 2);
-  if (file.value < 2 || index >= handles_.size() || !handles_[index].open) return nullptr;
+  const auto index = static_cast<std::size_t>(file.value - 3);
+  if (file.value < 3 || index >= handles_.size() || !handles_[index].open) return nullptr;
   return &handles_[index];
 }
 
@@ -77,6 +77,10 @@ Transfer MemoryHost::write(FileHandle file, const std::uint8_t* bytes, std::size
   if (file.value == 1) {
     output.append(reinterpret_cast<const char*>(bytes), size);
     outputWrites.emplace_back(reinterpret_cast<const char*>(bytes), size);
+    return {io::ok, size};
+  }
+  if (file.value == 2) {
+    errors.append(reinterpret_cast<const char*>(bytes), size);
     return {io::ok, size};
   }
   Open* open = find(file);
@@ -136,8 +140,8 @@ bool MemoryHost::isCharacterDevice(FileHandle file) {
 void MemoryHost::exitProcess(int code) { throw RunEnded{code}; }
 
 std::string MemoryHost::nameOf(FileHandle file) const {
-  const auto index = static_cast<std::size_t>(file.value - 2);
-  if (file.value < 2 || index >= handles_.size()) return "";
+  const auto index = static_cast<std::size_t>(file.value - 3);
+  if (file.value < 3 || index >= handles_.size()) return "";
   return handles_[index].name;
 }
 

@@ -40,7 +40,10 @@ class MemoryHost : public Host {
   // Standard output as written, and each handover separately.
   Bytes output;
   std::vector<Bytes> outputWrites;
+  // Standard error as written.
+  Bytes errors;
   bool outputIsDevice = false;
+  bool outputIsPipe = false;
   // "open NAME r|rw", "create NAME", "close NAME", in order.
   std::vector<std::string> log;
 
@@ -62,7 +65,9 @@ class MemoryHost : public Host {
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override { return {0}; }
   FileHandle standardOutput() override { return {1}; }
+  FileHandle standardError() override { return {2}; }
   bool isCharacterDevice(FileHandle file) override;
+  bool isPipe(FileHandle file) override { return file.value == 1 && outputIsPipe; }
   void watchInterrupt(InterruptHandler handler) override { interrupt_ = handler; }
   [[noreturn]] void exitProcess(int code) override;
 
@@ -81,7 +86,7 @@ class MemoryHost : public Host {
   Transfer readFrom(Open& open, std::uint64_t position, std::uint8_t* bytes, std::size_t size);
   Transfer writeTo(Open& open, std::uint64_t position, const std::uint8_t* bytes, std::size_t size);
 
-  std::vector<Open> handles_;  // handle value - 2
+  std::vector<Open> handles_;  // handle value - 3
   std::size_t inputNext_ = 0;
   InterruptHandler interrupt_ = nullptr;
 };

@@ -1,0 +1,144 @@
+#include "datacore/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datacore/testing/run_harness.h"
+#include "datacore/version.h"
+
+namespace datacore {
+namespace {
+
+constexpr ToolCommand builder{"datainit", "datainit [--check | --help | --version]",
+                              "Usage: line one\n\nline three\n", true};
+constexpr ToolCommand exporter{"datarestore", "datarestore [--help | --version]", "Usage\n", false};
+
+TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
+  struct Case {
+    const ToolCommand& tool;
+    std::vector<std::string_view> arguments;
+    Request request;
+    std::string refusal;
+  };
+  const std::string builderUsage = "; usage: datainit [--check | --help | --version]";
+  const Case cases[] = {
+      {builder, {}, Request::run, ""},
+      {builder, {"--help"}, Request::help, ""},
+      {builder, {"-h"}, Request::help, ""},
+      {builder, {"--version"}, Request::version, ""},
+      {builder, {"--check"}, Request::check, ""},
+      {exporter, {"--help"}, Request::help, ""},
+      {exporter,
+       {"--check"},
+       Request::refused,
+       "datarestore: unknown option '--check'; usage: datarestore [--help | --version]"},
+      {builder,
+       {"../game"},
+       Request::refused,
+       "datainit: unexpected argument '../game' (it takes no file or folder: it works in the current "
+       "folder)" +
+           builderUsage},
+      {builder, {"-v"}, Request::refused, "datainit: unknown option '-v'" + builderUsage},
+      {builder, {"--HELP"}, Request::refused, "datainit: unknown option '--HELP'" + builderUsage},
+      {builder,
+       {"--check=map.dtf"},
+       Request::refused,
+       "datainit: unknown option '--check=map.dtf'" + builderUsage},
+      {builder, {"-"}, Request::refused, "datainit: unknown option '-'" + builderUsage},
+      {builder,
+       {""},
+       Request::refused,
+       "datainit: unexpected argument '' (it takes no file or folder: it works in the current folder)" +
+           builderUsage},
+      // A wrong argument is named wherever it stands.
+      {builder,
+       {"--check", "../game"},
+       Request::refused,
+       "datainit: unexpected argument '../game' (it takes no file or folder: it works in the current "
+       "folder)" +
+           builderUsage},
+      {builder,
+       {"--help", "--version"},
+       Request::refused,
+       "datainit: one option at a time, not '--help' and '--version'" + builderUsage},
+      {builder,
+       {"--check", "--check"},
+       Request::refused,
+       "datainit: one option at a time, not '--check' and '--check'" + builderUsage},
+      // Control bytes are shown, so that the message is one line and shows them.
+      {builder,
+       {"a\nb\x1B[2J"},
+       Request::refused,
+       "datainit: unexpected argument 'a\\x0Ab\\x1B[2J' (it takes no file or folder: it works in the current "
+       "folder)" +
+           builderUsage},
+      // Bytes above 0x7F pass as they are: a folder named in the terminal's encoding.
+      {builder,
+       {"\xE3\x82\xB2"},
+       Request::refused,
+       "datainit: unexpected argument '\xE3\x82\xB2' (it takes no file or folder: it works in the current "
+       "folder)" +
+           builderUsage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CommandLine line = readCommandLine(c.tool, c.arguments);
+    EXPECT_EQ(line.request, c.request);
+    EXPECT_EQ(line.refusal, c.refusal);
+  }
+}
+
+// The answer on a memory host: what went to standard output and error, and the
+// request handed back or the exit code.
+struct Answer {
+  Request request = Request::refused;
+  std::optional<int> exitCode;
+  std::string output;
+  std::string errors;
+  std::vector<std::string> log;
+};
+
+Answer answerTo(std::vector<const char*> argv) {
+  testing::MemoryHost host;
+  Answer answer;
+  answer.exitCode = testing::runOn(
+      host, [&] { answer.request = answerCommandLine(builder, static_cast<int>(argv.size()), argv.data()); });
+  answer.output = host.output;
+  answer.errors = host.errors;
+  answer.log = host.log;
+  return answer;
+}
+
+TEST(AnswerCommandLine, AnswersHelpVersionAndRefusalAndHandsBackTheRest) {
+  const Answer help = answerTo({"datainit", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.output, "Usage: line one\r\n\r\nline three\r\n");
+  EXPECT_EQ(help.errors, "");
+
+  const Answer version = answerTo({"datainit", "--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, "datainit " + std::string(datacore::version) + "\r\n");
+
+  const Answer refused = answerTo({"datainit", "../game"});
+  EXPECT_EQ(refused.exitCode, usageExitCode);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            readCommandLine(builder, std::vector<std::string_view>{"../game"}).refusal + "\r\n");
+
+  for (const Answer& answer : {help, version, refused}) EXPECT_TRUE(answer.log.empty());
+
+  const Answer run = answerTo({"datainit"});
+  EXPECT_FALSE(run.exitCode.has_value());
+  EXPECT_EQ(run.request, Request::run);
+  EXPECT_EQ(run.output, "");
+  const Answer check = answerTo({"datainit", "--check"});
+  EXPECT_FALSE(check.exitCode.has_value());
+  EXPECT_EQ(check.request, Request::check);
+}
+
+}  // namespace
+}  // namespace datacore

@@ -1,0 +1,35 @@
+#pragma once
+// The builder's command line and its usage text.
+
+#include "datacore/command_line.h"
+
+namespace datainit {
+
+inline constexpr datacore::ToolCommand builderCommand{"datainit", "datainit [--check | --help | --version]",
+                                                      R"(Usage: datainit [--check | --help | --version]
+
+Builds the game's data files in the current folder. It reads map.dtf,
+group.dtf and card.dtf (Shift_JIS text, CR LF line ends) and writes map.dat,
+group.dat and card.dat from them, and a fresh player.dat and master.dat.
+First it asks, in Japanese, whether to go on: "... (Y/N) >". An answer
+starting with y or Y builds; n or N leaves every file as it is. It takes no
+folder: change to the folder to build first.
+
+  --check       read map.dtf, group.dtf and card.dtf as a build reads them,
+                write nothing, and report each place where a build would
+                store other than the line says, as file:line:column: message
+  -h, --help    show this text
+  --version     show the version
+
+Exit codes: 0 built, or answered N, or --check found nothing; 1 --check found
+something; 64 a wrong argument; 255 Ctrl-C. Any other code is a failure,
+reported as "Runtime error NNN at SSSS:OOOO." with NNN the exit code
+(2 a file is missing, 5 access denied, 101 the disk is full, ...).
+
+The console speaks Shift_JIS. On a UTF-8 terminal, run it as
+  luit -encoding SJIS datainit
+The full manual: man datainit, or README.md in the sources.
+)",
+                                                      true};
+
+}  // namespace datainit

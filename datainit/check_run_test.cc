@@ -1,0 +1,94 @@
+#include "datainit/check_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datacore/io_error.h"
+#include "datacore/run.h"
+#include "datacore/testing/fault_sweep.h"
+#include "datacore/testing/run_harness.h"
+
+namespace datainit {
+namespace {
+
+using datacore::testing::describe;
+using datacore::testing::FaultedRun;
+using datacore::testing::MemoryHost;
+using datacore::testing::Operation;
+
+std::string lines(int count, const std::string& line) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line + "\r\n";
+  return text;
+}
+
+// Sources a build stores as written; `mistake` goes in place of the second place.
+void putSources(MemoryHost& host, const std::string& mistake = "01 01 Beta           20 ") {
+  host.files["map.dtf"].bytes = ";\r\n" + lines(1, "00 01 Alpha          10 ") + lines(1, mistake) +
+                                lines(49, "02 02 Gamma          30 ");
+  host.files["group.dtf"].bytes = lines(13, "01 North          05 ");
+  host.files["card.dtf"].bytes = "; cards\r\n01  1    2    3      4 first\r\n//\r\n";
+}
+
+struct CheckRun {
+  int exitCode;
+  std::string output;
+  std::vector<std::string> log;
+};
+
+CheckRun checkRunOn(MemoryHost& host) {
+  const int exitCode = datacore::testing::runToEnd(host, [] { datacore::finishRun(runSourceCheck()); });
+  return {exitCode, host.output, host.log};
+}
+
+TEST(CheckRun, ReportsEachFindingThenASummaryAndOnlyReads) {
+  MemoryHost clean;
+  putSources(clean);
+  const CheckRun passed = checkRunOn(clean);
+  EXPECT_EQ(passed.exitCode, 0);
+  EXPECT_EQ(passed.output,
+            "datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines "
+            "say\r\n");
+
+  MemoryHost faulty;
+  putSources(faulty, "01 01 Beta           2x ");
+  faulty.files["card.dtf"].bytes = "01  1    2    3      4 first\r\n";
+  const CheckRun found = checkRunOn(faulty);
+  EXPECT_EQ(found.exitCode, 1);
+  EXPECT_EQ(
+      found.output,
+      "map.dtf:3:22: the initial value (columns 22-23) '2x' does not read as a number: a build stores 0 "
+      "[32 78]\r\n"
+      "card.dtf:2:1: the card list has no end line (// in column 1): a build ends it here, after 1 card\r\n"
+      "datainit --check: 2 findings (map.dtf 1, group.dtf 0, card.dtf 1); nothing was written\r\n");
+
+  for (const CheckRun& run : {passed, found})
+    EXPECT_EQ(run.log, (std::vector<std::string>{"open map.dtf r", "close map.dtf", "open group.dtf r",
+                                                 "close group.dtf", "open card.dtf r", "close card.dtf"}));
+}
+
+TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
+  // A finding in every file, and the console a terminal, so that each console
+  // line is a host call of its own.
+  const auto prepare = [](MemoryHost& host) {
+    putSources(host, "01 01 Beta           2x ");
+    host.files["group.dtf"].bytes += "extra line\r\n";
+    host.files["card.dtf"].bytes = "01  1    2    3      4 first\r\n";
+    host.outputIsDevice = true;
+  };
+  const auto placeOf = [](const FaultedRun& run) {
+    // The console lines are told apart by what they say.
+    if (run.call.name != "<stdout>") return describe(run.call);
+    return run.nth == 4 ? std::string("the summary") : "the findings of file " + std::to_string(run.nth);
+  };
+  std::size_t places = 0;
+  EXPECT_TRUE(datacore::testing::everyPlaceHasALocationOfItsOwn(
+      prepare, [] { datacore::finishRun(runSourceCheck()); }, placeOf, places));
+  // Open, read and close of each source, a finding line of each, the summary.
+  EXPECT_EQ(places, 13u);
+}
+
+}  // namespace
+}  // namespace datainit

@@ -1,0 +1,31 @@
+#pragma once
+// The exporter's command line and its usage text.
+
+#include "datacore/command_line.h"
+
+namespace datarestore {
+
+inline constexpr datacore::ToolCommand exporterCommand{"datarestore", "datarestore [--help | --version]",
+                                                       R"(Usage: datarestore [--help | --version]
+
+Turns the game's data files in the current folder back into text. It reads
+map.dat, group.dat and card.dat and writes map.dtf, group.dtf and card.dtf
+from them (Shift_JIS text, CR LF line ends), with headings and column rulers,
+for datainit to read again. First it asks, in Japanese, whether to go on:
+"... (Y/N) >". An answer starting with y or Y exports; n or N leaves every
+file as it is. It takes no folder: change to the folder to export first.
+
+  -h, --help    show this text
+  --version     show the version
+
+Exit codes: 0 exported, or answered N; 64 a wrong argument; 255 Ctrl-C. Any
+other code is a failure, reported as "Runtime error NNN at SSSS:OOOO." with
+NNN the exit code (2 a file is missing, 100 a dat file is too short, ...).
+
+The console speaks Shift_JIS. On a UTF-8 terminal, run it as
+  luit -encoding SJIS datarestore
+The full manual: man datarestore, or README.md in the sources.
+)",
+                                                       false};
+
+}  // namespace datarestore
