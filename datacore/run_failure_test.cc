@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "datacore/console.h"
 #include "datacore/record_file.h"
@@ -72,6 +73,18 @@ TEST(FailureLocation, EveryToolSourceHasASegmentOfItsOwn) {
     EXPECT_TRUE(fresh) << name << " and " << at->second << " share a segment";
   }
   EXPECT_GT(seen.size(), 10u);
+}
+
+// The table itself, the other system's host included: no file twice, no segment
+// twice, none of them 0000.
+TEST(FailureLocation, TheSegmentTableNamesEachFileOnceWithASegmentOfItsOwn) {
+  std::map<std::uint16_t, std::string_view> segments;
+  std::map<std::string_view, std::uint16_t> files;
+  for (const SourceSegment& entry : sourceSegments) {
+    EXPECT_NE(entry.segment, 0) << entry.file;
+    EXPECT_TRUE(segments.emplace(entry.segment, entry.file).second) << entry.file << " shares its segment";
+    EXPECT_TRUE(files.emplace(entry.file, entry.segment).second) << entry.file << " stands twice";
+  }
 }
 
 TEST(FailureLocation, TheSegmentComesFromTheFolderAndNameAndTheOffsetIsTheLine) {
