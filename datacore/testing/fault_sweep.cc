@@ -9,8 +9,18 @@
 
 namespace datacore::testing {
 
+FaultClass anyCallFailing(IoCode code) {
+  using enum Operation;
+  return {"failure", {openExisting, create, read, write, close}, code};
+}
+
 const std::vector<FaultClass>& everyFaultClass() {
   using enum Operation;
+  static const FaultClass ioError = [] {
+    FaultClass anywhere = anyCallFailing(io::generalFailure);
+    anywhere.name = "I/O error";
+    return anywhere;
+  }();
   static const std::vector<FaultClass> classes = {
       {"missing file", {openExisting, create}, io::fileNotFound},
       {"missing folder", {openExisting, create}, io::pathNotFound},
@@ -20,14 +30,9 @@ const std::vector<FaultClass>& everyFaultClass() {
       {"a lock held by another run", {openExisting, create}, io::accessDenied},
       {"full disk", {write}, io::shortWrite},
       {"short transfer", {read, write}, io::ok, true},
-      {"I/O error", {openExisting, create, read, write, close}, io::generalFailure},
+      ioError,
   };
   return classes;
-}
-
-FaultClass anyCallFailing(IoCode code) {
-  using enum Operation;
-  return {"failure", {openExisting, create, read, write, close}, code};
 }
 
 namespace {
