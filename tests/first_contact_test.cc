@@ -308,7 +308,7 @@ TEST(DatainitCheck, NamesEachMistakeByFileLineAndColumnAndWritesNothing) {
     const ToolRun run = runTool(datainitPath(), dir, "y\r\n", RunOptions{.arguments = {"--check"}});
     EXPECT_EQ(dir.snapshot(), before);
     EXPECT_EQ(run.errors, "");
-    ASSERT_GE(run.output.size(), 2u);
+    ASSERT_GE(run.output.size(), 2u) << "ended with " << run.exitCode << " and nothing on its output";
     EXPECT_EQ(run.output.substr(run.output.size() - 2), "\r\n");
     const std::vector<std::string> lines = linesOf(run.output.substr(0, run.output.size() - 2));
     const std::vector<std::string> findings(lines.begin(), lines.end() - 1);
