@@ -41,6 +41,8 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/host_posix.cc", 0x100A},
     {"datacore/host_win32.cc", 0x100B},  // the host of the Windows build
     {"datacore/command_line.cc", 0x100C},
+    {"datacore/data_lines.cc", 0x100D},
+    {"datacore/line_cutting.cc", 0x100E},
     {"datainit/main.cc", 0x2001},
     {"datainit/builder_run.cc", 0x2002},
     {"datainit/player_master.cc", 0x2003},
