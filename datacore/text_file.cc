@@ -83,21 +83,25 @@ void TextFile::takeLineBytes(Text& line, LineShape& shape, Where where) {
     const std::uint8_t* const run = buffer_.data() + r.next;
     const LineRun cut = lineRun(run, used_ - r.next, peer_ == Peer::device);
     line.append(std::string_view(reinterpret_cast<const char*>(run), cut.length));
+    if (r.watcher != nullptr) noteLineFeeds(run, cut.length, shape);
     shape.length += cut.length;
-    if (r.watcher != nullptr) {
-      // An editor begins a new line at every lone LF.
-      for (std::size_t i = 0; i < cut.length; ++i) {
-        if (run[i] == lineFeed) {
-          ++shape.lineFeeds;
-          shape.afterLastLineFeed = 0;
-        } else {
-          ++shape.afterLastLineFeed;
-        }
-      }
-    }
     r.next += cut.length;
     b = peekByte(where);
   }
+}
+
+void TextFile::noteLineFeeds(const std::uint8_t* run, std::size_t length, LineShape& shape) {
+  // An editor begins a new line at every lone LF.
+  std::uint64_t after = shape.afterLastLineFeed + length;
+  for (const std::uint8_t* at = run; const void* found = std::memchr(at, lineFeed, length - static_cast<std::size_t>(at - run));) {
+    const auto* feed = static_cast<const std::uint8_t*>(found);
+    const auto index = static_cast<std::uint64_t>(feed - run);
+    reading_.watcher->lineFeedAt(shape.length + index);
+    ++shape.lineFeeds;
+    after = length - index - 1;
+    at = feed + 1;
+  }
+  shape.afterLastLineFeed = after;
 }
 
 void TextFile::takeLineEnd(LineShape& shape, int stop, Where where) {
@@ -142,6 +146,7 @@ TextFile::Rest TextFile::readRest(Where where) {
   Reading& r = reading_;
   Rest rest;
   if (!r.endedAtMark) return rest;
+  rest.marked = true;
   ++r.next;  // the 0x1A byte itself
   do {
     const auto from = buffer_.begin() + static_cast<std::ptrdiff_t>(r.next);

@@ -36,6 +36,9 @@ struct LineShape {
 // Told of every line a TextFile reads, with its shape.
 class LineWatcher {
  public:
+  // A lone LF at byte `index` of the line being read (from 0), as it is met.
+  virtual void lineFeedAt(std::uint64_t index) = 0;
+  // The line is read.
   virtual void lineRead(const Text& line, const LineShape& shape) = 0;
 
  protected:
@@ -86,6 +89,7 @@ class TextFile {
   // with the file), and whether they are only blanks, line ends and 0x1A bytes.
   // Reads them all, a block at a time; readLine gives empty lines after it.
   struct Rest {
+    bool marked = false;  // the text ended at a 0x1A byte
     std::uint64_t bytes = 0;
     bool onlyLineEnds = true;
   };
@@ -114,6 +118,8 @@ class TextFile {
   // Takes the line's bytes up to its line end into `line`, noting its shape.
   void takeLineBytes(Text& line, LineShape& shape, Where where);
   void takeLineEnd(LineShape& shape, int stop, Where where);
+  // Tells the watcher of the lone LFs among `length` bytes of the line at `run`.
+  void noteLineFeeds(const std::uint8_t* run, std::size_t length, LineShape& shape);
 
   // Writing.
   void append(std::string_view bytes, Where where);

@@ -59,14 +59,17 @@ TEST(CheckRun, ReportsEachFindingThenASummaryAndOnlyReads) {
   EXPECT_EQ(found.exitCode, 1);
   EXPECT_EQ(
       found.output,
-      "map.dtf:3:22: the initial value (columns 22-23) '2x' does not read as a number: a build stores 0 "
+      "map.dtf:3:22: C302: the initial value (columns 22-23) '2x' does not read as a number: a build stores 0 "
       "[32 78]\r\n"
-      "card.dtf:2:1: the card list has no end line (// in column 1): a build ends it here, after 1 card\r\n"
+      "card.dtf:2:1: C108: the card list has no end line (// in column 1): a build ends it here, after 1 card\r\n"
       "datainit --check: 2 findings (map.dtf 1, group.dtf 0, card.dtf 1); nothing was written\r\n");
 
   for (const CheckRun& run : {passed, found})
-    EXPECT_EQ(run.log, (std::vector<std::string>{"open map.dtf r", "close map.dtf", "open group.dtf r",
-                                                 "close group.dtf", "open card.dtf r", "close card.dtf"}));
+    // Each source read twice: for its encoding, then for the check.
+    EXPECT_EQ(run.log, (std::vector<std::string>{"open map.dtf r", "close map.dtf", "open map.dtf r",
+                                                 "close map.dtf", "open group.dtf r", "close group.dtf",
+                                                 "open group.dtf r", "close group.dtf", "open card.dtf r",
+                                                 "close card.dtf", "open card.dtf r", "close card.dtf"}));
 }
 
 TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
