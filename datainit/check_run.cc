@@ -41,29 +41,29 @@ class ConsoleReport final : public CheckListener {
 int runSourceCheck() {
   TextFile mapDtf;
   mapDtf.openForReading("map.dtf");
-  const Encoding mapEncoding = judgeEncoding(Source::map, mapDtf);
+  const SourceJudgement mapJudgement = judgeSource(Source::map, mapDtf);
   mapDtf.close();
   ConsoleReport inMap(Source::map);
   mapDtf.openForReading("map.dtf");
-  checkSource(Source::map, mapEncoding, mapDtf, inMap);
+  checkSource(Source::map, mapJudgement, mapDtf, inMap);
   mapDtf.close();
 
   TextFile groupDtf;
   groupDtf.openForReading("group.dtf");
-  const Encoding groupEncoding = judgeEncoding(Source::group, groupDtf);
+  const SourceJudgement groupJudgement = judgeSource(Source::group, groupDtf);
   groupDtf.close();
   ConsoleReport inGroup(Source::group);
   groupDtf.openForReading("group.dtf");
-  checkSource(Source::group, groupEncoding, groupDtf, inGroup);
+  checkSource(Source::group, groupJudgement, groupDtf, inGroup);
   groupDtf.close();
 
   TextFile cardDtf;
   cardDtf.openForReading("card.dtf");
-  const Encoding cardEncoding = judgeEncoding(Source::card, cardDtf);
+  const SourceJudgement cardJudgement = judgeSource(Source::card, cardDtf);
   cardDtf.close();
   ConsoleReport inCard(Source::card);
   cardDtf.openForReading("card.dtf");
-  checkSource(Source::card, cardEncoding, cardDtf, inCard);
+  checkSource(Source::card, cardJudgement, cardDtf, inCard);
   cardDtf.close();
 
   const std::size_t total = inMap.count + inGroup.count + inCard.count;

@@ -82,9 +82,14 @@ TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
     host.outputIsDevice = true;
   };
   const auto placeOf = [](const FaultedRun& run) {
-    // The console lines are told apart by what they say.
+    // The console lines are told apart by what the line that stopped says: its
+    // file, or the summary. (A long line takes more than one write.)
     if (run.call.name != "<stdout>") return describe(run.call);
-    return run.nth == 4 ? std::string("the summary") : "the findings of file " + std::to_string(run.nth);
+    std::string before = run.output.substr(0, run.output.find("Runtime error"));
+    if (before.ends_with("\r\n")) before.resize(before.size() - 2);
+    const std::size_t lineStart = before.rfind("\r\n");
+    const std::string line = lineStart == std::string::npos ? before : before.substr(lineStart + 2);
+    return "the line of " + line.substr(0, line.find(':'));
   };
   std::size_t places = 0;
   EXPECT_TRUE(datacore::testing::everyPlaceHasALocationOfItsOwn(

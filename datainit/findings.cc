@@ -22,7 +22,15 @@ std::string_view findingCode(FindingKind kind) {
       return "C108";
     case FindingKind::tooManyCards:
       return "C109";
-    case FindingKind::utf8Text:
+    case FindingKind::otherCommentMark:
+      return "C110";
+    case FindingKind::linesAfterEndLine:
+      return "C111";
+    case FindingKind::utf16File:
+      return "C112";
+    case FindingKind::lineFeedsOnly:
+      return "C113";
+    case FindingKind::utf8File:
       return "C201";
     case FindingKind::notShiftJis:
       return "C202";

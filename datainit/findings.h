@@ -24,8 +24,12 @@ enum class FindingKind {
   unreadDataLine,      // a data line past those a map or group file has
   noEndLine,           // a card list without its end line
   tooManyCards,        // more cards than the card header can count
+  otherCommentMark,    // '#' (or '//' in a map or group file) in column 1, which marks no comment
+  linesAfterEndLine,   // card lines or end lines after the end line: a build never reads them
+  utf16File,           // a file saved as UTF-16, whose bytes a build reads as Shift_JIS
+  lineFeedsOnly,       // a file with LF line ends throughout: one line to a build
   // Names and messages (C2xx).
-  utf8Text,       // a stored name or message in a file whose text reads as UTF-8
+  utf8File,       // a file whose text reads as UTF-8: its names and messages are stored as UTF-8 bytes
   notShiftJis,    // bytes of a stored name or message that are no Shift_JIS
   cutCharacter,   // a name or message begins or ends inside a double-byte character
   textTooLong,    // a name or message runs past its columns

@@ -73,26 +73,67 @@ std::vector<StoredField> storedFields(Source source, const Text& line) {
   return {};
 }
 
-// Shift_JIS full-width digits are 82 4F to 82 58.
-bool holdsFullWidthDigit(std::string_view bytes) {
-  for (std::size_t at = 0; at + 1 < bytes.size(); ++at)
-    if (byteAt(bytes, at) == 0x82 && inRange(byteAt(bytes, at + 1), 0x4F, 0x58)) return true;
+std::string hexByte(std::uint8_t b) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  return {digits[b >> 4], digits[b & 0xF]};
+}
+
+// The character that begins at byte `at` of the line, as a message names it:
+// what a person sees in an editor, or the bytes where nothing shows.
+std::string characterName(std::string_view text, std::size_t at, const Characters& characters) {
+  const std::uint8_t b = byteAt(text, at);
+  std::size_t length = 1;
+  while (at + length < text.size() && !characters.starts[at + length]) ++length;
+  if (length == 2) {
+    const std::uint8_t trail = byteAt(text, at + 1);
+    const std::string bytes = hexByte(b) + " " + hexByte(trail);
+    if (b == 0x81 && trail == 0x40) return "a full-width blank (" + bytes + ")";
+    if (b == 0x82 && inRange(trail, 0x4F, 0x58)) return "a full-width digit (" + bytes + ")";
+    return "a double-byte character (" + bytes + ")";
+  }
+  if (b == '\t') return "a tab";
+  if (b == 0) return "a NUL byte";
+  if (b > 0x20 && b < 0x7F) return "'" + std::string(1, static_cast<char>(b)) + "'";
+  return "the byte " + hexByte(b);
+}
+
+// Whether a full-width character of these bytes stands among the characters of
+// the line from byte `from` on: Shift_JIS full-width digits are 82 4F to 82 58,
+// the full-width blank 81 40.
+bool holdsFullWidth(std::string_view text, std::size_t from, std::size_t size, const Characters& characters,
+                    std::uint8_t lead, std::uint8_t low, std::uint8_t high) {
+  for (std::size_t at = from; at + 1 < from + size && at + 1 < text.size(); ++at)
+    if (characters.starts[at] && byteAt(text, at) == lead && inRange(byteAt(text, at + 1), low, high))
+      return true;
   return false;
 }
 
-// A byte as a message names it.
-std::string byteName(char c) {
-  if (c == '\t') return "a tab";
-  if (c > 0x20 && c < 0x7F) return "'" + std::string(1, c) + "'";
-  return "a byte";
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// Hexadecimal written as other languages write it, 0x1F or 1F: the digits, or nothing.
+std::string_view hexDigitsMeant(std::string_view written) {
+  while (!written.empty() && written.front() == blank) written.remove_prefix(1);
+  while (!written.empty() && written.back() == blank) written.remove_suffix(1);
+  if (written.starts_with("0x") || written.starts_with("0X")) written.remove_prefix(2);
+  const bool hex = !written.empty() && std::all_of(written.begin(), written.end(), isHexDigit);
+  const bool letter = std::any_of(written.begin(), written.end(), [](char c) { return c > '9'; });
+  return hex && letter ? written : std::string_view();
+}
+
+std::string hexText(std::int64_t value) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string text;
+  do {
+    text.insert(text.begin(), digits[value & 0xF]);
+    value >>= 4;
+  } while (value > 0);
+  return "$" + text;
 }
 
 // How far after the last number of a line its number may have been pushed.
 constexpr std::size_t lookPastLastNumber = 4;
 
-bool isNumberByte(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool isNumberByte(char c) { return isHexDigit(c); }
 
 class LineChecker {
  public:
@@ -119,8 +160,9 @@ class LineChecker {
               " for it (a line to skip begins with ';')");
       return;
     }
-    if (checkMisplacedMark(text)) return;
+    if (checkMisplacedMark(text) || checkOtherCommentMark(text)) return;
     const Characters characters = charactersOf(text, encoding_);
+    characters_ = &characters;
     const std::vector<StoredField> fields = storedFields(source_, line_);
     std::size_t gapFrom = labelWidth + 1;
     explainedTo_ = 0;
@@ -135,7 +177,7 @@ class LineChecker {
                          [](const StoredField& f) { return f.layout.kind == FieldKind::number; });
         if (missing != fields.end())
           add(FindingKind::lineEndsEarly, text.size(),
-              "the line ends at column " + decimal(text.size()) + ", before the " +
+              "the line ends in column " + decimal(text.size() + 1) + ", before the " +
                   std::string(missing->layout.name) + " (" + columns(missing->layout) +
                   "): a build stores 0 for it" +
                   (missing + 1 == fields.end() ? "" : ", and the fields after it blank"));
@@ -152,6 +194,18 @@ class LineChecker {
     // A number at the end of the data may run on into the blank after it.
     const StoredField& last = fields.back();
     if (last.layout.kind == FieldKind::number) checkNumberRunsOn(text, last, gapFrom);
+  }
+
+  // A line marked to be skipped the way other files mark one: '#', or '//' where
+  // it ends no card list.
+  bool checkOtherCommentMark(std::string_view text) {
+    const bool hash = text.starts_with("#");
+    if (!hash && !(source_ != Source::card && text.starts_with("//"))) return false;
+    add(FindingKind::otherCommentMark, 0,
+        std::string(hash ? "'#' in column 1 marks no comment" : "'//' in column 1 ends only a card list") +
+            ": a build reads this line as a " + recordName(source_) + " (a line to skip begins with ';')",
+        text.substr(0, hash ? 1 : 2));
+    return true;
   }
 
   // ";" or "//" with blanks (or a byte order mark) before it is no comment and no
@@ -191,14 +245,28 @@ class LineChecker {
     if (afterText)
       reportTextRunsPast(text, *before, at);
     else if (before == nullptr || !checkNumberRunsOn(text, *before, at))
-      add(FindingKind::gapNotBlank, at - 1,
-          "column " + decimal(at) + ", the blank between " +
-              (before == nullptr ? "the label" : "the " + std::string(before->layout.name)) + " and the " +
-              std::string(field.layout.name) + ", holds " + byteName(text[at - 1]) +
-              ": a build reads every field from its own columns, so the fields from here on may come out "
-              "shifted",
-          text.substr(at - 1, 1));
+      reportGap(text, characters, before, field, at);
     return false;
+  }
+
+  // Something in column `at`, which must be blank; named from the column where
+  // its character begins.
+  void reportGap(std::string_view text, const Characters& characters, const StoredField* before,
+                 const StoredField& field, std::size_t at) {
+    std::size_t begin = at;
+    while (!characters.starts[begin - 1]) --begin;
+    std::size_t end = begin;
+    while (end < text.size() && !characters.starts[end]) ++end;
+    const std::string between = "the blank between " +
+                                (before == nullptr ? "the label" : "the " + std::string(before->layout.name)) +
+                                " and the " + std::string(field.layout.name);
+    const std::string what = begin == at ? "column " + decimal(at) + ", " + between + ", holds "
+                                         : "columns " + decimal(begin) + "-" + decimal(end) + ", across " +
+                                               between + " (column " + decimal(at) + "), hold ";
+    add(FindingKind::gapNotBlank, begin - 1,
+        what + characterName(text, begin - 1, characters) +
+            ": a build reads every field from its own columns, so the fields from here on may come out shifted",
+        text.substr(begin - 1, end - begin + 1));
   }
 
   // The end column of the bytes from `at` up to the next blank or the line's end.
@@ -251,13 +319,20 @@ class LineChecker {
   }
 
   void reportNumberPlace(const StoredField& field, std::string_view written, std::size_t column) {
+    // A value too wide in decimal may fit its columns in hexadecimal.
+    const ParsedNumber meant = parseNumber(Text(written));
+    std::string hint;
+    if (meant.errorPosition == 0 && meant.value > 0 && written.size() > field.layout.width &&
+        hexText(meant.value).size() <= field.layout.width)
+      hint = " (" + std::to_string(meant.value) + " fits the " + std::string(field.layout.name) + "'s " +
+             decimal(field.layout.width) + " columns in hexadecimal: " + hexText(meant.value) + ")";
     add(FindingKind::numberTooWide, column - 1,
         quoted(written).substr(1) + " stands in " +
             (written.size() == 1
                  ? "column " + decimal(column)
                  : "columns " + decimal(column) + "-" + decimal(column + written.size() - 1)) +
             ", not in the " + std::string(field.layout.name) + "'s " + columns(field.layout) +
-            ": a build stores " + std::to_string(field.number),
+            ": a build stores " + std::to_string(field.number) + hint,
         written);
   }
 
@@ -297,12 +372,19 @@ class LineChecker {
   // Text written for a number field from `column` on that does not read as one.
   void reportNotANumber(const StoredField& field, std::string_view written, std::size_t column) {
     std::string hint;
+    const std::size_t from = column - 1;
+    const std::string_view hexDigits = hexDigitsMeant(written);
     if (written.find('\t') != std::string_view::npos)
       hint = " (a tab is no blank)";
+    else if (holdsFullWidth(line_.view(), from, written.size(), *characters_, 0x81, 0x40, 0x40) ||
+             (written.back() == '\x81' && line_.view().substr(from + written.size()).starts_with("\x40")))
+      hint = " (a full-width blank is no blank)";
     else if (written.back() == blank)
       hint = " (a number ends in the field's last column)";
-    else if (holdsFullWidthDigit(written))
+    else if (holdsFullWidth(line_.view(), from, written.size(), *characters_, 0x82, 0x4F, 0x58))
       hint = " (full-width digits are no number)";
+    else if (!hexDigits.empty())
+      hint = " (hexadecimal is written $ and its digits: $" + std::string(hexDigits) + ")";
     const std::string where = column == field.layout.first ? " (" + columns(field.layout) + ")"
                                                            : ", written from column " + decimal(column) +
                                                                  " for its " + columns(field.layout) + ",";
@@ -358,17 +440,8 @@ class LineChecker {
     const std::size_t from = field.layout.first - 1;  // index of the field's first byte
     const std::size_t size = field.text.size();
     const std::string name(field.layout.name);
-    if (encoding_ == Encoding::utf8) {
-      const std::string_view stored = text.substr(from, size);
-      const std::size_t first = stored.find_first_of(highBytes());
-      if (first != std::string_view::npos)
-        add(FindingKind::utf8Text, from + first,
-            "the " + name +
-                " is UTF-8 text (the file reads as UTF-8, not Shift_JIS): a build stores these bytes as they "
-                "are, and the game shows other characters",
-            stored.substr(first));
-      return;
-    }
+    // A file saved as UTF-8 is one finding of its own (source_check.cc).
+    if (encoding_ == Encoding::utf8) return;
     for (std::size_t at = from; at < from + size; ++at) {
       if (!characters.starts[at]) continue;
       const std::uint8_t b = byteAt(text, at);
@@ -378,12 +451,14 @@ class LineChecker {
             text.substr(at, std::min<std::size_t>(2, text.size() - at)));
         return;
       }
+      // An LF is a line end to an editor: the line-end finding names it.
+      if (b == lf) return;
       if (b < 0x20 || b == 0x7F) {
         const std::string what = b == '\t' ? "a tab"
-                                 : b == lf
-                                     ? "a line feed (the line ends in LF, so the next line runs into it)"
-                                 : b == cr ? "a CR"
-                                           : "a control byte";
+                                 : b == cr  ? "a CR"
+                                 : b == 0   ? "a NUL byte"
+                                 : b == 0x7F ? "a DEL byte"
+                                            : "the control byte " + hexByte(b);
         add(FindingKind::controlByte, at,
             "the " + name + " holds " + what + ": a build stores it as it is" +
                 (b == '\t' ? ", and columns count bytes, so line up with blanks" : ""),
@@ -393,20 +468,12 @@ class LineChecker {
     }
   }
 
-  static std::string_view highBytes() {
-    static const std::string all = [] {
-      std::string bytes;
-      for (int b = 0x80; b <= 0xFF; ++b) bytes += static_cast<char>(b);
-      return bytes;
-    }();
-    return all;
-  }
-
   Source source_;
   Encoding encoding_;
   const Text& line_;
   std::vector<LineFinding> findings_;
   std::size_t explainedTo_ = 0;  // the line's columns up to here are reported
+  const Characters* characters_ = nullptr;  // of the line, once it is known to have fields
 };
 
 }  // namespace

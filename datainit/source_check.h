@@ -32,15 +32,25 @@ class CheckListener {
   ~CheckListener() = default;
 };
 
-// The encoding of a source open for reading at its first byte, judged from the
-// lines a build reads. A failing read stops the run at `where`.
-Encoding judgeEncoding(Source source, datacore::TextFile& file,
-                       datacore::SourcePlace where = datacore::SourcePlace::current());
+// What a first reading tells of a source as a whole.
+struct SourceJudgement {
+  Encoding encoding = Encoding::shiftJis;
+  // A cause that spoils the whole file is one finding, and the findings of its
+  // lines that follow from it are not made.
+  enum class Cause { none, utf8, utf16, lineFeeds } cause = Cause::none;
+  bool byteOrderMark = false;
+  bool littleEndian = true;  // of a UTF-16 file
+};
 
-// Checks a source open for reading at its first byte, as text of `encoding`,
-// and reads it on past what a build reads for lines whose content a build would
-// lose. A failing read stops the run at `where`.
-void checkSource(Source source, Encoding encoding, datacore::TextFile& file, CheckListener& listener,
-                 datacore::SourcePlace where = datacore::SourcePlace::current());
+// Judges a source open for reading at its first byte from the lines a build
+// reads. A failing read stops the run at `where`.
+SourceJudgement judgeSource(Source source, datacore::TextFile& file,
+                            datacore::SourcePlace where = datacore::SourcePlace::current());
+
+// Checks a source open for reading at its first byte, as judged, and reads it
+// on past what a build reads for lines whose content a build would lose. A
+// failing read stops the run at `where`.
+void checkSource(Source source, const SourceJudgement& judgement, datacore::TextFile& file,
+                 CheckListener& listener, datacore::SourcePlace where = datacore::SourcePlace::current());
 
 }  // namespace datainit

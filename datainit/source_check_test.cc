@@ -136,10 +136,10 @@ Checked checked(Source source, const Bytes& bytes) {
   const auto ended = datacore::testing::runOn(host, [&] {
     datacore::TextFile file;
     file.openForReading("source.dtf");
-    const Encoding encoding = judgeEncoding(source, file);
+    const SourceJudgement judgement = judgeSource(source, file);
     file.close();
     file.openForReading("source.dtf");
-    checkSource(source, encoding, file, collected);
+    checkSource(source, judgement, file, collected);
     file.close();
   });
   EXPECT_FALSE(ended.has_value());
@@ -166,24 +166,25 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
     for (std::size_t at; (at = file.find("\r\n")) != Bytes::npos;) file.replace(at, 2, "\n");
     return file;
   }();
-  std::vector<Expected> lfFindings;
-  {
-    std::size_t line = 1, column = 1;
-    for (char c : lfGroup) {
-      if (c != '\n') {
-        ++column;
-        continue;
-      }
-      lfFindings.push_back({K::lineFeedEnd, line++, column});
-      column = 1;
-    }
-    lfFindings.push_back({K::tooFewDataLines, line, 1});
-  }
   // A group file saved as UTF-8 (this source file is UTF-8): every name is UTF-8
-  // text, and one is cut inside a character.
+  // text, and one is cut inside a character, which follows from it.
   const Bytes utf8Group = groupFile({{0, "01 北海道札幌01 "}}, 13, "関東");
-  std::vector<Expected> utf8Findings = {{K::utf8Text, 3, 4}, {K::cutCharacter, 3, 16}};
-  for (std::size_t line = 4; line <= 15; ++line) utf8Findings.push_back({K::utf8Text, line, 4});
+  const auto utf16 = [](const Bytes& bytes, bool little) {
+    Bytes wide;
+    for (char c : bytes) wide += little ? Bytes{c, '\0'} : Bytes{'\0', c};
+    return wide;
+  };
+  const Bytes mapWithout17 = [] {
+    Bytes file = mapFile();
+    const std::size_t at = file.find("\r\n17 ") + 2;
+    return file.erase(at, file.find("\r\n", at) + 2 - at);
+  }();
+  const Bytes mapWith17Twice = [] {
+    Bytes file = mapFile();
+    const std::size_t at = file.find("\r\n17 ") + 2;
+    return file.insert(at, file.substr(at, file.find("\r\n", at) + 2 - at));
+  }();
+  const auto lfLast = [](Bytes file) { return file.replace(file.size() - 2, 2, "\n"); };
   const Bytes tooManyCards = [] {
     Bytes file;
     for (int i = 0; i < 32768; ++i) file += cardLine(i + 1) + "\r\n";
@@ -191,7 +192,7 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
   }();
   const Case cases[] = {
       // The mistakes of a first edit.
-      {"LF line ends", Source::group, lfGroup, lfFindings, "LF without CR"},
+      {"LF line ends throughout", Source::group, lfGroup, {{K::lineFeedsOnly, 1, 1}}, "save it with CR LF"},
       {"a name one byte too long",
        Source::map,
        mapFile({{5, "05 01 ABCDEFGHIJKLMNO 10 "}}),
@@ -230,13 +231,18 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
        "after 12 data lines, where group.dtf has 13: a build stores 1 blank group"},
       {"no data line at all", Source::map, ";  map\r\n", {{K::tooFewDataLines, 2, 1}}, "51 blank places"},
       // Texts.
-      {"a file saved as UTF-8", Source::group, utf8Group, utf8Findings,
-       "(the file reads as UTF-8, not Shift_JIS)"},
+      {"a file saved as UTF-8", Source::group, utf8Group, {{K::utf8File, 1, 1}}, "save it as Shift_JIS"},
       {"a byte order mark",
        Source::group,
        "\xEF\xBB\xBF" + groupFile({}, 13, "Kanto"),
-       {{K::misplacedMark, 1, 1}, {K::unreadDataLine, 15, 1}},
-       "byte order mark"},
+       {{K::utf8File, 1, 1}, {K::unreadDataLine, 15, 1}},
+       "UTF-8, with a byte order mark"},
+      {"UTF-16 with a byte order mark",
+       Source::group,
+       "\xFF\xFE" + utf16(groupFile({}, 13, "Kanto"), true),
+       {{K::utf16File, 1, 1}},
+       "UTF-16 (little-endian, with a byte order mark)"},
+      {"UTF-16 without one", Source::map, utf16(mapFile(), false), {{K::utf16File, 1, 1}}, "(big-endian)"},
       {"a name cut at its end",
        Source::map,
        mapFile({{5, "05 01 ABCDEFGHIJKLM" + sj("表") + "10 "}}),
@@ -250,6 +256,13 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
        Source::group,
        groupFile({{3, "04 North\x95"}}),
        {{K::notShiftJis, 6, 9}, {K::lineEndsEarly, 6, 10}}},
+      {"a DEL in a name", Source::map, mapFile({{5, "05 01 Har\x7F" "bor        10 "}}), {{K::controlByte, 7, 10}},
+       "a DEL byte"},
+      {"a line with an LF in it",
+       Source::map,
+       mapFile({{5, "05 01 Har\nbor        10 "}}),
+       {{K::lineFeedEnd, 7, 10}},
+       "LF without CR"},
       {"a tab in a name",
        Source::map,
        mapFile({{5, "05 01 Har\tbor        10 "}}),
@@ -309,6 +322,74 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
        tooManyCards,
        {{K::tooManyCards, 32768, 1}},
        "Runtime error 201"},
+      {"a card put out of the list with //",
+       Source::card,
+       cardFile({{1, "//" + cardLine(2)}}),
+       {{K::linesAfterEndLine, 3, 1}},
+       "the rest of the line reads as a card: a build stores no card from here on, and never reads the 4 card "
+       "lines after it (a line to skip begins with ';')"},
+      {"cards after the end line",
+       Source::card,
+       cardFile() + "; more\r\n" + cardLine(6) + "\r\n" + cardLine(7) + "\r\n//\r\n",
+       {{K::linesAfterEndLine, 9, 1}},
+       "3 lines from here on read as cards or end lines, after the card list's end line in line 7"},
+      {"notes after the end line", Source::card, cardFile() + "notes\r\n  more notes 12\r\n", {}},
+      {"a card put out of the list with #",
+       Source::card,
+       cardFile({{1, "#" + cardLine(2)}}),
+       {{K::otherCommentMark, 3, 1}},
+       "'#' in column 1 marks no comment: a build reads this line as a card (a line to skip begins with ';')"},
+      // Hints where the fix is known.
+      {"hexadecimal written 0x1F",
+       Source::card,
+       cardFile({{1, "02  1 0x1F    3      4 go"}}),
+       {{K::numberNotRead, 3, 7}},
+       "(hexadecimal is written $ and its digits: $1F)"},
+      {"hexadecimal written 1F",
+       Source::card,
+       cardFile({{1, "02  1   1F    3      4 go"}}),
+       {{K::numberNotRead, 3, 7}},
+       "(hexadecimal is written $ and its digits: $1F)"},
+      {"a p3 of seven digits",
+       Source::card,
+       cardFile({{1, "02  1    2    3 1000000 go"}}),
+       {{K::numberTooWide, 3, 17}},
+       "(1000000 fits the p3's 6 columns in hexadecimal: $F4240)"},
+      {"a map line lost",
+       Source::map,
+       mapWithout17,
+       {{K::tooFewDataLines, 52, 1}},
+       "(the labels in columns 1-2 first part from the count in line 19, where 17 is due)"},
+      {"a map line doubled",
+       Source::map,
+       mapWith17Twice,
+       {{K::unreadDataLine, 53, 1}},
+       "(line 20 repeats the data line before it)"},
+      // What a person sees named as they see it.
+      {"a full-width blank before a message",
+       Source::card,
+       cardFile({{2, cardLine(3).replace(22, 1, "\x81\x40")}}),
+       {{K::gapNotBlank, 4, 23}},
+       "column 23, the blank between the p3 and the message, holds a full-width blank (81 40)"},
+      {"a full-width blank across a gap",
+       Source::card,
+       cardFile({{2, cardLine(3).replace(21, 2, "\x81\x40")}}),
+       {{K::numberNotRead, 4, 17}, {K::gapNotBlank, 4, 22}},
+       "(a full-width blank is no blank)"},
+      {"NUL bytes after the last line",
+       Source::map,
+       mapFile() + Bytes(64, '\0'),
+       {{K::unreadDataLine, 53, 1}},
+       "data line 52 (64 NUL bytes)"},
+      // What is sound is no finding.
+      {"the last line ending in LF", Source::map, lfLast(mapFile()), {}},
+      {"the end line ending in LF", Source::card, lfLast(cardFile()), {}},
+      {"the last line ending in LF and a 0x1A", Source::group, lfLast(groupFile()) + "\x1A\r\n", {}},
+      {"the last line ending in LF, then CR LF", Source::group, lfLast(groupFile()) + "\r\n", {}},
+      {"an LF that a build stores",
+       Source::card,
+       lfLast(cardFile({}, 5, false)),
+       {{K::lineFeedEnd, 6, 34}, {K::noEndLine, 7, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -599,14 +680,13 @@ std::vector<CheckCase> checkCases() {
       {"saved with LF line ends",
        "map.dtf",
        withLineFeeds,
-       {"map.dtf:1:59: C101: the line ends in LF without CR", "map.dtf:58:25: C101: the line ends in LF without CR",
-        "map.dtf:59:1: C106: the text ends before any data line, where map.dtf has 51: a build stores 51 blank "
-        "places"},
-       59},
+       {"map.dtf:1:1: C113: the file has LF line ends throughout: a build ends a line only at a CR"},
+       1},
       {"saved as UTF-8",
        "group.dtf",
        datacore::testing::utf8FromShiftJis,
-       {"group.dtf:3:4: C201: the name is UTF-8 text (the file reads as UTF-8, not Shift_JIS)"}},
+       {"group.dtf:1:1: C201: the file is saved as UTF-8: a build stores its names and messages as UTF-8 bytes"},
+       1},
       {"a place name one byte too long",
        "map.dtf",
        [](const Bytes& f) { return withLine(f, 6, "00 01 " + sj("東京駅前広場") + "ABC 10 "); },
@@ -674,7 +754,7 @@ std::vector<CheckCase> checkCases() {
       {"a line that ends early",
        "card.dtf",
        [](const Bytes& f) { return withLine(f, 3, "01 01  100"); },
-       {"card.dtf:3:11: C305: the line ends at column 10, before the p2 (columns 12-15): a build stores 0"},
+       {"card.dtf:3:11: C305: the line ends in column 11, before the p2 (columns 12-15): a build stores 0"},
        1},
       {"an empty line",
        "group.dtf",

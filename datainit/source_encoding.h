@@ -30,6 +30,7 @@ class EncodingJudge {
   // may be whole in the file.
   void take(std::string_view line, bool cut);
   Encoding encoding() const;
+  bool markedUtf8() const { return byteOrderMark_; }
 
  private:
   bool first_ = true;
