@@ -69,7 +69,7 @@ IoCode openFile(std::string_view name, int flags, HostCall call, FileHandle& fil
   if (fd < 0) {
     // The system says ENOENT for a missing file and for a missing folder on the
     // way to it; the tools tell the two apart (2 and 3).
-    if (errno == ENOENT && call == HostCall::open && !folderExists(path)) return io::pathNotFound;
+    if (errno == ENOENT && call == HostCall::openExisting && !folderExists(path)) return io::pathNotFound;
     return ioCodeFromErrno(errno, call);
   }
   IoCode code = io::ok;
@@ -155,7 +155,7 @@ IoCode ioCodeFromErrno(int error, HostCall call) {
   for (const ErrnoMapping& row : errnoMappings) {
     if (row.error != error) continue;
     switch (call) {
-      case HostCall::open:
+      case HostCall::openExisting:
         return row.open;
       case HostCall::create:
         return row.create;
@@ -176,7 +176,7 @@ PosixHost::PosixHost() {
 }
 
 IoCode PosixHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
-  return openFile(name, mode == OpenMode::readWrite ? O_RDWR : O_RDONLY, HostCall::open, file);
+  return openFile(name, mode == OpenMode::readWrite ? O_RDWR : O_RDONLY, HostCall::openExisting, file);
 }
 
 IoCode PosixHost::create(std::string_view name, FileHandle& file) {

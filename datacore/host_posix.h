@@ -9,12 +9,8 @@
 
 namespace datacore {
 
-// What the failing system call was doing: the same errno means different
-// things on an open and on a write (ENOSPC is a full directory or a full disk).
-enum class HostCall { open, create, read, write, close };
-
 // One row of the table from the system's errors to the tools' numbers: the
-// number for each kind of call.
+// number for each kind of call (HostCall), in its order.
 struct ErrnoMapping {
   int error;
   std::string_view name;  // "ENOENT"

@@ -29,21 +29,25 @@ TEST(ErrnoMapping, GivesTheToolsNumbersByTheKindOfCall) {
     IoCode number;
   };
   const Case cases[] = {
-      {ENOENT, HostCall::open, 2},    {ENOENT, HostCall::create, 3},  {ENOTDIR, HostCall::open, 3},
-      {ELOOP, HostCall::open, 3},     {EMFILE, HostCall::open, 4},    {ENFILE, HostCall::create, 4},
-      {EACCES, HostCall::open, 5},    {EPERM, HostCall::create, 5},   {EISDIR, HostCall::create, 5},
-      {EBUSY, HostCall::create, 5},   {EROFS, HostCall::create, 150}, {ENOSPC, HostCall::write, 101},
-      {EDQUOT, HostCall::write, 101}, {EFBIG, HostCall::write, 101},  {ENOSPC, HostCall::create, 5},
-      {ENOSPC, HostCall::close, 101}, {EDQUOT, HostCall::close, 101}, {EIO, HostCall::read, 162},
-      {EIO, HostCall::close, 162},    {EBADF, HostCall::write, 6},    {EPIPE, HostCall::write, 109},
-      {ENXIO, HostCall::open, 152},   {EINVAL, HostCall::write, 162}, {EOVERFLOW, HostCall::read, 162},
+      {ENOENT, HostCall::openExisting, 2},  {ENOENT, HostCall::create, 3},
+      {ENOTDIR, HostCall::openExisting, 3}, {ELOOP, HostCall::openExisting, 3},
+      {EMFILE, HostCall::openExisting, 4},  {ENFILE, HostCall::create, 4},
+      {EACCES, HostCall::openExisting, 5},  {EPERM, HostCall::create, 5},
+      {EISDIR, HostCall::create, 5},        {EBUSY, HostCall::create, 5},
+      {EROFS, HostCall::create, 150},       {ENOSPC, HostCall::write, 101},
+      {EDQUOT, HostCall::write, 101},       {EFBIG, HostCall::write, 101},
+      {ENOSPC, HostCall::create, 5},        {ENOSPC, HostCall::close, 101},
+      {EDQUOT, HostCall::close, 101},       {EIO, HostCall::read, 162},
+      {EIO, HostCall::close, 162},          {EBADF, HostCall::write, 6},
+      {EPIPE, HostCall::write, 109},        {ENXIO, HostCall::openExisting, 152},
+      {EINVAL, HostCall::write, 162},       {EOVERFLOW, HostCall::read, 162},
   };
   for (const Case& c : cases) EXPECT_EQ(ioCodeFromErrno(c.error, c.call), c.number) << "errno " << c.error;
   // Whatever the system says, the number stays in 2 to 255: 1 is the exit code of
   // a check that found something, never a failure.
   for (int e = 1; e < 200; ++e)
     for (HostCall call :
-         {HostCall::open, HostCall::create, HostCall::read, HostCall::write, HostCall::close}) {
+         {HostCall::openExisting, HostCall::create, HostCall::read, HostCall::write, HostCall::close}) {
       const IoCode number = ioCodeFromErrno(e, call);
       EXPECT_GE(number, 2);
       EXPECT_LE(number, 255);

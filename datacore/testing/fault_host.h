@@ -14,7 +14,8 @@
 
 namespace datacore::testing {
 
-enum class Operation { openExisting, create, read, write, close };
+// The tests' older name for the host's kinds of call.
+using Operation = HostCall;
 
 struct Fault {
   Operation operation;
