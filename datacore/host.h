@@ -47,7 +47,7 @@ class Host {
   virtual ~Host() = default;
 
   // Opens an existing file at its first byte. 0 and the handle, or 2, 3, 4, 5, ...
-  // A directory is refused with 5.
+  // What is no file (a directory; on POSIX any special file) is refused with 5.
   virtual IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) = 0;
 
   // Creates a file with ordinary attributes, or empties an existing one, and opens

@@ -6,13 +6,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -112,6 +115,20 @@ TEST_F(PosixHostFiles, OpenRefusesWhatIsNoFile) {
   ASSERT_EQ(::mkfifo("card.dtf", 0666), 0);
   EXPECT_EQ(host.openExisting("card.dtf", OpenMode::readOnly, file), 5);
   EXPECT_EQ(host.create("card.dtf", file), 5);
+  // A socket, which the system will not open at all.
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "group.dtf");
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(host.openExisting("group.dtf", OpenMode::readOnly, file), 5);
+  EXPECT_EQ(host.create("group.dtf", file), 5);
+  ::close(listening);
+  // A character device, which would give bytes for ever.
+  fs::create_symlink("/dev/zero", "map.dat");
+  EXPECT_EQ(host.openExisting("map.dat", OpenMode::readOnly, file), 5);
+  EXPECT_EQ(host.create("map.dat", file), 5);
 }
 
 // Two runs in one folder: a file being read may be read by another run but not
@@ -161,11 +178,12 @@ TEST_F(PosixHostFiles, CreateEmptiesAndTransfersReportTheirCounts) {
 
 TEST_F(PosixHostFiles, AWriteToAFullDeviceIsAShortWrite) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  FileHandle file;
-  ASSERT_EQ(host.openExisting("/dev/full", OpenMode::readWrite, file), 0);
+  // Standard output may be the device, as no file named by a tool may.
+  const int device = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(device, 0);
   const std::uint8_t bytes[4] = {};
-  EXPECT_EQ(host.write(file, bytes, 4).code, 101);
-  host.close(file);
+  EXPECT_EQ(host.write({device}, bytes, 4).code, 101);
+  ::close(device);
 }
 
 // A pipe whose reader stops after `taken` bytes and closes its end.
