@@ -81,8 +81,8 @@ const char* nameOf(int error) { return error == EINTR ? "EINTR" : error == EIO ?
 }  // namespace
 
 SystemRun runOnTheSystem(const FolderFiles& files, const std::function<void()>& work, int nth, int error) {
-  char pattern[] = "/tmp/system-calls-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) std::abort();
+  std::string pattern = (fs::temp_directory_path() / "system-calls-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   const fs::path folder = pattern;
   const fs::path previous = fs::current_path();
   fs::current_path(folder);
