@@ -2,19 +2,18 @@
 // The POSIX host: files through open/read/write/pread/pwrite/close, the
 // keyboard interrupt through SIGINT.
 
+#include <poll.h>
 #include <span>
 #include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include "datacore/host.h"
 
 namespace datacore {
 
-// What the failing system call was doing: the same errno means different
-// things on an open and on a write (ENOSPC is a full directory or a full disk).
-enum class HostCall { open, create, read, write, close };
-
 // One row of the table from the system's errors to the tools' numbers: the
-// number for each kind of call.
+// number for each kind of call (HostCall), in its order.
 struct ErrnoMapping {
   int error;
   std::string_view name;  // "ENOENT"
@@ -26,11 +25,31 @@ std::span<const ErrnoMapping> errnoTable();
 
 IoCode ioCodeFromErrno(int error, HostCall call);
 
+// The system calls the POSIX host makes on files and the console, as a table:
+// it makes no others, so that a test can make any one of them fail.
+struct SystemCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  int (*close)(int fd);
+  ssize_t (*read)(int fd, void* bytes, std::size_t size);
+  ssize_t (*write)(int fd, const void* bytes, std::size_t size);
+  ssize_t (*pread)(int fd, void* bytes, std::size_t size, off_t offset);
+  ssize_t (*pwrite)(int fd, const void* bytes, std::size_t size, off_t offset);
+  int (*stat)(const char* path, struct stat* info);
+  int (*fstat)(int fd, struct stat* info);
+  int (*flock)(int fd, int operation);
+  int (*ftruncate)(int fd, off_t length);
+  int (*fcntl)(int fd, int command, int argument);
+  int (*poll)(pollfd* watched, nfds_t count, int timeout);
+};
+
+// The system's own calls.
+const SystemCalls& systemCalls();
+
 class PosixHost final : public Host {
  public:
   // Ignores SIGPIPE and SIGXFSZ, so that a closed pipe or a file-size limit comes
   // back as a failure of the write instead of ending the process unannounced.
-  PosixHost();
+  explicit PosixHost(const SystemCalls& system = systemCalls());
 
   IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
   IoCode create(std::string_view name, FileHandle& file) override;
@@ -47,6 +66,9 @@ class PosixHost final : public Host {
   bool isPipe(FileHandle file) override;
   void watchInterrupt(InterruptHandler handler) override;
   [[noreturn]] void exitProcess(int code) override;
+
+ private:
+  const SystemCalls& system_;
 };
 
 }  // namespace datacore
