@@ -69,7 +69,8 @@ Location locationOf(const SourcePlace& where);
 std::string failureMessage(IoCode number, Location where);
 
 // Ends the run: hands over the console output still buffered, writes the
-// failure message to standard output and exits with the number. Never returns.
+// failure message to standard output (after the run's failure note, if it has
+// one: run.h) and exits with the number. Never returns.
 [[noreturn]] void IoFailure(IoCode number, SourcePlace where = SourcePlace::current());
 
 // The code a guarded create left (0 after a successful one), then 0 again.
