@@ -44,8 +44,8 @@ struct DatError {
 // "card.dat: read of record 3 failed with 100", "map.dat: open failed with 2".
 std::string describe(const DatError& error);
 
-// The records of a file, or the failure that stopped the reading (the records
-// are then those of an empty file).
+// The records of a file, or the failure that stopped the reading; the records
+// are then all default ones (blank places and groups, no cards).
 template <typename Records>
 struct DatRead {
   Records records{};
