@@ -38,6 +38,7 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/map_data.cc", 0x1007},
     {"datacore/group_data.cc", 0x1008},
     {"datacore/card_data.cc", 0x1009},
+    {"datacore/dat_file.cc", 0x1010},  // the library's whole-file calls, which stop no run
     {"datacore/host_posix.cc", 0x100A},
     {"datacore/host_win32.cc", 0x100B},  // the host of the Windows build
     {"datacore/command_line.cc", 0x100C},
