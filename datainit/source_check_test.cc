@@ -37,7 +37,7 @@ Bytes sj(std::string_view utf8) { return datacore::testing::shiftJisFromUtf8(utf
 Bytes padded(const Bytes& text, std::size_t width) { return text + Bytes(width - text.size(), ' '); }
 
 Bytes twoDigits(int n) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%02d", n);
   return text;
 }
