@@ -1,5 +1,5 @@
-// run_measured DIR INPUT PROGRAM [ARGUMENT]: runs PROGRAM (with its argument) in DIR with INPUT as its standard
-// input and its standard output thrown away, and prints what the run cost:
+// run_measured DIR INPUT PROGRAM [ARGUMENT]: runs PROGRAM (with its argument) in DIR with INPUT as its
+// standard input and its standard output thrown away, and prints what the run cost:
 //
 //   wall_ns user_us sys_us peak_kB exit_code
 //

@@ -273,8 +273,9 @@ void registerWholeRuns(int repetitions) {
           ->Unit(benchmark::kMillisecond)
           ->DisplayAggregatesOnly(true);
   for (const Size size : {Size{100, 20}, Size{32767, 1}})
-    benchmark::RegisterBenchmark(("CheckBesideBuild/" + std::to_string(size.cards)).c_str(),
-                                 [cards = size.cards](benchmark::State& state) { checkBesideBuild(state, cards); })
+    benchmark::RegisterBenchmark(
+        ("CheckBesideBuild/" + std::to_string(size.cards)).c_str(),
+        [cards = size.cards](benchmark::State& state) { checkBesideBuild(state, cards); })
         ->Iterations(size.pairsPerRepetition)
         ->Repetitions(repetitions)
         ->UseManualTime()

@@ -17,8 +17,8 @@ struct RunState {
     const FileHandle out = host.standardOutput();
     // Standard input that is no terminal may hand over less than a block at any
     // time, as a pipe does, whatever it is.
-    consoleInput.attachForReading(in, host.isCharacterDevice(in) ? TextFile::Peer::device
-                                                                  : TextFile::Peer::stream);
+    consoleInput.attachForReading(
+        in, host.isCharacterDevice(in) ? TextFile::Peer::device : TextFile::Peer::stream);
     consoleOutput.attachForWriting(out, host.isCharacterDevice(out) ? TextFile::Peer::device
                                         : host.isPipe(out)          ? TextFile::Peer::stream
                                                                     : TextFile::Peer::file);

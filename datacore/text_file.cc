@@ -93,7 +93,8 @@ void TextFile::takeLineBytes(Text& line, LineShape& shape, Where where) {
 void TextFile::noteLineFeeds(const std::uint8_t* run, std::size_t length, LineShape& shape) {
   // An editor begins a new line at every lone LF.
   std::uint64_t after = shape.afterLastLineFeed + length;
-  for (const std::uint8_t* at = run; const void* found = std::memchr(at, lineFeed, length - static_cast<std::size_t>(at - run));) {
+  for (const std::uint8_t* at = run;
+       const void* found = std::memchr(at, lineFeed, length - static_cast<std::size_t>(at - run));) {
     const auto* feed = static_cast<const std::uint8_t*>(found);
     const auto index = static_cast<std::uint64_t>(feed - run);
     reading_.watcher->lineFeedAt(shape.length + index);

@@ -25,9 +25,9 @@ namespace datacore {
 enum class LineEnd { crLf, cr, lf, endOfText, endOfFile };
 
 struct LineShape {
-  std::uint64_t start = 0;   // the offset of the line's first byte
-  std::uint64_t length = 0;  // its bytes before the line end, those past the 255 kept included
-  std::uint64_t lineFeeds = 0;         // lone LFs among them, each of which an editor shows as a line end
+  std::uint64_t start = 0;              // the offset of the line's first byte
+  std::uint64_t length = 0;             // its bytes before the line end, those past the 255 kept included
+  std::uint64_t lineFeeds = 0;          // lone LFs among them, each of which an editor shows as a line end
   std::uint64_t afterLastLineFeed = 0;  // the bytes after the last of them (all of them without one)
   LineEnd end = LineEnd::endOfFile;
   bool pastEnd = false;  // read past the end of the text: the empty line stands for nothing
@@ -140,17 +140,17 @@ class TextFile {
     // A file's block short of the buffer is its last (host.h): no read is made to
     // learn what that block already told. The console may hand over less at any time.
     bool lastBlock = false;
-    bool textEnded = false;      // the end of the file or a 0x1A byte was met
-    bool endedAtMark = false;    // it was a 0x1A byte
-    bool pastEnd = false;        // the last line stood for nothing
-    bool dropLineFeed = false;   // a device: an LF may still follow the last CR
+    bool textEnded = false;     // the end of the file or a 0x1A byte was met
+    bool endedAtMark = false;   // it was a 0x1A byte
+    bool pastEnd = false;       // the last line stood for nothing
+    bool dropLineFeed = false;  // a device: an LF may still follow the last CR
     LineWatcher* watcher = nullptr;
   } reading_;
 
   struct Passing {
-    std::size_t passed = 0;       // the buffered bytes already written
-    IoCode failure = io::ok;      // the first failure since the last block
-    bool stopped = false;         // failed or taken short: the block is passed on no more
+    std::size_t passed = 0;   // the buffered bytes already written
+    IoCode failure = io::ok;  // the first failure since the last block
+    bool stopped = false;     // failed or taken short: the block is passed on no more
   } passing_;
 };
 

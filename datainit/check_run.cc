@@ -118,9 +118,9 @@ int runSourceCheck() {
     return 0;
   }
   consoleOutput().writeLine("datainit --check: " + std::to_string(total) +
-                            (total == 1 ? " finding" : " findings") + " (map.dtf " + std::to_string(inMap.count) +
-                            ", group.dtf " + std::to_string(inGroup.count) + ", card.dtf " +
-                            std::to_string(inCard.count) + "); nothing was written");
+                            (total == 1 ? " finding" : " findings") + " (map.dtf " +
+                            std::to_string(inMap.count) + ", group.dtf " + std::to_string(inGroup.count) +
+                            ", card.dtf " + std::to_string(inCard.count) + "); nothing was written");
   return 1;
 }
 

@@ -59,12 +59,13 @@ TEST(CheckRun, ReportsEachFindingThenASummaryAndOnlyReads) {
   faulty.files["card.dtf"].bytes = "01  1    2    3      4 first\r\n";
   const CheckRun found = checkRunOn(faulty);
   EXPECT_EQ(found.exitCode, 1);
-  EXPECT_EQ(
-      found.output,
-      "map.dtf:3:22: C302: the initial value (columns 22-23) '2x' does not read as a number: a build stores 0 "
-      "[32 78]\r\n"
-      "card.dtf:2:1: C108: the card list has no end line (// in column 1): a build ends it here, after 1 card\r\n"
-      "datainit --check: 2 findings (map.dtf 1, group.dtf 0, card.dtf 1); nothing was written\r\n");
+  EXPECT_EQ(found.output,
+            "map.dtf:3:22: C302: the initial value (columns 22-23) '2x' does not read as a number: a build "
+            "stores 0 "
+            "[32 78]\r\n"
+            "card.dtf:2:1: C108: the card list has no end line (// in column 1): a build ends it here, after "
+            "1 card\r\n"
+            "datainit --check: 2 findings (map.dtf 1, group.dtf 0, card.dtf 1); nothing was written\r\n");
 
   for (const CheckRun& run : {passed, found})
     // Each source read twice: for its encoding, then for the check.
@@ -87,7 +88,8 @@ TEST(CheckRun, NamesTheSourceItCannotRead) {
       {"a missing file", [](MemoryHost& host) { host.files.erase("card.dtf"); },
        "datainit --check: cannot read card.dtf: it is missing (there is no such file in this folder)", 2},
       {"a folder", [](MemoryHost& host) { host.files["group.dtf"].directory = true; },
-       "datainit --check: cannot read group.dtf: it is a folder or no ordinary file, another run holds it, or it "
+       "datainit --check: cannot read group.dtf: it is a folder or no ordinary file, another run holds it, "
+       "or it "
        "may not be read",
        5},
   };
@@ -99,7 +101,8 @@ TEST(CheckRun, NamesTheSourceItCannotRead) {
     const CheckRun run = checkRunOn(host);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.output.substr(0, run.output.find("\r\n")), c.firstLine);
-    EXPECT_EQ(run.output.find("\r\nRuntime error 00" + std::to_string(c.exitCode) + " at "), c.firstLine.size())
+    EXPECT_EQ(run.output.find("\r\nRuntime error 00" + std::to_string(c.exitCode) + " at "),
+              c.firstLine.size())
         << run.output;
   }
   // A finding that cannot be written stops the run with the console's failure alone.

@@ -29,11 +29,11 @@ enum class FindingKind {
   utf16File,           // a file saved as UTF-16, whose bytes a build reads as Shift_JIS
   lineFeedsOnly,       // a file with LF line ends throughout: one line to a build
   // Names and messages (C2xx).
-  utf8File,       // a file whose text reads as UTF-8: its names and messages are stored as UTF-8 bytes
-  notShiftJis,    // bytes of a stored name or message that are no Shift_JIS
-  cutCharacter,   // a name or message begins or ends inside a double-byte character
-  textTooLong,    // a name or message runs past its columns
-  controlByte,    // a tab or another control byte in a stored name or message
+  utf8File,      // a file whose text reads as UTF-8: its names and messages are stored as UTF-8 bytes
+  notShiftJis,   // bytes of a stored name or message that are no Shift_JIS
+  cutCharacter,  // a name or message begins or ends inside a double-byte character
+  textTooLong,   // a name or message runs past its columns
+  controlByte,   // a tab or another control byte in a stored name or message
   // Numbers and the columns between fields (C3xx).
   gapNotBlank,       // a column between two fields is not blank: the fields stand off
   numberNotRead,     // a number column whose text does not read whole as a number

@@ -257,15 +257,16 @@ class LineChecker {
     while (!characters.starts[begin - 1]) --begin;
     std::size_t end = begin;
     while (end < text.size() && !characters.starts[end]) ++end;
-    const std::string between = "the blank between " +
-                                (before == nullptr ? "the label" : "the " + std::string(before->layout.name)) +
-                                " and the " + std::string(field.layout.name);
+    const std::string between =
+        "the blank between " + (before == nullptr ? "the label" : "the " + std::string(before->layout.name)) +
+        " and the " + std::string(field.layout.name);
     const std::string what = begin == at ? "column " + decimal(at) + ", " + between + ", holds "
                                          : "columns " + decimal(begin) + "-" + decimal(end) + ", across " +
                                                between + " (column " + decimal(at) + "), hold ";
     add(FindingKind::gapNotBlank, begin - 1,
         what + characterName(text, begin - 1, characters) +
-            ": a build reads every field from its own columns, so the fields from here on may come out shifted",
+            ": a build reads every field from its own columns, so the fields from here on may come out "
+            "shifted",
         text.substr(begin - 1, end - begin + 1));
   }
 
@@ -454,11 +455,11 @@ class LineChecker {
       // An LF is a line end to an editor: the line-end finding names it.
       if (b == lf) return;
       if (b < 0x20 || b == 0x7F) {
-        const std::string what = b == '\t' ? "a tab"
-                                 : b == cr  ? "a CR"
-                                 : b == 0   ? "a NUL byte"
+        const std::string what = b == '\t'   ? "a tab"
+                                 : b == cr   ? "a CR"
+                                 : b == 0    ? "a NUL byte"
                                  : b == 0x7F ? "a DEL byte"
-                                            : "the control byte " + hexByte(b);
+                                             : "the control byte " + hexByte(b);
         add(FindingKind::controlByte, at,
             "the " + name + " holds " + what + ": a build stores it as it is" +
                 (b == '\t' ? ", and columns count bytes, so line up with blanks" : ""),
@@ -472,7 +473,7 @@ class LineChecker {
   Encoding encoding_;
   const Text& line_;
   std::vector<LineFinding> findings_;
-  std::size_t explainedTo_ = 0;  // the line's columns up to here are reported
+  std::size_t explainedTo_ = 0;             // the line's columns up to here are reported
   const Characters* characters_ = nullptr;  // of the line, once it is known to have fields
 };
 

@@ -22,7 +22,9 @@ namespace {
 
 std::string decimal(std::uint64_t n) { return std::to_string(n); }
 
-std::string plural(std::uint64_t n, const std::string& one) { return decimal(n) + " " + one + (n == 1 ? "" : "s"); }
+std::string plural(std::uint64_t n, const std::string& one) {
+  return decimal(n) + " " + one + (n == 1 ? "" : "s");
+}
 
 bool isBlank(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' '; });
@@ -50,7 +52,7 @@ std::string storedRecord(Source source, const Text& line) {
 
 // How a build's walk over a source ended.
 struct BuildRead {
-  int dataLines = 0;     // taken as records (cards for a card list)
+  int dataLines = 0;       // taken as records (cards for a card list)
   bool textEnded = false;  // the walk met the end of the text
   CardLineRole cardEnd = CardLineRole::card;
   Text endLine;  // the card list's end line, when it ended at one
@@ -138,24 +140,26 @@ Finding fileWideFinding(const SourceJudgement& judged) {
   const std::string mark = judged.byteOrderMark ? ", with a byte order mark" : "";
   switch (judged.cause) {
     case Cause::utf16:
-      return {FindingKind::utf16File, 1, 1,
-              std::string("the file is saved as UTF-16 (") + (judged.littleEndian ? "little" : "big") +
-                  "-endian" + mark +
-                  "): a build reads its bytes as Shift_JIS, so none of its lines reads as written; save it as "
-                  "Shift_JIS",
-              ""};
+      return {
+          FindingKind::utf16File, 1, 1,
+          std::string("the file is saved as UTF-16 (") + (judged.littleEndian ? "little" : "big") +
+              "-endian" + mark +
+              "): a build reads its bytes as Shift_JIS, so none of its lines reads as written; save it as "
+              "Shift_JIS",
+          ""};
     case Cause::lineFeeds:
       return {FindingKind::lineFeedsOnly, 1, 1,
               "the file has LF line ends throughout: a build ends a line only at a CR, so the whole file is "
               "one line to it, from which it takes at most one record; save it with CR LF line ends",
               ""};
     case Cause::utf8:
-      return {FindingKind::utf8File, 1, 1,
-              "the file is saved as UTF-8" + mark +
-                  ": a build stores its names and messages as UTF-8 bytes, which the game shows as other "
-                  "characters, and every character of more than one byte pushes the columns after it; save it "
-                  "as Shift_JIS",
-              ""};
+      return {
+          FindingKind::utf8File, 1, 1,
+          "the file is saved as UTF-8" + mark +
+              ": a build stores its names and messages as UTF-8 bytes, which the game shows as other "
+              "characters, and every character of more than one byte pushes the columns after it; save it "
+              "as Shift_JIS",
+          ""};
     case Cause::none:
       break;
   }
@@ -163,7 +167,8 @@ Finding fileWideFinding(const SourceJudgement& judged) {
 }
 
 bool holdsHighBytes(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return std::any_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // Follows the file line by line as it is read, and hands the listener each
@@ -191,15 +196,17 @@ class SourceChecker final : public LineWatcher {
     lastEndsInLineFeedsOnly_ = false;
     if (!buildReads_ || shape.pastEnd) return;
     for (const std::uint64_t at : positions_.lineFeeds())
-      lineEnds_.push_back(placed(FindingKind::lineFeedEnd, at,
-                                 "the line ends in LF without CR: a build reads on to the next CR, so this line "
-                                 "and the next are one line to it",
-                                 "\n"));
+      lineEnds_.push_back(
+          placed(FindingKind::lineFeedEnd, at,
+                 "the line ends in LF without CR: a build reads on to the next CR, so this line "
+                 "and the next are one line to it",
+                 "\n"));
     if (shape.end == LineEnd::cr)
-      lineEnds_.push_back(placed(FindingKind::loneCarriageReturn, shape.length,
-                                 "a CR without LF: a build ends a line here, where an editor that writes CR LF "
-                                 "or LF may show none",
-                                 "\r"));
+      lineEnds_.push_back(
+          placed(FindingKind::loneCarriageReturn, shape.length,
+                 "a CR without LF: a build ends a line here, where an editor that writes CR LF "
+                 "or LF may show none",
+                 "\r"));
     // Whether the line's LFs all stand at its end; a data line must also store
     // the same without them (dataLine).
     const std::vector<std::uint64_t>& feeds = positions_.lineFeeds();
@@ -244,8 +251,8 @@ class SourceChecker final : public LineWatcher {
                     std::make_move_iterator(lineEnds_.end()));
     lineEnds_.clear();
     // A file spoilt as a whole is its one finding.
-    const bool spoilt = judged_.cause == SourceJudgement::Cause::utf16 ||
-                        judged_.cause == SourceJudgement::Cause::lineFeeds;
+    const bool spoilt =
+        judged_.cause == SourceJudgement::Cause::utf16 || judged_.cause == SourceJudgement::Cause::lineFeeds;
     if (spoilt) pending_.clear();
     std::stable_sort(pending_.begin(), pending_.end(), [](const Finding& a, const Finding& b) {
       return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -291,8 +298,8 @@ class LabelWatch {
       if (label.errorPosition == 0 && label.value == due) {
         labelled_ = true;
       } else if (labelled_) {
-        hint_ = "the labels in columns 1-2 first part from the count in line " + decimal(editorLine) + ", where " +
-                std::string(twoDigitText(due).view()) + " is due";
+        hint_ = "the labels in columns 1-2 first part from the count in line " + decimal(editorLine) +
+                ", where " + std::string(twoDigitText(due).view()) + " is due";
       } else {
         hint_ = " ";  // the file is not labelled in order: nothing to tell
       }
@@ -318,8 +325,8 @@ std::string nulNote(std::string_view line) {
 
 // Past the data lines a map or group file has, the lines a build never reads;
 // true when there are none, so that the build read up to the end of the text.
-bool checkUnreadLines(Source source, int count, const LabelWatch& labels, TextFile& file, SourceChecker& checker,
-                      SourcePlace where) {
+bool checkUnreadLines(Source source, int count, const LabelWatch& labels, TextFile& file,
+                      SourceChecker& checker, SourcePlace where) {
   bool reachedEnd = true;
   for (;;) {
     const Text line = file.readLine(where);
@@ -366,15 +373,18 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
   }
   const std::string skip = " (a line to skip begins with ';')";
   if (disabled) {
-    checker.at(endPlace, FindingKind::linesAfterEndLine,
-               "'//' ends the card list here, but the rest of the line reads as a card: a build stores no card "
-               "from here on" +
-                   (lost == 0 ? std::string() : ", and never reads the " + plural(lost, "card line") + " after it") +
-                   skip);
+    checker.at(
+        endPlace, FindingKind::linesAfterEndLine,
+        "'//' ends the card list here, but the rest of the line reads as a card: a build stores no card "
+        "from here on" +
+            (lost == 0 ? std::string() : ", and never reads the " + plural(lost, "card line") + " after it") +
+            skip);
   } else if (lost > 0) {
     checker.at(first, FindingKind::linesAfterEndLine,
-               plural(lost, "line") + " from here on read as cards or end lines, after the card list's end line in "
-                   "line " + decimal(endPlace.line) + ": a build never reads them" + skip);
+               plural(lost, "line") +
+                   " from here on read as cards or end lines, after the card list's end line in "
+                   "line " +
+                   decimal(endPlace.line) + ": a build never reads them" + skip);
   }
   return reachedEnd;
 }
@@ -388,8 +398,8 @@ void checkEndOfText(TextFile& file, SourceChecker& checker, SourcePlace where) {
   if (!rest.marked || (lineStart && rest.onlyLineEnds)) return;
   checker.atLineStart(FindingKind::endOfTextMark,
                       std::string("a 0x1A byte ends the text here for a build: ") +
-                          (lineStart ? "" : "it reads this line only up to it, and ") + "it never reads the " +
-                          decimal(rest.bytes) + " bytes after it",
+                          (lineStart ? "" : "it reads this line only up to it, and ") +
+                          "it never reads the " + decimal(rest.bytes) + " bytes after it",
                       "\x1A");
 }
 
@@ -398,7 +408,8 @@ void checkEndOfText(TextFile& file, SourceChecker& checker, SourcePlace where) {
 SourceJudgement judgeSource(Source source, TextFile& file, SourcePlace where) {
   SourceJudge judge;
   file.watchLines(&judge);
-  readAsABuild(source, file, [](const Text&) {}, where);
+  readAsABuild(
+      source, file, [](const Text&) {}, where);
   file.watchLines(nullptr);
   return judge.judgement();
 }
@@ -412,7 +423,8 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
   const BuildRead read = readAsABuild(
       source, file,
       [&](const Text& line) {
-        if (source != Source::card) labels.dataLine(line, checker.lineStart().line, static_cast<int>(position));
+        if (source != Source::card)
+          labels.dataLine(line, checker.lineStart().line, static_cast<int>(position));
         checker.dataLine(line);
         listener.stored(position++, storedRecord(source, line));
       },
@@ -428,8 +440,9 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
                                    ? "the text ends before any data line"
                                    : "the text ends after " + plural(read.dataLines, "data line");
       checker.atLineStart(FindingKind::tooFewDataLines,
-                          ends + ", where " + std::string(sourceFileName(source)) + " has " + decimal(wanted) +
-                              ": a build stores " + plural(missing, std::string("blank ") + recordName(source)) +
+                          ends + ", where " + std::string(sourceFileName(source)) + " has " +
+                              decimal(wanted) + ": a build stores " +
+                              plural(missing, std::string("blank ") + recordName(source)) +
                               (read.dataLines == 0 ? "" : " after them") + labels.hint());
       for (int i = read.dataLines; i < wanted; ++i) listener.stored(position++, storedRecord(source, Text()));
     } else {
@@ -441,12 +454,13 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
                           "the card list has no end line (// in column 1): a build ends it here, after " +
                               plural(read.dataLines, "card"));
     if (read.cardEnd == CardLineRole::overCount)
-      checker.atLineStart(FindingKind::tooManyCards,
-                          "card " + decimal(read.dataLines + 1) + ": the card header counts " +
-                              decimal(read.dataLines) +
-                              " cards at most, so a build stops here with Runtime error 201, keeping the cards "
-                              "before it");
-    if (read.cardEnd == CardLineRole::endLine) reachedEnd = checkAfterEndLine(read.endLine, file, checker, where);
+      checker.atLineStart(
+          FindingKind::tooManyCards,
+          "card " + decimal(read.dataLines + 1) + ": the card header counts " + decimal(read.dataLines) +
+              " cards at most, so a build stops here with Runtime error 201, keeping the cards "
+              "before it");
+    if (read.cardEnd == CardLineRole::endLine)
+      reachedEnd = checkAfterEndLine(read.endLine, file, checker, where);
     listener.stored(0, bytesOf(encodeCardRecord(cardHeader(static_cast<std::int16_t>(read.dataLines)))));
   }
   if (reachedEnd) checkEndOfText(file, checker, where);

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -257,7 +257,12 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
        Source::group,
        groupFile({{3, "04 North\x95"}}),
        {{K::notShiftJis, 6, 9}, {K::lineEndsEarly, 6, 10}}},
-      {"a DEL in a name", Source::map, mapFile({{5, "05 01 Har\x7F" "bor        10 "}}), {{K::controlByte, 7, 10}},
+      {"a DEL in a name",
+       Source::map,
+       mapFile({{5,
+                 "05 01 Har\x7F"
+                 "bor        10 "}}),
+       {{K::controlByte, 7, 10}},
        "a DEL byte"},
       {"a line with an LF in it",
        Source::map,
@@ -327,7 +332,8 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
        Source::card,
        cardFile({{1, "//" + cardLine(2)}}),
        {{K::linesAfterEndLine, 3, 1}},
-       "the rest of the line reads as a card: a build stores no card from here on, and never reads the 4 card "
+       "the rest of the line reads as a card: a build stores no card from here on, and never reads the 4 "
+       "card "
        "lines after it (a line to skip begins with ';')"},
       {"cards after the end line",
        Source::card,
@@ -339,7 +345,8 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
        Source::card,
        cardFile({{1, "#" + cardLine(2)}}),
        {{K::otherCommentMark, 3, 1}},
-       "'#' in column 1 marks no comment: a build reads this line as a card (a line to skip begins with ';')"},
+       "'#' in column 1 marks no comment: a build reads this line as a card (a line to skip begins with "
+       "';')"},
       // Hints where the fix is known.
       {"hexadecimal written 0x1F",
        Source::card,
@@ -650,7 +657,6 @@ TEST(SourceCheck, SaysWhatABuildStoresForEveryDataLine) {
   }
 }
 
-
 // ---- Edits of the examples ----------------------------------------------------
 // The mistakes of a first edit, each in one example file, the other two as they
 // are: the findings, in their order, that a person sees for each.
@@ -709,12 +715,14 @@ std::vector<CheckCase> checkCases() {
       {"saved as UTF-8",
        "group.dtf",
        datacore::testing::utf8FromShiftJis,
-       {"group.dtf:1:1: C201: the file is saved as UTF-8: a build stores its names and messages as UTF-8 bytes"},
+       {"group.dtf:1:1: C201: the file is saved as UTF-8: a build stores its names and messages as UTF-8 "
+        "bytes"},
        1},
       {"a place name one byte too long",
        "map.dtf",
        [](const Bytes& f) { return withLine(f, 6, "00 01 " + sj("東京駅前広場") + "ABC 10 "); },
-       {"map.dtf:6:21: C204: the name runs past its columns 7-20 into column 21: a build keeps its first 14 bytes",
+       {"map.dtf:6:21: C204: the name runs past its columns 7-20 into column 21: a build keeps its first 14 "
+        "bytes",
         "map.dtf:6:23: C303: '10' stands in columns 23-24, not in the initial value's columns 22-23: a build "
         "stores 1"},
        2},
@@ -722,14 +730,16 @@ std::vector<CheckCase> checkCases() {
        "map.dtf",
        [](const Bytes& f) { return withLine(f, 6, lineOf(f, 6).substr(1)); },
        {"map.dtf:6:3: C303: '01' stands in columns 3-4, not in the group's columns 4-5: a build stores 0",
-        "map.dtf:6:6: C203: the name begins in column 6, before its columns 7-20, inside a double-byte character",
+        "map.dtf:6:6: C203: the name begins in column 6, before its columns 7-20, inside a double-byte "
+        "character",
         "map.dtf:6:21: C303: '10' stands in columns 21-22, not in the initial value's columns 22-23: a build "
         "stores 0"},
        3},
       {"text in a number column",
        "map.dtf",
        [](const Bytes& f) { return withLine(f, 6, "00 01 " + sj("東京駅") + "         1O "); },
-       {"map.dtf:6:22: C302: the initial value (columns 22-23) '1O' does not read as a number: a build stores 0"},
+       {"map.dtf:6:22: C302: the initial value (columns 22-23) '1O' does not read as a number: a build "
+        "stores 0"},
        1},
       {"a 52nd place line",
        "map.dtf",
@@ -746,7 +756,8 @@ std::vector<CheckCase> checkCases() {
       {"a 0x1A before more text",
        "card.dtf",
        [](const Bytes& f) { return withLine(f, 10, "\x1A"); },
-       {"card.dtf:10:1: C108: the card list has no end line", "card.dtf:10:1: C103: a 0x1A byte ends the text here"},
+       {"card.dtf:10:1: C108: the card list has no end line",
+        "card.dtf:10:1: C103: a 0x1A byte ends the text here"},
        2},
       {"bytes that are no Shift_JIS",
        "group.dtf",
@@ -756,7 +767,8 @@ std::vector<CheckCase> checkCases() {
       {"a name cut in a character",
        "map.dtf",
        [](const Bytes& f) { return withLine(f, 6, "00 01 ABCDEFGHIJKLM" + sj("駅") + "10 "); },
-       {"map.dtf:6:20: C203: the name ends inside a double-byte character (columns 20-21): a build keeps only its "
+       {"map.dtf:6:20: C203: the name ends inside a double-byte character (columns 20-21): a build keeps "
+        "only its "
         "first "
         "byte"},
        1},
@@ -793,7 +805,8 @@ std::vector<CheckCase> checkCases() {
       {"a group short of a line",
        "group.dtf",
        [](const Bytes& f) { return withoutLine(f, 15); },
-       {"group.dtf:15:1: C106: the text ends after 12 data lines, where group.dtf has 13: a build stores 1 blank "
+       {"group.dtf:15:1: C106: the text ends after 12 data lines, where group.dtf has 13: a build stores 1 "
+        "blank "
         "group"},
        1},
       {"no end line",
@@ -806,7 +819,8 @@ std::vector<CheckCase> checkCases() {
       {"more cards than the header counts",
        "card.dtf",
        [=](const Bytes&) { return manyCards; },
-       {"card.dtf:32769:1: C109: card 32768: the card header counts 32767 cards at most, so a build stops here "
+       {"card.dtf:32769:1: C109: card 32768: the card header counts 32767 cards at most, so a build stops "
+        "here "
         "with "
         "Runtime error 201"},
        1},

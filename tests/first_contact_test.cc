@@ -137,13 +137,13 @@ TEST(DatainitCheck, ReportsEachFindingAndASummaryAndWritesNothing) {
     int exitCode;
   };
   const Case cases[] = {
-      {"the examples",
-       "",
-       "datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines say\r\n",
+      {"the examples", "",
+       "datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines "
+       "say\r\n",
        0},
-      {"a letter O for a zero",
-       "00 01 " + sj("東京駅") + "         1O ",
-       "map.dtf:6:22: C302: the initial value (columns 22-23) '1O' does not read as a number: a build stores 0 "
+      {"a letter O for a zero", "00 01 " + sj("東京駅") + "         1O ",
+       "map.dtf:6:22: C302: the initial value (columns 22-23) '1O' does not read as a number: a build stores "
+       "0 "
        "[31 4F]\r\n"
        "datainit --check: 1 finding (map.dtf 1, group.dtf 0, card.dtf 0); nothing was written\r\n",
        1},
@@ -174,10 +174,11 @@ TEST(DatainitCheck, AMissingSourceStopsItAsItStopsABuild) {
   const std::string before = dir.snapshot();
   const ToolRun run = runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check"}});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.output.rfind("datainit --check: cannot read group.dtf: it is missing (there is no such file in "
-                             "this folder)\r\nRuntime error 002 at ",
-                             0),
-            0u)
+  EXPECT_EQ(
+      run.output.rfind("datainit --check: cannot read group.dtf: it is missing (there is no such file in "
+                       "this folder)\r\nRuntime error 002 at ",
+                       0),
+      0u)
       << run.output;
   EXPECT_EQ(dir.snapshot(), before);
 }
