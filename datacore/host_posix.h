@@ -2,12 +2,15 @@
 // The POSIX host: files through open/read/write/pread/pwrite/close, the
 // keyboard interrupt through SIGINT.
 
+#include <memory>
 #include <span>
 #include <string_view>
 
 #include "datacore/host.h"
 
 namespace datacore {
+
+class Cp932ToUtf8;
 
 // What the failing system call was doing: the same errno means different
 // things on an open and on a write (ENOSPC is a full directory or a full disk).
@@ -30,7 +33,10 @@ class PosixHost final : public Host {
  public:
   // Ignores SIGPIPE and SIGXFSZ, so that a closed pipe or a file-size limit comes
   // back as a failure of the write instead of ending the process unannounced.
+  // When standard output is a terminal and the locale's encoding is UTF-8, what
+  // is written there is converted from code page 932 to UTF-8.
   PosixHost();
+  ~PosixHost() override;
 
   IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
   IoCode create(std::string_view name, FileHandle& file) override;
@@ -47,6 +53,13 @@ class PosixHost final : public Host {
   bool isPipe(FileHandle file) override;
   void watchInterrupt(InterruptHandler handler) override;
   [[noreturn]] void exitProcess(int code) override;
+
+ private:
+  // Writes console bytes to a UTF-8 terminal as UTF-8; the count is of the
+  // console bytes whose text went out.
+  Transfer writeToTerminal(const std::uint8_t* bytes, std::size_t size);
+
+  std::unique_ptr<Cp932ToUtf8> terminalText_;  // null: standard output takes the bytes as they are
 };
 
 }  // namespace datacore
