@@ -107,9 +107,7 @@ void throughPipe(const Dialogue& d, const ScratchDir& dir) {
 }
 
 TEST(ConsoleOnATerminal, ReadsInTheLocalesEncodingAndWritesTheSameFiles) {
-  if (underWine())
-    GTEST_SKIP() << "the Windows programs write code page 932 to any console; Wine's console "
-                    "shows it in the terminal's encoding whatever the locale";
+  if (const char* why = wineCannotShow(WineLimit::localeEncoding)) GTEST_SKIP() << why;
   struct Locale {
     std::string name;
     std::function<std::string(std::string_view)> encoded;  // from the readable text

@@ -367,6 +367,9 @@ const char* wineCannotShow(WineLimit limit) {
     case WineLimit::ignoredInterrupt:
       return "Wine's console turns Ctrl-C into a console control event whatever the Unix signal's "
              "disposition";
+    case WineLimit::localeEncoding:
+      return "the Windows programs write code page 932 to any console, and Wine's console shows it in "
+             "the terminal's encoding whatever the locale";
   }
   return "unknown limit";
 }

@@ -155,6 +155,7 @@ enum class WineLimit {
   fileSizeLimit,       // a limit on the size of the files a process writes
   fifo,                // a FIFO in place of a file
   ignoredInterrupt,    // SIGINT ignored when the tool starts
+  localeEncoding,      // the locale choosing what a terminal gets of the console
 };
 
 // The reason, under Wine; nullptr where the tools run natively.
