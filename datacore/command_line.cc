@@ -12,9 +12,10 @@ namespace datacore {
 namespace {
 
 // An argument as the refusal shows it: control bytes as \xNN, so that the
-// message stays one line and shows what was typed, and no more of it than fits
-// a terminal's line beside the message. The cut falls between characters: an
-// escape stays whole, and so does a UTF-8 character of a terminal's typing.
+// message stays one line and shows what was typed, and no more than
+// shownArgumentLimit bytes of it, so that a huge argument gives no huge line.
+// The cut falls between characters: an escape stays whole, and so does a UTF-8
+// character of a terminal's typing.
 std::string shown(std::string_view argument) {
   static constexpr char digits[] = "0123456789ABCDEF";
   std::string text;
@@ -84,7 +85,7 @@ std::string helpText(const ToolCommand& tool, HostSystem system) {
         " shows the bytes themselves.\n"
         "A pipe or a file always gets the Shift_JIS bytes; to read them as UTF-8\n"
         "and keep the tool's exit code:\n"
-        "  set -o pipefail; " +
+        "  set -o pipefail; printf 'y\\r\\n' | " +
         name +
         " | iconv -f CP932 -t UTF-8\n"
         "The full manual: man " +

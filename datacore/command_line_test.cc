@@ -173,7 +173,8 @@ TEST(HelpText, NamesWhatAppliesOnEachSystemOnLinesThatFitATerminal) {
   };
   const Case cases[] = {
       {HostSystem::posix,
-       {"locale", "LC_ALL=C datainit", "set -o pipefail; datainit | iconv -f CP932 -t UTF-8", "man datainit"},
+       {"locale", "LC_ALL=C datainit",
+        "set -o pipefail; printf 'y\\r\\n' | datainit | iconv -f CP932 -t UTF-8", "man datainit"},
        {"luit", "chcp", "/?"}},
       {HostSystem::windows,
        {"console window", "chcp 932", "/? shows this text", "README.md", "datainit/datainit.1"},
