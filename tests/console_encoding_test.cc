@@ -137,5 +137,23 @@ TEST(ConsoleOnATerminal, ReadsInTheLocalesEncodingAndWritesTheSameFiles) {
   }
 }
 
+// The interrupt hands the console over through the conversion while the tool
+// waits for its answer.
+TEST(ConsoleOnATerminal, CtrlCAtTheUtf8PromptEndsWith255AndTouchesNoFile) {
+  if (const char* why = wineCannotShow(WineLimit::localeEncoding)) GTEST_SKIP() << why;
+  for (const std::string& tool : {datainitPath(), datarestorePath()}) {
+    SCOPED_TRACE(tool);
+    ScratchDir dir;
+    putExampleBuild(dir);
+    const std::string before = dir.snapshot();
+    TerminalSession session(tool, dir, RunOptions{.locale = "C.UTF-8"});
+    ASSERT_TRUE(session.waitFor(std::string(readable::prompt))) << session.screen();
+    session.type("\x03");
+    EXPECT_EQ(session.wait(), 255) << session.screen();
+    EXPECT_EQ(session.screen().find("Runtime error"), std::string::npos) << session.screen();
+    EXPECT_EQ(dir.snapshot(), before);
+  }
+}
+
 }  // namespace
 }  // namespace wholetool
