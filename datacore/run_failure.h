@@ -40,8 +40,8 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/card_data.cc", 0x1009},
     {"datacore/host_posix.cc", 0x100A},
     {"datacore/host_win32.cc", 0x100B},  // the host of the Windows build
+    {"datacore/cp932_to_utf8.cc", 0x100F},  // the POSIX host's terminal text
     {"datacore/command_line.cc", 0x100C},
-    {"datacore/cp932_to_utf8.cc", 0x100D},  // the POSIX host's terminal text
     {"datainit/main.cc", 0x2001},
     {"datainit/builder_run.cc", 0x2002},
     {"datainit/player_master.cc", 0x2003},
