@@ -6,9 +6,8 @@
 
 #include <map>
 #include <string>
-#include <utility>
 
-#include "datacore/host.h"
+#include "datacore/testing/memory_console.h"
 
 namespace bench {
 
@@ -26,13 +25,12 @@ struct CallCounts {
 // By file name; the console is "<stdin>" and "<stdout>".
 using CallsByFile = std::map<std::string, CallCounts>;
 
-class CountingHost : public datacore::Host {
+class CountingHost : public datacore::testing::MemoryConsole {
  public:
   // Files go to `files`; standard input gives `input`.
-  CountingHost(datacore::Host& files, std::string input) : files_(files), input_(std::move(input)) {}
+  using MemoryConsole::MemoryConsole;
 
   const CallsByFile& calls() const { return calls_; }
-  const std::string& output() const { return output_; }
 
   using IoCode = datacore::IoCode;
   using FileHandle = datacore::FileHandle;
@@ -46,27 +44,8 @@ class CountingHost : public datacore::Host {
   Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
                    std::size_t size) override;
   IoCode close(FileHandle file) override;
-  FileHandle standardInput() override { return {consoleIn}; }
-  FileHandle standardOutput() override { return {consoleOut}; }
-  FileHandle standardError() override { return {consoleError}; }
-  bool isCharacterDevice(FileHandle) override { return false; }
-  bool isPipe(FileHandle) override { return false; }
-  void watchInterrupt(datacore::InterruptHandler) override {}
-  // Unwinds to the caller of the run, as the test hosts do (run_harness.h).
-  [[noreturn]] void exitProcess(int code) override;
 
  private:
-  static constexpr std::intptr_t consoleIn = -100;
-  static constexpr std::intptr_t consoleOut = -101;
-  static constexpr std::intptr_t consoleError = -102;
-
-  CallCounts& countsOf(FileHandle file);
-
-  datacore::Host& files_;
-  std::string input_;
-  std::size_t inputNext_ = 0;
-  std::string output_;
-  std::map<std::intptr_t, std::string> names_;
   CallsByFile calls_;
 };
 

@@ -69,8 +69,9 @@ Workspace& workspace() {
   return space;
 }
 
-// Runs `program` in `folder` through run_measured; the exit code must be 0.
-Cost runMeasured(const fs::path& folder, const std::string& program) {
+// Runs `program` in `folder` through run_measured, with `argument` if one is
+// given; the exit code must be 0.
+Cost runMeasured(const fs::path& folder, const std::string& program, const std::string& argument = "") {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
   const std::string folderText = folder.string();
@@ -82,7 +83,7 @@ Cost runMeasured(const fs::path& folder, const std::string& program) {
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     ::execl(RUN_MEASURED_PATH, RUN_MEASURED_PATH, folderText.c_str(), answerText.c_str(), program.c_str(),
-            static_cast<char*>(nullptr));
+            argument.empty() ? static_cast<char*>(nullptr) : argument.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(pipeEnds[1]);
@@ -226,6 +227,31 @@ void wholeRun(benchmark::State& state, Tool tool, int cards) {
   }
 }
 
+// datainit --check beside a build of the same set, pair by pair: the check reads
+// every source twice, a line at a time, and keeps no more of a file than a build.
+void checkBesideBuild(benchmark::State& state, int cards) {
+  try {
+    const ContentSet& set = contentSet(cards);
+    Cost checkSum, buildSum;
+    double checkPeak = 0, buildPeak = 0;
+    for (auto _ : state) {
+      const Cost check = runMeasured(set.buildTool, DATAINIT_PATH, "--check");
+      const Cost build = runMeasured(set.buildTool, DATAINIT_PATH);
+      state.SetIterationTime(check.wallMs / 1e3);
+      checkSum.wallMs += check.wallMs;
+      buildSum.wallMs += build.wallMs;
+      checkPeak = std::max(checkPeak, check.peakKb);
+      buildPeak = std::max(buildPeak, build.peakKb);
+    }
+    state.counters["ratio"] = checkSum.wallMs / buildSum.wallMs;
+    state.counters["build_ms"] = buildSum.wallMs / static_cast<double>(state.iterations());
+    state.counters["peak_kB"] = checkPeak;
+    state.counters["build_peak_kB"] = buildPeak;
+  } catch (const std::exception& failure) {
+    stop(state, failure.what());
+  }
+}
+
 }  // namespace
 
 bool wholeRunFailed() { return failed; }
@@ -246,6 +272,14 @@ void registerWholeRuns(int repetitions) {
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->DisplayAggregatesOnly(true);
+  for (const Size size : {Size{100, 20}, Size{32767, 1}})
+    benchmark::RegisterBenchmark(("CheckBesideBuild/" + std::to_string(size.cards)).c_str(),
+                                 [cards = size.cards](benchmark::State& state) { checkBesideBuild(state, cards); })
+        ->Iterations(size.pairsPerRepetition)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->DisplayAggregatesOnly(true);
 }
 
 }  // namespace bench

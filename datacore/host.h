@@ -30,6 +30,12 @@ struct Transfer {
   std::size_t count = 0;
 };
 
+// The kinds of file call, as the hosts tell failures apart and tests name the
+// call to fail: the same system error means different things on an open and on
+// a write (a full disk is a folder that takes no new entry, or a write taken
+// short). A transfer at a position is a read or a write.
+enum class HostCall { openExisting, create, read, write, close };
+
 // Called once when a keyboard interrupt is seen; it must end the process.
 using InterruptHandler = void (*)();
 
@@ -41,7 +47,7 @@ class Host {
   virtual ~Host() = default;
 
   // Opens an existing file at its first byte. 0 and the handle, or 2, 3, 4, 5, ...
-  // A directory is refused with 5.
+  // What is no file (a directory; on POSIX any special file) is refused with 5.
   virtual IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) = 0;
 
   // Creates a file with ordinary attributes, or empties an existing one, and opens

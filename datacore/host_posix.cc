@@ -42,53 +42,84 @@ extern "C" void noteInterrupt(int) {
 
 int descriptorOf(FileHandle file) { return static_cast<int>(file.value); }
 
-bool folderExists(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return true;
-  struct stat info;
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+// Makes a system call again for as long as a signal interrupts it, answering
+// the interrupt in between.
+template <typename Call>
+auto untilDone(Call call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) {
+    answerInterrupt();
+    result = call();
+  }
+  return result;
 }
 
-// The tools work on files: a directory, a FIFO or a socket in a file's place is
-// refused as DOS refuses what is no file. (A character device such as /dev/null
-// is a file to them, as on DOS.)
-bool isFile(int fd) {
+// Why an open found no file: 3 when the folder on the way is missing, else 2,
+// or the number of a failure that stopped the look.
+IoCode missingFileOrFolder(const SystemCalls& system, const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return io::fileNotFound;
   struct stat info;
-  return ::fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode));
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  if (untilDone([&] { return system.stat(folder.c_str(), &info); }) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? io::pathNotFound
+                                               : ioCodeFromErrno(errno, HostCall::openExisting);
+  return S_ISDIR(info.st_mode) ? io::fileNotFound : io::pathNotFound;
+}
+
+// The tools work on regular files: a directory, a FIFO, a socket, a character
+// or block device or any other special file in a file's place is refused with
+// 5, as DOS refuses what is no file (a device such as /dev/zero would otherwise
+// be read for ever). 0 for a regular file, else the errno to report.
+int notAFile(const SystemCalls& system, int fd) {
+  struct stat info;
+  if (untilDone([&] { return system.fstat(fd, &info); }) != 0) return errno;
+  return S_ISREG(info.st_mode) ? 0 : EISDIR;
+}
+
+// The number of an open that the system refused.
+IoCode openFailure(const SystemCalls& system, const std::string& path, int error, HostCall call) {
+  // The system says ENOENT for a missing file and for a missing folder on the
+  // way to it; the tools tell the two apart (2 and 3).
+  if (error == ENOENT && call == HostCall::openExisting) return missingFileOrFolder(system, path);
+  // A socket cannot be opened at all (ENXIO); it is no file, as a FIFO is not.
+  if (error == ENXIO) {
+    struct stat info;
+    if (untilDone([&] { return system.stat(path.c_str(), &info); }) != 0) return ioCodeFromErrno(errno, call);
+    if (!S_ISREG(info.st_mode)) error = EISDIR;
+  }
+  return ioCodeFromErrno(error, call);
 }
 
 // Opens or creates a file and locks it for the run: shared for a file the run
 // only reads, the run's alone for one it writes. A lock another run holds is
 // refused at once with 5, as DOS refuses a file in use. A create takes its lock
 // before it empties the file, so a refused create leaves the file as it was.
-IoCode openFile(std::string_view name, int flags, HostCall call, FileHandle& file) {
+IoCode openFile(const SystemCalls& system, std::string_view name, int flags, HostCall call,
+                FileHandle& file) {
   answerInterrupt();
   const std::string path(name);  // the tools' own fixed names
   // Without O_NONBLOCK an open of a FIFO would wait for a writer.
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  while (fd < 0 && errno == EINTR) {
-    answerInterrupt();
-    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  }
-  if (fd < 0) {
-    // The system says ENOENT for a missing file and for a missing folder on the
-    // way to it; the tools tell the two apart (2 and 3).
-    if (errno == ENOENT && call == HostCall::open && !folderExists(path)) return io::pathNotFound;
-    return ioCodeFromErrno(errno, call);
-  }
+  const int fd = untilDone([&] { return system.open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666); });
+  if (fd < 0) return openFailure(system, path, errno, call);
+  const int lock = call == HostCall::create ? LOCK_EX : LOCK_SH;
   IoCode code = io::ok;
-  if (!isFile(fd)) {
-    code = ioCodeFromErrno(EISDIR, call);
-  } else if (::flock(fd, (call == HostCall::create ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+  int status = 0;
+  if (const int error = notAFile(system, fd); error != 0) {
+    code = ioCodeFromErrno(error, call);
+  } else if (untilDone([&] { return system.flock(fd, lock | LOCK_NB); }) != 0) {
     code = errno == EWOULDBLOCK ? io::accessDenied : ioCodeFromErrno(errno, call);
-  } else if (call == HostCall::create && ::ftruncate(fd, 0) != 0) {
+  } else if (call == HostCall::create && untilDone([&] { return system.ftruncate(fd, 0); }) != 0) {
     code = ioCodeFromErrno(errno, call);
-  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  } else if ((status = untilDone([&] { return system.fcntl(fd, F_GETFL, 0); })) < 0 ||
+             untilDone([&] { return system.fcntl(fd, F_SETFL, status & ~O_NONBLOCK); }) != 0) {
+    // The flags are set only from flags read: set from a failed read (-1) they
+    // would all be, O_APPEND among them, and every record would land at the end.
     code = ioCodeFromErrno(errno, call);
   }
   if (code != io::ok) {
-    ::close(fd);
+    // The failure above is the one to report; the close only gives the descriptor back.
+    system.close(fd);
     return code;
   }
   file.value = fd;
@@ -97,9 +128,10 @@ IoCode openFile(std::string_view name, int flags, HostCall call, FileHandle& fil
 
 // Waits until the descriptor can take or give bytes: standard input or output
 // may be set non-blocking by whoever shares it, and then says "try again".
-void awaitReady(int fd, short events) {
+// 0, or the errno of a wait that failed.
+int awaitReady(const SystemCalls& system, int fd, short events) {
   pollfd watch{fd, events, 0};
-  while (::poll(&watch, 1, -1) < 0 && errno == EINTR) answerInterrupt();
+  return untilDone([&] { return system.poll(&watch, 1, -1); }) < 0 ? errno : 0;
 }
 
 }  // namespace
@@ -160,7 +192,7 @@ IoCode ioCodeFromErrno(int error, HostCall call) {
   for (const ErrnoMapping& row : errnoMappings) {
     if (row.error != error) continue;
     switch (call) {
-      case HostCall::open:
+      case HostCall::openExisting:
         return row.open;
       case HostCall::create:
         return row.create;
@@ -173,6 +205,26 @@ IoCode ioCodeFromErrno(int error, HostCall call) {
     }
   }
   return io::generalFailure;
+}
+
+const SystemCalls& systemCalls() {
+  // open and fcntl take their last argument through "...", which a table cannot
+  // point at.
+  static constexpr SystemCalls calls = {
+      [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+      ::close,
+      ::read,
+      ::write,
+      ::pread,
+      ::pwrite,
+      ::stat,
+      ::fstat,
+      ::flock,
+      ::ftruncate,
+      [](int fd, int command, int argument) { return ::fcntl(fd, command, argument); },
+      ::poll,
+  };
+  return calls;
 }
 
 namespace {
@@ -190,7 +242,7 @@ bool localeSpeaksUtf8() {
 
 }  // namespace
 
-PosixHost::PosixHost() {
+PosixHost::PosixHost(const SystemCalls& system) : system_(system) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   // Only a terminal is read by a person; a pipe or a file gets the bytes.
@@ -203,11 +255,12 @@ PosixHost::PosixHost() {
 PosixHost::~PosixHost() = default;
 
 IoCode PosixHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
-  return openFile(name, mode == OpenMode::readWrite ? O_RDWR : O_RDONLY, HostCall::open, file);
+  return openFile(system_, name, mode == OpenMode::readWrite ? O_RDWR : O_RDONLY, HostCall::openExisting,
+                  file);
 }
 
 IoCode PosixHost::create(std::string_view name, FileHandle& file) {
-  return openFile(name, O_RDWR | O_CREAT, HostCall::create, file);
+  return openFile(system_, name, O_RDWR | O_CREAT, HostCall::create, file);
 }
 
 namespace {
@@ -216,7 +269,7 @@ namespace {
 // `size` bytes are in, the end of the file or a failure; standard input hands
 // over what it has at once. A descriptor set non-blocking is waited for.
 template <typename Call>
-Transfer readAll(int descriptor, std::size_t size, Call call) {
+Transfer readAll(const SystemCalls& system, int descriptor, std::size_t size, Call call) {
   answerInterrupt();
   const bool console = descriptor == STDIN_FILENO;
   std::size_t done = 0;
@@ -231,8 +284,9 @@ Transfer readAll(int descriptor, std::size_t size, Call call) {
       }
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
         waitingForInput = console ? 1 : 0;
-        awaitReady(descriptor, POLLIN);
+        const int error = awaitReady(system, descriptor, POLLIN);
         waitingForInput = 0;
+        if (error != 0) return {ioCodeFromErrno(error, HostCall::read), done};
         continue;
       }
       return {ioCodeFromErrno(errno, HostCall::read), done};
@@ -248,7 +302,7 @@ Transfer readAll(int descriptor, std::size_t size, Call call) {
 // Writes through `call` (one write or pwrite of the bytes from `done` on) until
 // all `size` bytes are out or the system takes no more.
 template <typename Call>
-Transfer writeAll(int descriptor, std::size_t size, Call call) {
+Transfer writeAll(const SystemCalls& system, int descriptor, std::size_t size, Call call) {
   answerInterrupt();
   std::size_t done = 0;
   while (done < size) {
@@ -260,7 +314,8 @@ Transfer writeAll(int descriptor, std::size_t size, Call call) {
         continue;
       }
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        awaitReady(descriptor, POLLOUT);
+        if (const int error = awaitReady(system, descriptor, POLLOUT); error != 0)
+          return {ioCodeFromErrno(error, HostCall::write), done};
         continue;
       }
       // A failure after part of the transfer carries its own number, with the
@@ -281,42 +336,44 @@ off_t offsetOf(std::uint32_t position, std::size_t done) {
 
 Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
   const int fd = descriptorOf(file);
-  return readAll(fd, size, [&](std::size_t done) { return ::read(fd, bytes + done, size - done); });
+  return readAll(system_, fd, size,
+                 [&](std::size_t done) { return system_.read(fd, bytes + done, size - done); });
 }
 
 Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
   const int fd = descriptorOf(file);
   if (fd == STDOUT_FILENO && terminalText_ != nullptr) return writeToTerminal(bytes, size);
-  return writeAll(fd, size, [&](std::size_t done) { return ::write(fd, bytes + done, size - done); });
+  return writeAll(system_, fd, size,
+                  [&](std::size_t done) { return system_.write(fd, bytes + done, size - done); });
 }
 
 Transfer PosixHost::writeToTerminal(const std::uint8_t* bytes, std::size_t size) {
   const std::string& text = terminalText_->convert({bytes, size});
-  const Transfer put = writeAll(STDOUT_FILENO, text.size(), [&](std::size_t done) {
-    return ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+  const Transfer put = writeAll(system_, STDOUT_FILENO, text.size(), [&](std::size_t done) {
+    return system_.write(STDOUT_FILENO, text.data() + done, text.size() - done);
   });
   return {put.code, terminalText_->takenFor(put.count)};
 }
 
 Transfer PosixHost::readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) {
   const int fd = descriptorOf(file);
-  return readAll(fd, size, [&](std::size_t done) {
-    return ::pread(fd, bytes + done, size - done, offsetOf(position, done));
+  return readAll(system_, fd, size, [&](std::size_t done) {
+    return system_.pread(fd, bytes + done, size - done, offsetOf(position, done));
   });
 }
 
 Transfer PosixHost::writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
                             std::size_t size) {
   const int fd = descriptorOf(file);
-  return writeAll(fd, size, [&](std::size_t done) {
-    return ::pwrite(fd, bytes + done, size - done, offsetOf(position, done));
+  return writeAll(system_, fd, size, [&](std::size_t done) {
+    return system_.pwrite(fd, bytes + done, size - done, offsetOf(position, done));
   });
 }
 
 IoCode PosixHost::close(FileHandle file) {
   answerInterrupt();
   // No retry on EINTR: the descriptor is released either way on Linux.
-  if (::close(descriptorOf(file)) < 0 && errno != EINTR) return ioCodeFromErrno(errno, HostCall::close);
+  if (system_.close(descriptorOf(file)) < 0 && errno != EINTR) return ioCodeFromErrno(errno, HostCall::close);
   return io::ok;
 }
 
@@ -324,14 +381,17 @@ FileHandle PosixHost::standardInput() { return {STDIN_FILENO}; }
 FileHandle PosixHost::standardOutput() { return {STDOUT_FILENO}; }
 FileHandle PosixHost::standardError() { return {STDERR_FILENO}; }
 
+// A console the system cannot describe is taken for a file: it gets its output
+// in blocks, the same bytes.
 bool PosixHost::isCharacterDevice(FileHandle file) {
   struct stat info;
-  return ::fstat(descriptorOf(file), &info) == 0 && S_ISCHR(info.st_mode);
+  return untilDone([&] { return system_.fstat(descriptorOf(file), &info); }) == 0 && S_ISCHR(info.st_mode);
 }
 
 bool PosixHost::isPipe(FileHandle file) {
   struct stat info;
-  return ::fstat(descriptorOf(file), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+  return untilDone([&] { return system_.fstat(descriptorOf(file), &info); }) == 0 &&
+         (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 
 void PosixHost::watchInterrupt(InterruptHandler handler) {
@@ -351,7 +411,7 @@ void PosixHost::exitProcess(int code) {
   // A lead byte that nothing followed is shown before the run ends.
   if (terminalText_ != nullptr) {
     const std::string& rest = terminalText_->finish();
-    if (!rest.empty() && ::write(STDOUT_FILENO, rest.data(), rest.size()) < 0) {
+    if (!rest.empty() && system_.write(STDOUT_FILENO, rest.data(), rest.size()) < 0) {
       // Nothing is left to report it to.
     }
   }

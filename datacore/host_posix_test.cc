@@ -6,13 +6,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -29,21 +32,25 @@ TEST(ErrnoMapping, GivesTheToolsNumbersByTheKindOfCall) {
     IoCode number;
   };
   const Case cases[] = {
-      {ENOENT, HostCall::open, 2},    {ENOENT, HostCall::create, 3},  {ENOTDIR, HostCall::open, 3},
-      {ELOOP, HostCall::open, 3},     {EMFILE, HostCall::open, 4},    {ENFILE, HostCall::create, 4},
-      {EACCES, HostCall::open, 5},    {EPERM, HostCall::create, 5},   {EISDIR, HostCall::create, 5},
-      {EBUSY, HostCall::create, 5},   {EROFS, HostCall::create, 150}, {ENOSPC, HostCall::write, 101},
-      {EDQUOT, HostCall::write, 101}, {EFBIG, HostCall::write, 101},  {ENOSPC, HostCall::create, 5},
-      {ENOSPC, HostCall::close, 101}, {EDQUOT, HostCall::close, 101}, {EIO, HostCall::read, 162},
-      {EIO, HostCall::close, 162},    {EBADF, HostCall::write, 6},    {EPIPE, HostCall::write, 109},
-      {ENXIO, HostCall::open, 152},   {EINVAL, HostCall::write, 162}, {EOVERFLOW, HostCall::read, 162},
+      {ENOENT, HostCall::openExisting, 2},  {ENOENT, HostCall::create, 3},
+      {ENOTDIR, HostCall::openExisting, 3}, {ELOOP, HostCall::openExisting, 3},
+      {EMFILE, HostCall::openExisting, 4},  {ENFILE, HostCall::create, 4},
+      {EACCES, HostCall::openExisting, 5},  {EPERM, HostCall::create, 5},
+      {EISDIR, HostCall::create, 5},        {EBUSY, HostCall::create, 5},
+      {EROFS, HostCall::create, 150},       {ENOSPC, HostCall::write, 101},
+      {EDQUOT, HostCall::write, 101},       {EFBIG, HostCall::write, 101},
+      {ENOSPC, HostCall::create, 5},        {ENOSPC, HostCall::close, 101},
+      {EDQUOT, HostCall::close, 101},       {EIO, HostCall::read, 162},
+      {EIO, HostCall::close, 162},          {EBADF, HostCall::write, 6},
+      {EPIPE, HostCall::write, 109},        {ENXIO, HostCall::openExisting, 152},
+      {EINVAL, HostCall::write, 162},       {EOVERFLOW, HostCall::read, 162},
   };
   for (const Case& c : cases) EXPECT_EQ(ioCodeFromErrno(c.error, c.call), c.number) << "errno " << c.error;
   // Whatever the system says, the number stays in 2 to 255: 1 is the exit code of
   // a check that found something, never a failure.
   for (int e = 1; e < 200; ++e)
     for (HostCall call :
-         {HostCall::open, HostCall::create, HostCall::read, HostCall::write, HostCall::close}) {
+         {HostCall::openExisting, HostCall::create, HostCall::read, HostCall::write, HostCall::close}) {
       const IoCode number = ioCodeFromErrno(e, call);
       EXPECT_GE(number, 2);
       EXPECT_LE(number, 255);
@@ -108,6 +115,20 @@ TEST_F(PosixHostFiles, OpenRefusesWhatIsNoFile) {
   ASSERT_EQ(::mkfifo("card.dtf", 0666), 0);
   EXPECT_EQ(host.openExisting("card.dtf", OpenMode::readOnly, file), 5);
   EXPECT_EQ(host.create("card.dtf", file), 5);
+  // A socket, which the system will not open at all.
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "group.dtf");
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(host.openExisting("group.dtf", OpenMode::readOnly, file), 5);
+  EXPECT_EQ(host.create("group.dtf", file), 5);
+  ::close(listening);
+  // A character device, which would give bytes for ever.
+  fs::create_symlink("/dev/zero", "map.dat");
+  EXPECT_EQ(host.openExisting("map.dat", OpenMode::readOnly, file), 5);
+  EXPECT_EQ(host.create("map.dat", file), 5);
 }
 
 // Two runs in one folder: a file being read may be read by another run but not
@@ -157,11 +178,12 @@ TEST_F(PosixHostFiles, CreateEmptiesAndTransfersReportTheirCounts) {
 
 TEST_F(PosixHostFiles, AWriteToAFullDeviceIsAShortWrite) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  FileHandle file;
-  ASSERT_EQ(host.openExisting("/dev/full", OpenMode::readWrite, file), 0);
+  // Standard output may be the device, as no file named by a tool may.
+  const int device = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(device, 0);
   const std::uint8_t bytes[4] = {};
-  EXPECT_EQ(host.write(file, bytes, 4).code, 101);
-  host.close(file);
+  EXPECT_EQ(host.write({device}, bytes, 4).code, 101);
+  ::close(device);
 }
 
 // A pipe whose reader stops after `taken` bytes and closes its end.

@@ -227,7 +227,7 @@ IoCode Win32Host::openExisting(std::string_view name, OpenMode mode, FileHandle&
   const bool readWrite = mode == OpenMode::readWrite;
   const DWORD access = readWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   const DWORD share = readWrite ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
-  return openFile(name, access, share, OPEN_EXISTING, HostCall::open, file);
+  return openFile(name, access, share, OPEN_EXISTING, HostCall::openExisting, file);
 }
 
 IoCode Win32Host::create(std::string_view name, FileHandle& file) {

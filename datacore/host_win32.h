@@ -11,11 +11,6 @@
 
 namespace datacore {
 
-// What the failing system call was doing: the same error means different things
-// on a create and on a write (a full disk is a directory that takes no new entry,
-// or a write taken short).
-enum class HostCall { open, create, read, write, close };
-
 // The one table from GetLastError's codes to the tools' numbers. The codes below
 // 100 are the DOS ones, so most come through as they are.
 IoCode ioCodeFromWin32(std::uint32_t error, HostCall call);

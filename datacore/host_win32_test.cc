@@ -39,15 +39,15 @@ void errorMappingGivesTheToolsNumbers() {
   };
   const Case cases[] = {
       {ERROR_SUCCESS, HostCall::close, 0},
-      {ERROR_FILE_NOT_FOUND, HostCall::open, 2},
-      {ERROR_PATH_NOT_FOUND, HostCall::open, 3},
+      {ERROR_FILE_NOT_FOUND, HostCall::openExisting, 2},
+      {ERROR_PATH_NOT_FOUND, HostCall::openExisting, 3},
       {ERROR_PATH_NOT_FOUND, HostCall::create, 3},
       {ERROR_INVALID_NAME, HostCall::create, 3},
-      {ERROR_FILENAME_EXCED_RANGE, HostCall::open, 3},
-      {ERROR_TOO_MANY_OPEN_FILES, HostCall::open, 4},
-      {ERROR_ACCESS_DENIED, HostCall::open, 5},
+      {ERROR_FILENAME_EXCED_RANGE, HostCall::openExisting, 3},
+      {ERROR_TOO_MANY_OPEN_FILES, HostCall::openExisting, 4},
+      {ERROR_ACCESS_DENIED, HostCall::openExisting, 5},
       {ERROR_ACCESS_DENIED, HostCall::create, 5},
-      {ERROR_SHARING_VIOLATION, HostCall::open, 5},
+      {ERROR_SHARING_VIOLATION, HostCall::openExisting, 5},
       {ERROR_LOCK_VIOLATION, HostCall::write, 5},
       {ERROR_CANNOT_MAKE, HostCall::create, 5},
       {ERROR_INVALID_HANDLE, HostCall::write, 6},
@@ -59,7 +59,7 @@ void errorMappingGivesTheToolsNumbers() {
       {ERROR_BROKEN_PIPE, HostCall::write, 109},
       {ERROR_NO_DATA, HostCall::write, 109},
       {ERROR_WRITE_PROTECT, HostCall::create, 150},
-      {ERROR_NOT_READY, HostCall::open, 152},
+      {ERROR_NOT_READY, HostCall::openExisting, 152},
       {ERROR_CRC, HostCall::read, 154},
       {ERROR_GEN_FAILURE, HostCall::read, 162},
       {ERROR_IO_DEVICE, HostCall::read, 162},
@@ -73,7 +73,7 @@ void errorMappingGivesTheToolsNumbers() {
   // Whatever the system says, the number stays in 2 to 255: 1 is the exit code of
   // a check that found something, never a failure.
   for (DWORD error = 1; error < 20000; ++error)
-    for (HostCall call : {HostCall::open, HostCall::create, HostCall::write}) {
+    for (HostCall call : {HostCall::openExisting, HostCall::create, HostCall::write}) {
       const IoCode number = ioCodeFromWin32(error, call);
       if (number < 2 || number > 255) std::printf("  error %lu:\n", static_cast<unsigned long>(error));
       EXPECT_TRUE(number >= 2 && number <= 255);

@@ -3,10 +3,8 @@
 #include <cassert>
 #include <cstdlib>
 #include <optional>
-#include <string>
 
 #include "datacore/console.h"
-#include "datacore/run_failure.h"
 #include "datacore/text_file.h"
 
 namespace datacore {
@@ -17,8 +15,13 @@ struct RunState {
   explicit RunState(Host& runOn) : host(runOn) {
     const FileHandle in = host.standardInput();
     const FileHandle out = host.standardOutput();
-    consoleInput.attach(in, false, host.isCharacterDevice(in), false);
-    consoleOutput.attach(out, true, host.isCharacterDevice(out), host.isPipe(out));
+    // Standard input that is no terminal may hand over less than a block at any
+    // time, as a pipe does, whatever it is.
+    consoleInput.attachForReading(in, host.isCharacterDevice(in) ? TextFile::Peer::device
+                                                                  : TextFile::Peer::stream);
+    consoleOutput.attachForWriting(out, host.isCharacterDevice(out) ? TextFile::Peer::device
+                                        : host.isPipe(out)          ? TextFile::Peer::stream
+                                                                    : TextFile::Peer::file);
   }
 
   Host& host;
@@ -63,23 +66,6 @@ void finishRun(int exitCode) {
   endProcess(exitCode);
 }
 
-void IoFailure(IoCode number, SourcePlace where) {
-  RunState& current = state();
-  current.consoleOutput.handOverQuietly();
-  // The message goes straight to the host: the console file may be the very
-  // thing that failed, and a failure here has nowhere left to be reported.
-  const std::string message = failureMessage(number, locationOf(where));
-  current.host.write(current.host.standardOutput(), reinterpret_cast<const std::uint8_t*>(message.data()),
-                     message.size());
-  endProcess(number);
-}
-
-IoCode takeIoResult() {
-  const IoCode code = state().pendingIoCode;
-  state().pendingIoCode = io::ok;
-  return code;
-}
-
-void setPendingIoCode(IoCode code) { state().pendingIoCode = code; }
+IoCode& pendingIoCode() { return state().pendingIoCode; }
 
 }  // namespace datacore

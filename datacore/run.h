@@ -22,6 +22,10 @@ Host& runHost();
 // Ends the process through the host with the exit code.
 [[noreturn]] void endProcess(int code);
 
+// The run's one pending I/O code, which a guarded create sets and takeIoResult
+// takes (run_failure.h).
+IoCode& pendingIoCode();
+
 // Forgets the run, so that no file operation can reach its host any more. A
 // process never needs it; a test that ran a tool on a host of its own does.
 void dropRun();

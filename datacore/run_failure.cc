@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "datacore/console.h"
+#include "datacore/run.h"
+
 namespace datacore {
 
 std::uint16_t sourceSegment(std::string_view path) {
@@ -26,5 +29,23 @@ std::string failureMessage(IoCode number, Location where) {
                 static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
   return text;
 }
+
+void IoFailure(IoCode number, SourcePlace where) {
+  consoleOutput().handOverQuietly();
+  // The message goes straight to the host: the console file may be the very
+  // thing that failed, and a failure here has nowhere left to be reported.
+  const std::string message = failureMessage(number, locationOf(where));
+  Host& host = runHost();
+  host.write(host.standardOutput(), reinterpret_cast<const std::uint8_t*>(message.data()), message.size());
+  endProcess(number);
+}
+
+IoCode takeIoResult() {
+  const IoCode code = pendingIoCode();
+  pendingIoCode() = io::ok;
+  return code;
+}
+
+void setPendingIoCode(IoCode code) { pendingIoCode() = code; }
 
 }  // namespace datacore

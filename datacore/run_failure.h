@@ -40,14 +40,20 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/card_data.cc", 0x1009},
     {"datacore/host_posix.cc", 0x100A},
     {"datacore/host_win32.cc", 0x100B},  // the host of the Windows build
-    {"datacore/cp932_to_utf8.cc", 0x100F},  // the POSIX host's terminal text
     {"datacore/command_line.cc", 0x100C},
+    {"datacore/data_lines.cc", 0x100D},
+    {"datacore/line_cutting.cc", 0x100E},
+    {"datacore/cp932_to_utf8.cc", 0x100F},  // the POSIX host's terminal text
     {"datainit/main.cc", 0x2001},
     {"datainit/builder_run.cc", 0x2002},
     {"datainit/player_master.cc", 0x2003},
     {"datainit/builder_steps.cc", 0x2004},
     {"datainit/source_check.cc", 0x2005},
     {"datainit/check_run.cc", 0x2006},
+    {"datainit/editor_positions.cc", 0x2007},
+    {"datainit/findings.cc", 0x2008},
+    {"datainit/line_check.cc", 0x2009},
+    {"datainit/source_encoding.cc", 0x200A},
     {"datarestore/main.cc", 0x3001},
     {"datarestore/exporter_run.cc", 0x3002},
     {"datarestore/restore_steps.cc", 0x3003},

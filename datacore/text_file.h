@@ -15,15 +15,47 @@
 #include <string_view>
 
 #include "datacore/host.h"
+#include "datacore/line_cutting.h"
 #include "datacore/short_string.h"
 #include "datacore/source_place.h"
 
 namespace datacore {
 
+// How a line read lies in its file, for a reader that points into the file.
+enum class LineEnd { crLf, cr, lf, endOfText, endOfFile };
+
+struct LineShape {
+  std::uint64_t start = 0;   // the offset of the line's first byte
+  std::uint64_t length = 0;  // its bytes before the line end, those past the 255 kept included
+  std::uint64_t lineFeeds = 0;         // lone LFs among them, each of which an editor shows as a line end
+  std::uint64_t afterLastLineFeed = 0;  // the bytes after the last of them (all of them without one)
+  LineEnd end = LineEnd::endOfFile;
+  bool pastEnd = false;  // read past the end of the text: the empty line stands for nothing
+};
+
+// Told of every line a TextFile reads, with its shape.
+class LineWatcher {
+ public:
+  // A lone LF at byte `index` of the line being read (from 0), as it is met.
+  virtual void lineFeedAt(std::uint64_t index) = 0;
+  // The line is read.
+  virtual void lineRead(const Text& line, const LineShape& shape) = 0;
+
+ protected:
+  ~LineWatcher() = default;
+};
+
 class TextFile {
  public:
   using Where = SourcePlace;
   static constexpr std::size_t bufferSize = 128;
+
+  // What takes or gives the bytes of a handle the host keeps open.
+  enum class Peer {
+    file,    // a file: written in whole blocks
+    device,  // a terminal or the null device: every write handed over at once, typed lines end in LF
+    stream,  // a pipe or a socket: every write passed on as it comes, a short take is a failure
+  };
 
   TextFile() = default;
   TextFile(const TextFile&) = delete;
@@ -36,7 +68,8 @@ class TextFile {
   void create(std::string_view name);
 
   // Puts the file on a handle the host keeps open (standard input or output).
-  void attach(FileHandle file, bool forWriting, bool characterDevice, bool pipe);
+  void attachForReading(FileHandle file, Peer peer);
+  void attachForWriting(FileHandle file, Peer peer);
 
   // The next line without its line end, at most 255 bytes (the rest of a longer
   // line is skipped). CR and CR LF end a line, a lone LF is an ordinary byte, and
@@ -46,7 +79,21 @@ class TextFile {
 
   // Whether the last readLine met the end of the readable text before any byte of
   // a line, so that its empty line stands for nothing in the file.
-  bool readPastEnd() const { return readPastEnd_; }
+  bool readPastEnd() const { return reading_.pastEnd; }
+
+  // From now on `watcher` is told of every line read, with its shape (nullptr: no one).
+  void watchLines(LineWatcher* watcher) { reading_.watcher = watcher; }
+
+  // What the file holds from the end of its readable text on, which no line
+  // reading ever gives: the bytes after a 0x1A byte (none when the text ended
+  // with the file), and whether they are only blanks, line ends and 0x1A bytes.
+  // Reads them all, a block at a time; readLine gives empty lines after it.
+  struct Rest {
+    bool marked = false;  // the text ended at a 0x1A byte
+    std::uint64_t bytes = 0;
+    bool onlyLineEnds = true;
+  };
+  Rest readRest(Where where = Where::current());
 
   // Append the bytes (and CR LF). Not open for writing: 105; taken short: 101.
   void write(std::string_view bytes, Where where = Where::current());
@@ -61,35 +108,50 @@ class TextFile {
  private:
   enum class State { notOpen, reading, writing };
 
-  void append(std::string_view bytes, Where where);
-  void handOver(Where where);
-  // A pipe: writes the buffered bytes not yet passed on, keeping its outcome for
-  // the handover of the block.
-  void passOn();
+  void reset(State state, FileHandle file, Peer peer);
+
+  // Reading.
+  // Reads the next block into the buffer; false at the end of the file.
+  bool fetchBlock(Where where);
   // The next unread byte, fetching a block when needed; -1 at the end of the text.
   int peekByte(Where where);
-  // Where the run of line bytes from the next unread one ends in the buffer: at
-  // a line end, a 0x1A byte or the end of the bytes read.
-  std::size_t lineRunEnd() const;
-  void reset(State state, FileHandle file, bool characterDevice);
+  // Takes the line's bytes up to its line end into `line`, noting its shape.
+  void takeLineBytes(Text& line, LineShape& shape, Where where);
+  void takeLineEnd(LineShape& shape, int stop, Where where);
+  // Tells the watcher of the lone LFs among `length` bytes of the line at `run`.
+  void noteLineFeeds(const std::uint8_t* run, std::size_t length, LineShape& shape);
+
+  // Writing.
+  void append(std::string_view bytes, Where where);
+  void handOver(Where where);
+  // A stream: writes the buffered bytes not yet passed on, keeping its outcome for
+  // the handover of the block.
+  void passOn();
 
   State state_ = State::notOpen;
+  Peer peer_ = Peer::file;
   FileHandle file_;
-  bool characterDevice_ = false;
   std::array<std::uint8_t, bufferSize> buffer_{};
-  std::size_t used_ = 0;    // bytes in the buffer
-  std::size_t next_ = 0;    // reading: the next byte to take
-  bool textEnded_ = false;  // reading: the end of the file or a 0x1A byte was met
-  // reading a file opened by name, whose block short of the buffer is its last
-  // (host.h); the console may hand over less at any time.
-  bool shortBlockEnds_ = false;
-  bool lastBlock_ = false;  // reading: the buffer holds the file's last block
-  bool readPastEnd_ = false;
-  bool dropLineFeed_ = false;  // reading a device: an LF may still follow the last CR
-  bool pipe_ = false;
-  std::size_t passed_ = 0;       // a pipe: the buffered bytes already written
-  IoCode passFailure_ = io::ok;  // a pipe: the first failure since the last block
-  bool passStopped_ = false;     // a pipe: failed or taken short; the block is passed on no more
+  std::size_t used_ = 0;  // bytes in the buffer
+
+  struct Reading {
+    std::size_t next = 0;        // the next byte of the buffer to take
+    std::uint64_t consumed = 0;  // the file's bytes before the buffer
+    // A file's block short of the buffer is its last (host.h): no read is made to
+    // learn what that block already told. The console may hand over less at any time.
+    bool lastBlock = false;
+    bool textEnded = false;      // the end of the file or a 0x1A byte was met
+    bool endedAtMark = false;    // it was a 0x1A byte
+    bool pastEnd = false;        // the last line stood for nothing
+    bool dropLineFeed = false;   // a device: an LF may still follow the last CR
+    LineWatcher* watcher = nullptr;
+  } reading_;
+
+  struct Passing {
+    std::size_t passed = 0;       // the buffered bytes already written
+    IoCode failure = io::ok;      // the first failure since the last block
+    bool stopped = false;         // failed or taken short: the block is passed on no more
+  } passing_;
 };
 
 }  // namespace datacore

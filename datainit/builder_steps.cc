@@ -1,11 +1,10 @@
 #include "datainit/builder_steps.h"
 
 #include <cstdint>
-#include <limits>
 
 #include "datacore/card_data.h"
 #include "datacore/console_dialogue.h"
-#include "datacore/field_codec.h"
+#include "datacore/data_lines.h"
 #include "datacore/group_data.h"
 #include "datacore/map_data.h"
 #include "datacore/record_file.h"
@@ -17,19 +16,20 @@ namespace datainit {
 
 using namespace datacore;
 
-namespace {
-
-// The next line that is not a comment line. Past the end of the source this is
-// the empty line, which is a data line. A failing read stops the run at the
-// caller's place.
-Text nextDataLine(TextFile& source, SourcePlace where = SourcePlace::current()) {
-  for (;;) {
-    const Text line = source.readLine(where);
-    if (!isCommentLine(line)) return line;
-  }
-}
-
-}  // namespace
+// Each step reads its source through the walk that the source check takes too
+// (data_lines.h): comment lines passed over wherever they stand, the data lines
+// in order, and past the end of the text the empty line.
+//
+// Every call that can stop the run stands on a line of its own, and a failure
+// names that line: the steps keep their lines where they stand, so that a
+// location reported once means the same call in every later version.
+//
+// The card step stops at the first line that is no card: its end line, the end
+// of the text (a list without its end line), or a card past the 32767 that the
+// card header can count, where the run stops with 201 before it writes anything
+// for that line. The map and group steps read no line past the last record they
+// store: the lines after the 51st or the 13th data line are never read, and
+// neither are those after the card list's end.
 
 void buildMapData() {
   announceStep("map data initializing");
@@ -83,15 +83,15 @@ void buildCardData() {
   else
     reportWriteError();  // the loop runs on; its first seek or the close stops the run
   std::int16_t cardNumber = 1;
-  for (;;) {
-    const Text line = nextDataLine(cardDtf);
+  for (CardList cards(cardDtf);;) {
+    const CardListLine line = cards.next();
     // A list without its end line ends where the text ends: the empty lines read
     // past the end stand for no card.
-    if (isCardEndLine(line) || cardDtf.readPastEnd()) break;
+    if (line.role == CardLineRole::endLine || line.role == CardLineRole::endOfText) break;
     // The header counts cards in 16 signed bits. Rather than wrap to a negative
     // record number, the run stops with every card so far written and counted.
-    if (header.type == std::numeric_limits<std::int16_t>::max()) IoFailure(io::rangeError);
-    const CardRecord card = parseCardLine(line);
+    if (line.role == CardLineRole::overCount) IoFailure(io::rangeError);
+    const CardRecord card = parseCardLine(line.text);
     cardDat.seekRecord(cardNumber);
     cardDat.writeRecord(encodeCardRecord(card));
     // The header is rewritten after every card, so that a stopped run leaves a

@@ -1,14 +1,11 @@
 #include "datainit/check_run.h"
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <string>
 
 #include "datacore/console.h"
-#include "datacore/host.h"
-#include "datacore/run.h"
-#include "datacore/run_failure.h"
 #include "datacore/source_place.h"
+#include "datacore/text_file.h"
 #include "datainit/source_check.h"
 
 namespace datainit {
@@ -17,74 +14,68 @@ using namespace datacore;
 
 namespace {
 
-// A source file read whole through the host. Each operation that can stop the
-// run takes the caller's place, so that each has a location of its own.
-class SourceBytes {
+// Writes a source's findings to the console as they are found, and counts them.
+// A failing write stops the run at the place that made the report.
+class ConsoleReport final : public CheckListener {
  public:
-  void open(std::string_view name, SourcePlace where = SourcePlace::current()) {
-    const IoCode code = runHost().openExisting(name, OpenMode::readOnly, file_);
-    if (code != io::ok) IoFailure(code, where);
-  }
+  explicit ConsoleReport(Source source, SourcePlace where = SourcePlace::current())
+      : source_(source), where_(where) {}
 
-  std::string readAll(SourcePlace where = SourcePlace::current()) {
-    std::string bytes;
-    std::array<std::uint8_t, 4096> block;
-    for (;;) {
-      const Transfer got = runHost().read(file_, block.data(), block.size());
-      if (got.code != io::ok) IoFailure(got.code, where);
-      if (got.count == 0) return bytes;
-      bytes.append(reinterpret_cast<const char*>(block.data()), got.count);
-    }
+  void finding(const Finding& finding) override {
+    consoleOutput().writeLine(findingLine(sourceFileName(source_), finding), where_);
+    ++count;
   }
+  void stored(std::size_t, std::string_view) override {}
 
-  void close(SourcePlace where = SourcePlace::current()) {
-    const IoCode code = runHost().close(file_);
-    if (code != io::ok) IoFailure(code, where);
-  }
+  std::size_t count = 0;
 
  private:
-  FileHandle file_;
+  Source source_;
+  SourcePlace where_;
 };
-
-// Writes the source's findings; gives their number.
-std::size_t report(Source source, const std::string& bytes, SourcePlace where = SourcePlace::current()) {
-  const std::vector<Finding> findings = checkSource(source, bytes);
-  for (const Finding& finding : findings)
-    consoleOutput().writeLine(findingLine(sourceFileName(source), finding), where);
-  return findings.size();
-}
 
 }  // namespace
 
+// Each source is read twice, first for its encoding, then for the check; each
+// call that can stop the run stands on a line of its own.
 int runSourceCheck() {
-  SourceBytes mapDtf;
-  mapDtf.open("map.dtf");
-  const std::string mapBytes = mapDtf.readAll();
+  TextFile mapDtf;
+  mapDtf.openForReading("map.dtf");
+  const SourceJudgement mapJudgement = judgeSource(Source::map, mapDtf);
   mapDtf.close();
-  const std::size_t inMap = report(Source::map, mapBytes);
+  ConsoleReport inMap(Source::map);
+  mapDtf.openForReading("map.dtf");
+  checkSource(Source::map, mapJudgement, mapDtf, inMap);
+  mapDtf.close();
 
-  SourceBytes groupDtf;
-  groupDtf.open("group.dtf");
-  const std::string groupBytes = groupDtf.readAll();
+  TextFile groupDtf;
+  groupDtf.openForReading("group.dtf");
+  const SourceJudgement groupJudgement = judgeSource(Source::group, groupDtf);
   groupDtf.close();
-  const std::size_t inGroup = report(Source::group, groupBytes);
+  ConsoleReport inGroup(Source::group);
+  groupDtf.openForReading("group.dtf");
+  checkSource(Source::group, groupJudgement, groupDtf, inGroup);
+  groupDtf.close();
 
-  SourceBytes cardDtf;
-  cardDtf.open("card.dtf");
-  const std::string cardBytes = cardDtf.readAll();
+  TextFile cardDtf;
+  cardDtf.openForReading("card.dtf");
+  const SourceJudgement cardJudgement = judgeSource(Source::card, cardDtf);
   cardDtf.close();
-  const std::size_t inCard = report(Source::card, cardBytes);
+  ConsoleReport inCard(Source::card);
+  cardDtf.openForReading("card.dtf");
+  checkSource(Source::card, cardJudgement, cardDtf, inCard);
+  cardDtf.close();
 
-  const std::size_t total = inMap + inGroup + inCard;
+  const std::size_t total = inMap.count + inGroup.count + inCard.count;
   if (total == 0) {
     consoleOutput().writeLine(
         "datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines say");
     return 0;
   }
   consoleOutput().writeLine("datainit --check: " + std::to_string(total) +
-                            (total == 1 ? " finding" : " findings") + " (map.dtf " + std::to_string(inMap) +
-                            ", group.dtf " + std::to_string(inGroup) + ", card.dtf " +
-                            std::to_string(inCard) + "); nothing was written");
+                            (total == 1 ? " finding" : " findings") + " (map.dtf " + std::to_string(inMap.count) +
+                            ", group.dtf " + std::to_string(inGroup.count) + ", card.dtf " +
+                            std::to_string(inCard.count) + "); nothing was written");
   return 1;
 }
 

@@ -59,14 +59,17 @@ TEST(CheckRun, ReportsEachFindingThenASummaryAndOnlyReads) {
   EXPECT_EQ(found.exitCode, 1);
   EXPECT_EQ(
       found.output,
-      "map.dtf:3:22: the initial value (columns 22-23) '2x' does not read as a number: a build stores 0 "
+      "map.dtf:3:22: C302: the initial value (columns 22-23) '2x' does not read as a number: a build stores 0 "
       "[32 78]\r\n"
-      "card.dtf:2:1: the card list has no end line (// in column 1): a build ends it here, after 1 card\r\n"
+      "card.dtf:2:1: C108: the card list has no end line (// in column 1): a build ends it here, after 1 card\r\n"
       "datainit --check: 2 findings (map.dtf 1, group.dtf 0, card.dtf 1); nothing was written\r\n");
 
   for (const CheckRun& run : {passed, found})
-    EXPECT_EQ(run.log, (std::vector<std::string>{"open map.dtf r", "close map.dtf", "open group.dtf r",
-                                                 "close group.dtf", "open card.dtf r", "close card.dtf"}));
+    // Each source read twice: for its encoding, then for the check.
+    EXPECT_EQ(run.log, (std::vector<std::string>{"open map.dtf r", "close map.dtf", "open map.dtf r",
+                                                 "close map.dtf", "open group.dtf r", "close group.dtf",
+                                                 "open group.dtf r", "close group.dtf", "open card.dtf r",
+                                                 "close card.dtf", "open card.dtf r", "close card.dtf"}));
 }
 
 TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
@@ -79,9 +82,14 @@ TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
     host.outputIsDevice = true;
   };
   const auto placeOf = [](const FaultedRun& run) {
-    // The console lines are told apart by what they say.
+    // The console lines are told apart by what the line that stopped says: its
+    // file, or the summary. (A long line takes more than one write.)
     if (run.call.name != "<stdout>") return describe(run.call);
-    return run.nth == 4 ? std::string("the summary") : "the findings of file " + std::to_string(run.nth);
+    std::string before = run.output.substr(0, run.output.find("Runtime error"));
+    if (before.ends_with("\r\n")) before.resize(before.size() - 2);
+    const std::size_t lineStart = before.rfind("\r\n");
+    const std::string line = lineStart == std::string::npos ? before : before.substr(lineStart + 2);
+    return "the line of " + line.substr(0, line.find(':'));
   };
   std::size_t places = 0;
   EXPECT_TRUE(datacore::testing::everyPlaceHasALocationOfItsOwn(

@@ -1,14 +1,18 @@
 #include "datainit/source_check.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "datacore/card_data.h"
+#include "datacore/data_lines.h"
 #include "datacore/field_codec.h"
 #include "datacore/field_layout.h"
 #include "datacore/group_data.h"
 #include "datacore/map_data.h"
+#include "datainit/editor_positions.h"
+#include "datainit/line_check.h"
 
 namespace datainit {
 
@@ -16,684 +20,438 @@ using namespace datacore;
 
 namespace {
 
-constexpr char cr = '\r';
-constexpr char lf = '\n';
-constexpr char endOfText = '\x1A';
-constexpr char blank = ' ';
+std::string decimal(std::uint64_t n) { return std::to_string(n); }
 
-std::uint8_t byteAt(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
+std::string plural(std::uint64_t n, const std::string& one) { return decimal(n) + " " + one + (n == 1 ? "" : "s"); }
 
 bool isBlank(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == blank; });
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' '; });
 }
 
-std::string decimal(std::size_t n) { return std::to_string(n); }
+int dataLinesOf(Source source) { return source == Source::map ? mapRecordCount : groupRecordCount; }
 
-std::string columns(const FieldLayout& field) {
-  return "columns " + decimal(field.first) + "-" + decimal(field.last());
+template <std::size_t Size>
+std::string_view bytesOf(const std::array<std::uint8_t, Size>& record) {
+  return {reinterpret_cast<const char*>(record.data()), Size};
 }
 
-// The bytes in quotes when they are all printable ASCII, else nothing: the
-// hexadecimal beside every message shows them either way.
-std::string quoted(std::string_view bytes) {
-  const bool printable =
-      std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-  return printable ? " '" + std::string(bytes) + "'" : "";
-}
-
-// ---- Encodings -------------------------------------------------------------
-
-enum class Encoding { shiftJis, utf8 };
-
-bool inRange(std::uint8_t b, std::uint8_t low, std::uint8_t high) { return b >= low && b <= high; }
-
-// The length of the character that begins at `at`, or 0 when no character of
-// the encoding begins there.
-std::size_t characterLength(std::string_view bytes, std::size_t at, Encoding encoding) {
-  const std::uint8_t b = byteAt(bytes, at);
-  if (b < 0x80) return 1;
-  const auto follows = [&](std::size_t i, std::uint8_t low, std::uint8_t high) {
-    return at + i < bytes.size() && inRange(byteAt(bytes, at + i), low, high);
-  };
-  if (encoding == Encoding::shiftJis) {
-    if (inRange(b, 0xA1, 0xDF)) return 1;  // a half-width katakana
-    const bool lead = inRange(b, 0x81, 0x9F) || inRange(b, 0xE0, 0xFC);
-    return lead && (follows(1, 0x40, 0x7E) || follows(1, 0x80, 0xFC)) ? 2 : 0;
-  }
-  std::size_t length = 0;
-  std::uint8_t low = 0x80, high = 0xBF;  // the second byte's range
-  if (inRange(b, 0xC2, 0xDF)) {
-    length = 2;
-  } else if (inRange(b, 0xE0, 0xEF)) {
-    length = 3;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
-  } else if (inRange(b, 0xF0, 0xF4)) {
-    length = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (!follows(1, low, high)) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (!follows(i, 0x80, 0xBF)) return 0;
-  return length;
-}
-
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-// Shift_JIS text is almost never valid UTF-8 throughout, while UTF-8 text is often
-// valid Shift_JIS byte for byte; so the file is judged as a whole: it reads as
-// UTF-8 when it begins with a byte order mark, or when it holds characters of
-// more than one byte and every byte over 0x7F belongs to one.
-Encoding judgeEncoding(std::string_view text) {
-  if (text.starts_with(byteOrderMark)) return Encoding::utf8;
-  std::size_t multiByte = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = characterLength(text, at, Encoding::utf8);
-    if (length == 0) return Encoding::shiftJis;
-    if (length > 1) ++multiByte;
-    at += length;
-  }
-  return multiByte > 0 ? Encoding::utf8 : Encoding::shiftJis;
-}
-
-// How the bytes of a line fall into characters, read from its first byte on.
-struct Characters {
-  std::vector<bool> starts;   // by byte, and one more for the end of the line
-  std::vector<bool> invalid;  // by byte: no character of the encoding begins there
-};
-
-Characters charactersOf(std::string_view line, Encoding encoding) {
-  Characters characters{std::vector<bool>(line.size() + 1, false), std::vector<bool>(line.size(), false)};
-  characters.starts[line.size()] = true;
-  for (std::size_t at = 0; at < line.size();) {
-    std::size_t length = characterLength(line, at, encoding);
-    characters.starts[at] = true;
-    if (length == 0) {
-      characters.invalid[at] = true;
-      length = 1;
-    }
-    at += length;
-  }
-  return characters;
-}
-
-// ---- Where a byte stands for an editor --------------------------------------
-
-class EditorLines {
- public:
-  explicit EditorLines(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-      const bool crLf = bytes[at] == cr && at + 1 < bytes.size() && bytes[at + 1] == lf;
-      if ((bytes[at] == cr && !crLf) || bytes[at] == lf) starts_.push_back(at + 1);
-    }
-  }
-
-  // The line and column of the byte at `offset`.
-  std::pair<std::size_t, std::size_t> place(std::size_t offset) const {
-    const auto line = std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin();
-    return {static_cast<std::size_t>(line), offset - starts_[line - 1] + 1};
-  }
-
- private:
-  std::vector<std::size_t> starts_{0};
-};
-
-// ---- What a build stores from a data line -----------------------------------
-
-struct StoredField {
-  FieldLayout layout;
-  std::int32_t number = 0;
-  Text text;
-};
-
-// The fields of the line, in column order, with what the build's own parser
-// makes of each.
-std::vector<StoredField> storedFields(Source source, const Text& line) {
+// What a build stores for a data line of the source, as record bytes.
+std::string storedRecord(Source source, const Text& line) {
   switch (source) {
-    case Source::map: {
-      const MapRecord place = parseMapLine(line);
-      return {{mapGroupField, place.groupNumber, {}},
-              {mapNameField, 0, place.name},
-              {mapValueField, place.initialValue, {}}};
-    }
-    case Source::group: {
-      const GroupRecord group = parseGroupLine(line);
-      return {{groupNameField, 0, group.name}, {groupValueField, group.value, {}}};
-    }
-    case Source::card: {
-      const CardRecord card = parseCardLine(line);
-      return {{cardTypeField, card.type, {}},
-              {cardP1Field, card.p1, {}},
-              {cardP2Field, card.p2, {}},
-              {cardP3Field, card.p3, {}},
-              {cardMessageField, 0, card.message}};
-    }
+    case Source::map:
+      return std::string(bytesOf(encodeMapRecord(parseMapLine(line))));
+    case Source::group:
+      return std::string(bytesOf(encodeGroupRecord(parseGroupLine(line))));
+    case Source::card:
+      return std::string(bytesOf(encodeCardRecord(parseCardLine(line))));
   }
   return {};
 }
 
-struct SourceShape {
-  const char* record;  // "place", "group", "card"
-  int dataLines;       // 0: as many as the list holds
+// How a build's walk over a source ended.
+struct BuildRead {
+  int dataLines = 0;     // taken as records (cards for a card list)
+  bool textEnded = false;  // the walk met the end of the text
+  CardLineRole cardEnd = CardLineRole::card;
+  Text endLine;  // the card list's end line, when it ended at one
 };
 
-SourceShape shapeOf(Source source) {
-  switch (source) {
-    case Source::map:
-      return {"place", mapRecordCount};
-    case Source::group:
-      return {"group", groupRecordCount};
-    case Source::card:
-      return {"card", 0};
+// The data lines a build takes from the source, through the build's own walk,
+// each given to `dataLine`; the lines read past the end of the text are not.
+BuildRead readAsABuild(Source source, TextFile& file, const std::function<void(const Text&)>& dataLine,
+                       SourcePlace where) {
+  BuildRead read;
+  if (source == Source::card) {
+    CardList cards(file);
+    for (;;) {
+      const CardListLine line = cards.next(where);
+      if (line.role != CardLineRole::card) {
+        read.cardEnd = line.role;
+        read.endLine = line.text;
+        read.textEnded = line.role == CardLineRole::endOfText;
+        return read;
+      }
+      dataLine(line.text);
+      ++read.dataLines;
+    }
   }
-  return {"", 0};
+  while (read.dataLines < dataLinesOf(source)) {
+    const Text line = nextDataLine(file, where);
+    if (file.readPastEnd()) {
+      read.textEnded = true;
+      return read;
+    }
+    dataLine(line);
+    ++read.dataLines;
+  }
+  return read;
 }
 
-// Shift_JIS full-width digits are 82 4F to 82 58.
-bool holdsFullWidthDigit(std::string_view bytes) {
-  for (std::size_t at = 0; at + 1 < bytes.size(); ++at)
-    if (byteAt(bytes, at) == 0x82 && inRange(byteAt(bytes, at + 1), 0x4F, 0x58)) return true;
-  return false;
-}
-
-// A byte as a message names it.
-std::string byteName(char c) {
-  if (c == '\t') return "a tab";
-  if (c > 0x20 && c < 0x7F) return "'" + std::string(1, c) + "'";
-  return "a byte";
-}
-
-// How far after the last number of a line its number may have been pushed.
-constexpr std::size_t lookPastLastNumber = 4;
-
-bool isNumberByte(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-// ---- The check --------------------------------------------------------------
-
-class Checker {
+// The first reading: the encoding, and what spoils the whole file.
+class SourceJudge final : public LineWatcher {
  public:
-  Checker(Source source, std::string_view bytes)
-      : source_(source),
-        bytes_(bytes),
-        lines_(bytes),
-        text_(bytes.substr(0, lines_.textEnd())),
-        encoding_(judgeEncoding(text_)),
-        editor_(bytes) {}
+  void lineFeedAt(std::uint64_t) override {}
+  void lineRead(const Text& line, const LineShape& shape) override {
+    if (shape.pastEnd) return;
+    const std::string_view bytes = line.view();
+    if (shape.start == 0) {
+      firstBytes_ = bytes.substr(0, 2);
+    }
+    encoding_.take(bytes, shape.length > line.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      if (bytes[i] == '\0') ++((shape.start + i) % 2 == 0 ? nulsEven_ : nulsOdd_);
+    seen_ += bytes.size();
+    lineFeeds_ += shape.lineFeeds;
+    if (shape.end == LineEnd::cr || shape.end == LineEnd::crLf) carriageReturns_ = true;
+  }
 
-  std::vector<Finding> run() {
-    if (source_ == Source::card)
-      readCardList();
-    else
-      readDataLines();
-    checkLineEnds();
-    if (readEnd_ >= text_.size()) checkEndOfText();
-    std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-      return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
-    return std::move(findings_);
+  SourceJudgement judgement() const {
+    SourceJudgement judged;
+    judged.encoding = encoding_.encoding();
+    const bool littleMark = firstBytes_ == "\xFF\xFE", bigMark = firstBytes_ == "\xFE\xFF";
+    // Text of UTF-16 has a NUL byte beside every ASCII character; Shift_JIS text
+    // has none.
+    const std::uint64_t nuls = nulsEven_ + nulsOdd_;
+    if (littleMark || bigMark || (seen_ >= 8 && nuls * 4 >= seen_)) {
+      judged.cause = SourceJudgement::Cause::utf16;
+      judged.byteOrderMark = littleMark || bigMark;
+      judged.littleEndian = littleMark || (!bigMark && nulsOdd_ >= nulsEven_);
+    } else if (!carriageReturns_ && lineFeeds_ >= 2) {
+      judged.cause = SourceJudgement::Cause::lineFeeds;
+    } else if (judged.encoding == Encoding::utf8) {
+      judged.cause = SourceJudgement::Cause::utf8;
+      judged.byteOrderMark = encoding_.markedUtf8();
+    }
+    return judged;
   }
 
  private:
-  void add(FindingKind kind, std::size_t offset, std::string message, std::string_view bytes = {}) {
-    const auto [line, column] = editor_.place(offset);
-    findings_.push_back({kind, line, column, std::move(message), std::string(bytes)});
+  EncodingJudge encoding_;
+  std::string firstBytes_;
+  std::uint64_t nulsEven_ = 0, nulsOdd_ = 0, seen_ = 0, lineFeeds_ = 0;
+  bool carriageReturns_ = false;
+};
+
+// The one finding for a cause that spoils the whole file, at its start.
+Finding fileWideFinding(const SourceJudgement& judged) {
+  using Cause = SourceJudgement::Cause;
+  const std::string mark = judged.byteOrderMark ? ", with a byte order mark" : "";
+  switch (judged.cause) {
+    case Cause::utf16:
+      return {FindingKind::utf16File, 1, 1,
+              std::string("the file is saved as UTF-16 (") + (judged.littleEndian ? "little" : "big") +
+                  "-endian" + mark +
+                  "): a build reads its bytes as Shift_JIS, so none of its lines reads as written; save it as "
+                  "Shift_JIS",
+              ""};
+    case Cause::lineFeeds:
+      return {FindingKind::lineFeedsOnly, 1, 1,
+              "the file has LF line ends throughout: a build ends a line only at a CR, so the whole file is "
+              "one line to it, from which it takes at most one record; save it with CR LF line ends",
+              ""};
+    case Cause::utf8:
+      return {FindingKind::utf8File, 1, 1,
+              "the file is saved as UTF-8" + mark +
+                  ": a build stores its names and messages as UTF-8 bytes, which the game shows as other "
+                  "characters, and every character of more than one byte pushes the columns after it; save it "
+                  "as Shift_JIS",
+              ""};
+    case Cause::none:
+      break;
+  }
+  return {};
+}
+
+bool holdsHighBytes(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Follows the file line by line as it is read, and hands the listener each
+// line's findings in the order of their places, once the line is done.
+class SourceChecker final : public LineWatcher {
+ public:
+  SourceChecker(Source source, const SourceJudgement& judged, CheckListener& listener)
+      : source_(source), judged_(judged), listener_(listener) {
+    if (judged.cause != SourceJudgement::Cause::none) listener_.finding(fileWideFinding(judged));
   }
 
-  // A map or group file: a fixed number of data lines, then nothing more is read.
-  void readDataLines() {
-    const SourceShape shape = shapeOf(source_);
-    int count = 0;
-    while (count < shape.dataLines) {
-      const SourceLine line = lines_.next();
-      if (line.pastEnd) break;
-      readEnd_ = line.end;
-      if (isCommentLine(line.text)) continue;
-      checkDataLine(line);
-      ++count;
+  // While a build would read the lines, their line ends are checked too.
+  void buildReads(bool reads) { buildReads_ = reads; }
+
+  void lineFeedAt(std::uint64_t index) override { positions_.lineFeedAt(index); }
+
+  void lineRead(const Text& line, const LineShape& shape) override {
+    // An LF that ends the last line, with nothing after it but line ends, falls
+    // where a build stores the same without it: no finding.
+    if (shape.pastEnd && lastEndsInLineFeedsOnly_) {
+      std::erase_if(lineEnds_, [](const Finding& f) { return f.kind == FindingKind::lineFeedEnd; });
     }
-    if (count < shape.dataLines) {
-      const int missing = shape.dataLines - count;
-      const std::string ends =
-          count == 0 ? "the text ends before any data line"
-                     : "the text ends after " + decimal(count) + " data line" + (count == 1 ? "" : "s");
-      add(FindingKind::tooFewDataLines, lines_.textEnd(),
-          ends + ", where " + std::string(sourceFileName(source_)) + " has " + decimal(shape.dataLines) +
-              ": a build stores " + decimal(missing) + " blank " + shape.record + (missing == 1 ? "" : "s") +
-              (count == 0 ? "" : " after them"));
-      return;
+    flush();
+    positions_.lineRead(shape);
+    lastEndsInLineFeedsOnly_ = false;
+    if (!buildReads_ || shape.pastEnd) return;
+    for (const std::uint64_t at : positions_.lineFeeds())
+      lineEnds_.push_back(placed(FindingKind::lineFeedEnd, at,
+                                 "the line ends in LF without CR: a build reads on to the next CR, so this line "
+                                 "and the next are one line to it",
+                                 "\n"));
+    if (shape.end == LineEnd::cr)
+      lineEnds_.push_back(placed(FindingKind::loneCarriageReturn, shape.length,
+                                 "a CR without LF: a build ends a line here, where an editor that writes CR LF "
+                                 "or LF may show none",
+                                 "\r"));
+    // Whether the line's LFs all stand at its end; a data line must also store
+    // the same without them (dataLine).
+    const std::vector<std::uint64_t>& feeds = positions_.lineFeeds();
+    const std::uint64_t count = positions_.lineFeedCount();
+    lastEndsInLineFeedsOnly_ = count > 0 && count == feeds.size() && feeds.front() == shape.length - count &&
+                               line.size() == shape.length;
+  }
+
+  // The checks of the last line read, a data line.
+  void dataLine(const Text& line) {
+    if (lastEndsInLineFeedsOnly_) {
+      std::string_view kept = line.view();
+      while (kept.ends_with('\n')) kept.remove_suffix(1);
+      lastEndsInLineFeedsOnly_ = storedRecord(source_, line) == storedRecord(source_, Text(kept));
     }
-    for (;;) {
-      const SourceLine line = lines_.next();
-      if (line.pastEnd) break;
-      if (isCommentLine(line.text) || isBlank(line.text.view())) continue;
-      ++count;
-      add(FindingKind::unreadDataLine, line.start,
-          "data line " + decimal(count) + ", past the " + decimal(shape.dataLines) + " that " +
-              std::string(sourceFileName(source_)) + " has: a build never reads it");
-    }
-  }
-
-  // A card file: data lines up to the end line, or to the end of the text.
-  void readCardList() {
-    int cards = 0;
-    for (;;) {
-      const SourceLine line = lines_.next();
-      if (line.pastEnd) {
-        add(FindingKind::noEndLine, lines_.textEnd(),
-            "the card list has no end line (// in column 1): a build ends it here, after " + decimal(cards) +
-                (cards == 1 ? " card" : " cards"));
-        return;
-      }
-      readEnd_ = line.end;
-      if (isCommentLine(line.text)) continue;
-      if (isCardEndLine(line.text)) return;
-      if (cards == std::numeric_limits<std::int16_t>::max()) {
-        add(FindingKind::tooManyCards, line.start,
-            "card " + decimal(cards + 1) + ": the card header counts " + decimal(cards) +
-                " cards at most, so a build stops here with Runtime error 201, keeping the cards before it");
-        return;
-      }
-      checkDataLine(line);
-      ++cards;
-    }
-  }
-
-  // Line ends in the part of the file a build reads.
-  void checkLineEnds() {
-    const std::size_t end = std::min(readEnd_, text_.size());
-    for (std::size_t at = 0; at < end; ++at) {
-      if (bytes_[at] == lf && (at == 0 || bytes_[at - 1] != cr))
-        add(FindingKind::lineFeedEnd, at,
-            "the line ends in LF without CR: a build reads on to the next CR, so this line and the next are "
-            "one line to it",
-            bytes_.substr(at, 1));
-      if (bytes_[at] == cr && (at + 1 >= bytes_.size() || bytes_[at + 1] != lf))
-        add(FindingKind::loneCarriageReturn, at,
-            "a CR without LF: a build ends a line here, where an editor that writes CR LF or LF may show "
-            "none",
-            bytes_.substr(at, 1));
-    }
-  }
-
-  // A build that reads to the end of the text stops at a 0x1A byte. One that
-  // begins a line with nothing but line ends after it closes the file, as DOS
-  // editors wrote it.
-  void checkEndOfText() {
-    const std::size_t at = text_.size();
-    if (at == bytes_.size()) return;
-    const bool lineStart = at == 0 || bytes_[at - 1] == cr || bytes_[at - 1] == lf;
-    const std::string_view after = bytes_.substr(at + 1);
-    const bool nothingAfter =
-        after.find_first_not_of(std::string_view(" \r\n\x1A", 4)) == std::string_view::npos;
-    if (lineStart && nothingAfter) return;
-    add(FindingKind::endOfTextMark, at,
-        std::string("a 0x1A byte ends the text here for a build: ") +
-            (lineStart ? "" : "it reads this line only up to it, and ") + "it never reads the " +
-            decimal(after.size()) + " bytes after it",
-        bytes_.substr(at, 1));
-  }
-
-  void checkDataLine(const SourceLine& line) {
-    const std::string_view text = line.text.view();
-    start_ = line.start;
-    const char* record = shapeOf(source_).record;
-    if (isBlank(text)) {
-      add(FindingKind::emptyDataLine, line.start,
-          std::string(text.empty() ? "an empty line" : "a line of blanks") +
-              " is a data line: a build stores a blank " + record +
-              " for it (a line to skip begins with ';')");
-      return;
-    }
-    if (checkMisplacedMark(text)) return;
-    const Characters characters = charactersOf(text, encoding_);
-    const std::vector<StoredField> fields = storedFields(source_, line.text);
-    std::size_t gapFrom = labelWidth + 1;
-    explainedTo_ = 0;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      const StoredField& field = fields[i];
-      const StoredField* before = i == 0 ? nullptr : &fields[i - 1];
-      const bool last = i + 1 == fields.size();
-      if (field.layout.first > text.size()) {
-        // An empty text is what a short line means; a missing number is not.
-        const auto missing =
-            std::find_if(fields.begin() + static_cast<std::ptrdiff_t>(i), fields.end(),
-                         [](const StoredField& f) { return f.layout.kind == FieldKind::number; });
-        if (missing != fields.end())
-          add(FindingKind::lineEndsEarly, start_ + text.size(),
-              "the line ends at column " + decimal(text.size()) + ", before the " +
-                  std::string(missing->layout.name) + " (" + columns(missing->layout) +
-                  "): a build stores 0 for it" +
-                  (missing + 1 == fields.end() ? "" : ", and the fields after it blank"));
-        return;
-      }
-      const bool beganEarly = checkGap(text, characters, gapFrom, before, field);
-      if (field.layout.kind == FieldKind::text)
-        checkText(text, characters, field, last, beganEarly);
-      else if (!beganEarly)
-        checkNumber(text, field,
-                    last ? field.layout.last() + 1 + lookPastLastNumber : fields[i + 1].layout.first);
-      gapFrom = std::max(field.layout.last(), explainedTo_) + 1;
-    }
-    // A number at the end of the data may run on into the blank after it.
-    const StoredField& last = fields.back();
-    if (last.layout.kind == FieldKind::number) checkNumberRunsOn(text, last, gapFrom);
-  }
-
-  // ";" or "//" with blanks (or a byte order mark) before it is no comment and no
-  // end line.
-  bool checkMisplacedMark(std::string_view text) {
-    std::size_t at = text.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
-    while (at < text.size() && text[at] == blank) ++at;
-    const std::string_view rest = text.substr(at);
-    const bool comment = rest.starts_with(";");
-    const bool endLine = source_ == Source::card && rest.starts_with("//");
-    if (!comment && !endLine) return false;
-    const std::string what = comment ? "a comment begins with ';'" : "the end line begins with '//'";
-    const std::string before = text.starts_with(byteOrderMark)
-                                   ? "a UTF-8 byte order mark (the file's first bytes)"
-                               : at == 1 ? "a blank"
-                                         : decimal(at) + " blanks";
-    add(FindingKind::misplacedMark, start_,
-        what + " in column 1, but " + before + " comes first: a build reads this line as a " +
-            shapeOf(source_).record,
-        text.substr(0, at + 1));
-    return true;
-  }
-
-  // The columns from `from` to the field must be blank; a byte there means a field
-  // runs past its columns or begins before them. True when `field` begins early,
-  // which is reported here.
-  bool checkGap(std::string_view text, const Characters& characters, std::size_t from,
-                const StoredField* before, const StoredField& field) {
-    const std::size_t to = std::min(field.layout.first - 1, text.size());  // the last gap column there is
-    std::size_t at = from;
-    while (at <= to && text[at - 1] == blank) ++at;
-    if (at > to) return false;
-    const bool afterText = before != nullptr && before->layout.kind == FieldKind::text;
-    // The rest of a character that the name before began: reported with the name.
-    if (afterText && !characters.starts[at - 1]) return false;
-    if (text[at - 2] == blank && checkBeginsEarly(text, characters, field, at)) return true;
-    if (afterText)
-      reportTextRunsPast(text, *before, at);
-    else if (before == nullptr || !checkNumberRunsOn(text, *before, at))
-      add(FindingKind::gapNotBlank, start_ + at - 1,
-          "column " + decimal(at) + ", the blank between " +
-              (before == nullptr ? "the label" : "the " + std::string(before->layout.name)) + " and the " +
-              std::string(field.layout.name) + ", holds " + byteName(text[at - 1]) +
-              ": a build reads every field from its own columns, so the fields from here on may come out "
-              "shifted",
-          text.substr(at - 1, 1));
-    return false;
-  }
-
-  // The end column of the bytes from `at` up to the next blank or the line's end.
-  static std::size_t wordEnd(std::string_view text, std::size_t at) {
-    while (at < text.size() && text[at] != blank) ++at;
-    return at;
-  }
-
-  // A field written from column `at`, before its columns, after a blank.
-  bool checkBeginsEarly(std::string_view text, const Characters& characters, const StoredField& field,
-                        std::size_t at) {
-    const std::size_t end = wordEnd(text, at);
-    if (end < field.layout.first) return false;  // the bytes end before the field
-    const std::string name(field.layout.name);
-    if (field.layout.kind == FieldKind::number) {
-      const std::string_view written = text.substr(at - 1, end - at + 1);
-      if (parseNumber(Text(written)).errorPosition == 0)
-        reportNumberPlace(field, written, at);
-      else
-        reportNotANumber(field, written, at);
-      return true;
-    }
-    const std::string_view early = text.substr(at - 1, field.layout.first - at + 1);
-    if (!characters.starts[field.layout.first - 1])
-      add(FindingKind::cutCharacter, start_ + at - 1,
-          "the " + name + " begins in column " + decimal(at) + ", before its " + columns(field.layout) +
-              ", inside a double-byte character: a build stores it from the character's second byte",
-          early);
-    else
-      add(FindingKind::textTooLong, start_ + at - 1,
-          "the " + name + " begins in column " + decimal(at) + ", before its " + columns(field.layout) +
-              ": a build drops its first " + decimal(field.layout.first - at) +
-              (field.layout.first - at == 1 ? " byte" : " bytes"),
-          early);
-    return true;
-  }
-
-  // A number that fills its columns and goes on in column `next`.
-  bool checkNumberRunsOn(std::string_view text, const StoredField& field, std::size_t next) {
-    if (next > text.size() || !isNumberByte(text[next - 1]) || text[field.layout.last() - 1] == blank)
-      return false;
-    std::size_t begin = field.layout.first;
-    while (text[begin - 1] == blank) ++begin;
-    std::size_t end = next;
-    while (end < text.size() && isNumberByte(text[end])) ++end;
-    const std::string_view written = text.substr(begin - 1, end - begin + 1);
-    if (parseNumber(Text(written)).errorPosition != 0) return false;
-    reportNumberPlace(field, written, begin);
-    return true;
-  }
-
-  void reportNumberPlace(const StoredField& field, std::string_view written, std::size_t column) {
-    add(FindingKind::numberTooWide, start_ + column - 1,
-        quoted(written).substr(1) + " stands in " +
-            (written.size() == 1
-                 ? "column " + decimal(column)
-                 : "columns " + decimal(column) + "-" + decimal(column + written.size() - 1)) +
-            ", not in the " + std::string(field.layout.name) + "'s " + columns(field.layout) +
-            ": a build stores " + std::to_string(field.number),
-        written);
-  }
-
-  static bool isNumberStart(char c) { return c == '+' || c == '-' || c == '$' || (c >= '0' && c <= '9'); }
-
-  // A blank number field is 0, as the build reads it, unless its number stands
-  // after it, before column `until`: where a wider text before it (UTF-8, say)
-  // has pushed it.
-  void checkNumber(std::string_view text, const StoredField& field, std::size_t until) {
-    const Text written = fieldText(Text(text), field.layout);
-    if (isBlank(written.view())) {
-      std::size_t at = field.layout.last() + 1;
-      while (at < until && at <= text.size() && text[at - 1] == blank) ++at;
-      if (at >= until || at > text.size() || !isNumberStart(text[at - 1])) return;
-      std::size_t end = at;  // up to the next field at most
-      while (end < text.size() && end + 1 < until && isNumberByte(text[end])) ++end;
-      const std::string_view pushed = text.substr(at - 1, end - at + 1);
-      if (parseNumber(Text(pushed)).errorPosition != 0) return;
-      reportNumberPlace(field, pushed, at);
-      explainedTo_ = end;
-      return;
-    }
-    const ParsedNumber parsed = parseNumber(written);
-    if (parsed.errorPosition != 0) {
-      reportNotANumber(field, written.view(), field.layout.first);
-      return;
-    }
-    // No text that today's columns can hold is out of its field's range; the
-    // check stands for a layout that widens a field.
-    if (parsed.value != field.number)
-      add(FindingKind::numberOutOfRange, start_ + field.layout.first - 1,
-          "the " + std::string(field.layout.name) + " " + std::to_string(parsed.value) +
-              " does not fit the record's field: a build stores " + std::to_string(field.number),
-          written.view());
-  }
-
-  // Text written for a number field from `column` on that does not read as one.
-  void reportNotANumber(const StoredField& field, std::string_view written, std::size_t column) {
-    std::string hint;
-    if (written.find('\t') != std::string_view::npos)
-      hint = " (a tab is no blank)";
-    else if (written.back() == blank)
-      hint = " (a number ends in the field's last column)";
-    else if (holdsFullWidthDigit(written))
-      hint = " (full-width digits are no number)";
-    const std::string where = column == field.layout.first ? " (" + columns(field.layout) + ")"
-                                                           : ", written from column " + decimal(column) +
-                                                                 " for its " + columns(field.layout) + ",";
-    add(FindingKind::numberNotRead, start_ + column - 1,
-        "the " + std::string(field.layout.name) + where + quoted(written) +
-            " does not read as a number: a build stores " + std::to_string(field.number) + hint,
-        written);
-  }
-
-  void reportTextRunsPast(std::string_view text, const StoredField& field, std::size_t column) {
-    const std::string_view past = text.substr(column - 1, wordEnd(text, column) - column + 1);
-    add(FindingKind::textTooLong, start_ + column - 1,
-        "the " + std::string(field.layout.name) + " runs past its " + columns(field.layout) +
-            " into column " + decimal(column) + ": a build keeps its first " + decimal(field.layout.width) +
-            " bytes",
-        past);
-  }
-
-  void checkText(std::string_view text, const Characters& characters, const StoredField& field,
-                 bool lastField, bool beganEarly) {
-    const FieldLayout& layout = field.layout;
-    if (!beganEarly && !characters.starts[layout.first - 1]) {
-      std::size_t begin = layout.first - 1;
-      while (!characters.starts[begin - 1]) --begin;
-      add(FindingKind::cutCharacter, start_ + begin - 1,
-          "the " + std::string(layout.name) +
-              " begins inside a double-byte character that starts in column " + decimal(begin) +
-              ": a build stores the character's second byte first",
-          text.substr(begin - 1, layout.first - begin + 1));
-    }
-    const std::size_t after = layout.last() + 1;  // the column after the field
-    if (after <= text.size() && !characters.starts[after - 1]) {
-      std::size_t begin = after - 1;
-      while (!characters.starts[begin - 1]) --begin;
-      std::size_t end = after;
-      while (end < text.size() && !characters.starts[end]) ++end;
-      const std::size_t kept = after - begin;
-      add(FindingKind::cutCharacter, start_ + begin - 1,
-          "the " + std::string(layout.name) + " ends inside a double-byte character (columns " +
-              decimal(begin) + "-" + decimal(end) + "): a build keeps only its first " +
-              (kept == 1 ? std::string("byte") : decimal(kept) + " bytes"),
-          text.substr(begin - 1, end - begin + 1));
-    } else if (lastField && after <= text.size() && !isBlank(text.substr(after - 1))) {
-      std::size_t at = after;
-      while (text[at - 1] == blank) ++at;
-      reportTextRunsPast(text, field, at);
-    }
-    checkStoredBytes(text, characters, field);
-  }
-
-  // What the stored bytes of a name or message hold.
-  void checkStoredBytes(std::string_view text, const Characters& characters, const StoredField& field) {
-    const std::size_t from = field.layout.first - 1;  // index of the field's first byte
-    const std::size_t size = field.text.size();
-    const std::string name(field.layout.name);
-    if (encoding_ == Encoding::utf8) {
-      const std::string_view stored = text.substr(from, size);
-      const std::size_t first = stored.find_first_of(highBytes());
-      if (first != std::string_view::npos)
-        add(FindingKind::utf8Text, start_ + from + first,
-            "the " + name +
-                " is UTF-8 text (the file reads as UTF-8, not Shift_JIS): a build stores these bytes as they "
-                "are, and the game shows other characters",
-            stored.substr(first));
-      return;
-    }
-    for (std::size_t at = from; at < from + size; ++at) {
-      if (!characters.starts[at]) continue;
-      const std::uint8_t b = byteAt(text, at);
-      if (characters.invalid[at]) {
-        add(FindingKind::notShiftJis, start_ + at,
-            "the " + name + " holds a byte that begins no Shift_JIS character: a build stores it as it is",
-            text.substr(at, std::min<std::size_t>(2, text.size() - at)));
-        return;
-      }
-      if (b < 0x20 || b == 0x7F) {
-        const std::string what = b == '\t' ? "a tab"
-                                 : b == lf
-                                     ? "a line feed (the line ends in LF, so the next line runs into it)"
-                                 : b == cr ? "a CR"
-                                           : "a control byte";
-        add(FindingKind::controlByte, start_ + at,
-            "the " + name + " holds " + what + ": a build stores it as it is" +
-                (b == '\t' ? ", and columns count bytes, so line up with blanks" : ""),
-            text.substr(at, 1));
-        return;
-      }
+    // In a file saved as UTF-8, what a line with UTF-8 characters shows follows
+    // from the file-wide finding.
+    if (judged_.cause == SourceJudgement::Cause::utf8 && holdsHighBytes(line.view())) return;
+    for (LineFinding& found : checkDataLine(source_, judged_.encoding, line)) {
+      if (judged_.cause == SourceJudgement::Cause::utf8 && found.bytes.starts_with(byteOrderMark)) continue;
+      pending_.push_back(placed(found.kind, found.index, std::move(found.message), std::move(found.bytes)));
     }
   }
 
-  static std::string_view highBytes() {
-    static const std::string all = [] {
-      std::string bytes;
-      for (int b = 0x80; b <= 0xFF; ++b) bytes += static_cast<char>(b);
-      return bytes;
-    }();
-    return all;
+  // A finding at the start of the last line read (at the end of the text, after
+  // a line read past it).
+  void atLineStart(FindingKind kind, std::string message, std::string bytes = {}) {
+    pending_.push_back(placed(kind, 0, std::move(message), std::move(bytes)));
+  }
+  // A finding at a place met before, told now.
+  void at(EditorPlace place, FindingKind kind, std::string message) {
+    pending_.push_back({kind, place.line, place.column, std::move(message), ""});
+  }
+
+  EditorPlace lineStart() const { return positions_.placeOf(0); }
+
+  // The line's findings by place; at one place, those of its fields before
+  // those of its line end. One cause is one finding: never two of one kind, nor
+  // two about the same bytes, at one place.
+  void flush() {
+    pending_.insert(pending_.end(), std::make_move_iterator(lineEnds_.begin()),
+                    std::make_move_iterator(lineEnds_.end()));
+    lineEnds_.clear();
+    // A file spoilt as a whole is its one finding.
+    const bool spoilt = judged_.cause == SourceJudgement::Cause::utf16 ||
+                        judged_.cause == SourceJudgement::Cause::lineFeeds;
+    if (spoilt) pending_.clear();
+    std::stable_sort(pending_.begin(), pending_.end(), [](const Finding& a, const Finding& b) {
+      return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    const auto same = [](const Finding& a, const Finding& b) {
+      return a.line == b.line && a.column == b.column &&
+             (a.kind == b.kind || (!a.bytes.empty() && a.bytes == b.bytes));
+    };
+    pending_.erase(std::unique(pending_.begin(), pending_.end(), same), pending_.end());
+    for (const Finding& finding : pending_) listener_.finding(finding);
+    pending_.clear();
+  }
+
+ private:
+  Finding placed(FindingKind kind, std::uint64_t index, std::string message, std::string bytes) const {
+    const EditorPlace place = positions_.placeOf(index);
+    return {kind, place.line, place.column, std::move(message), std::move(bytes)};
   }
 
   Source source_;
-  std::string_view bytes_;
-  SourceLines lines_;
-  std::string_view text_;
-  Encoding encoding_;
-  EditorLines editor_;
-  std::vector<Finding> findings_;
-  std::size_t readEnd_ = 0;      // the build reads the file up to here
-  std::size_t explainedTo_ = 0;  // the data line's columns up to here are reported
-  std::size_t start_ = 0;        // the offset of the data line being checked
+  SourceJudgement judged_;
+  CheckListener& listener_;
+  EditorPositions positions_;
+  bool buildReads_ = true;
+  bool lastEndsInLineFeedsOnly_ = false;
+  std::vector<Finding> pending_, lineEnds_;
 };
+
+// Where the labels of a map or group file (columns 1-2, never read) first part
+// from the count of data lines, or a line repeats the one before it: where a
+// line most likely went missing or was doubled.
+class LabelWatch {
+ public:
+  explicit LabelWatch(Source source) : first_(source == Source::map ? 0 : 1) {}
+
+  void dataLine(const Text& line, std::uint64_t editorLine, int index) {
+    if (!hint_.empty()) return;
+    if (index > 0 && line == previous_) {
+      hint_ = "line " + decimal(editorLine) + " repeats the data line before it";
+    } else {
+      const ParsedNumber label = parseNumber(columnText(line, 1, labelWidth));
+      const int due = first_ + index;
+      if (label.errorPosition == 0 && label.value == due) {
+        labelled_ = true;
+      } else if (labelled_) {
+        hint_ = "the labels in columns 1-2 first part from the count in line " + decimal(editorLine) + ", where " +
+                std::string(twoDigitText(due).view()) + " is due";
+      } else {
+        hint_ = " ";  // the file is not labelled in order: nothing to tell
+      }
+    }
+    previous_ = line;
+  }
+
+  // " (...)" for a message about the count, or "".
+  std::string hint() const { return hint_.size() > 1 ? " (" + hint_ + ")" : ""; }
+
+ private:
+  int first_;
+  bool labelled_ = false;
+  Text previous_;
+  std::string hint_;
+};
+
+std::string nulNote(std::string_view line) {
+  const auto nuls = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
+  if (nuls == 0) return "";
+  return nuls == line.size() ? " (" + plural(nuls, "NUL byte") + ")" : " (it holds NUL bytes)";
+}
+
+// Past the data lines a map or group file has, the lines a build never reads;
+// true when there are none, so that the build read up to the end of the text.
+bool checkUnreadLines(Source source, int count, const LabelWatch& labels, TextFile& file, SourceChecker& checker,
+                      SourcePlace where) {
+  bool reachedEnd = true;
+  for (;;) {
+    const Text line = file.readLine(where);
+    if (file.readPastEnd()) return reachedEnd;
+    reachedEnd = false;
+    if (isCommentLine(line) || isBlank(line.view())) continue;
+    ++count;
+    checker.atLineStart(FindingKind::unreadDataLine,
+                        "data line " + decimal(count) + nulNote(line.view()) + ", past the " +
+                            decimal(dataLinesOf(source)) + " that " + std::string(sourceFileName(source)) +
+                            " has: a build never reads it" +
+                            (count == dataLinesOf(source) + 1 ? labels.hint() : ""));
+  }
+}
+
+// Whether a line reads as a card: its number columns blank or numbers, two of
+// them at least written.
+bool looksLikeCard(const Text& line) {
+  int written = 0;
+  for (const FieldLayout& field : {cardTypeField, cardP1Field, cardP2Field, cardP3Field}) {
+    const Text text = fieldText(line, field);
+    if (isBlank(text.view())) continue;
+    if (parseNumber(text).errorPosition != 0) return false;
+    ++written;
+  }
+  return written >= 2;
+}
+
+// After the end line, what a build never reads: card lines and further end
+// lines lose what they hold. The end line itself may be a card put out of the
+// list with '//'. True when the end line was the last line of the text.
+bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& checker, SourcePlace where) {
+  const EditorPlace endPlace = checker.lineStart();
+  const bool disabled = looksLikeCard(endLine) || looksLikeCard(Text(endLine.view().substr(2)));
+  std::uint64_t lost = 0;
+  EditorPlace first;
+  bool reachedEnd = true;
+  for (bool next = true;; next = false) {
+    const Text line = file.readLine(where);
+    if (file.readPastEnd()) break;
+    if (next) reachedEnd = false;
+    if (isCommentLine(line) || !(isCardEndLine(line) || looksLikeCard(line))) continue;
+    if (lost++ == 0) first = checker.lineStart();
+  }
+  const std::string skip = " (a line to skip begins with ';')";
+  if (disabled) {
+    checker.at(endPlace, FindingKind::linesAfterEndLine,
+               "'//' ends the card list here, but the rest of the line reads as a card: a build stores no card "
+               "from here on" +
+                   (lost == 0 ? std::string() : ", and never reads the " + plural(lost, "card line") + " after it") +
+                   skip);
+  } else if (lost > 0) {
+    checker.at(first, FindingKind::linesAfterEndLine,
+               plural(lost, "line") + " from here on read as cards or end lines, after the card list's end line in "
+                   "line " + decimal(endPlace.line) + ": a build never reads them" + skip);
+  }
+  return reachedEnd;
+}
+
+// A build that reads to the end of the text stops at a 0x1A byte. One that
+// begins a line with nothing but line ends after it closes the file, as DOS
+// editors wrote it.
+void checkEndOfText(TextFile& file, SourceChecker& checker, SourcePlace where) {
+  const bool lineStart = checker.lineStart().column == 1;
+  const TextFile::Rest rest = file.readRest(where);
+  if (!rest.marked || (lineStart && rest.onlyLineEnds)) return;
+  checker.atLineStart(FindingKind::endOfTextMark,
+                      std::string("a 0x1A byte ends the text here for a build: ") +
+                          (lineStart ? "" : "it reads this line only up to it, and ") + "it never reads the " +
+                          decimal(rest.bytes) + " bytes after it",
+                      "\x1A");
+}
 
 }  // namespace
 
-std::string_view sourceFileName(Source source) {
-  switch (source) {
-    case Source::map:
-      return "map.dtf";
-    case Source::group:
-      return "group.dtf";
-    case Source::card:
-      return "card.dtf";
-  }
-  return "";
+SourceJudgement judgeSource(Source source, TextFile& file, SourcePlace where) {
+  SourceJudge judge;
+  file.watchLines(&judge);
+  readAsABuild(source, file, [](const Text&) {}, where);
+  file.watchLines(nullptr);
+  return judge.judgement();
 }
 
-SourceLines::SourceLines(std::string_view bytes)
-    : bytes_(bytes), textEnd_(std::min(bytes.find(endOfText), bytes.size())) {}
+void checkSource(Source source, const SourceJudgement& judgement, TextFile& file, CheckListener& listener,
+                 SourcePlace where) {
+  SourceChecker checker(source, judgement, listener);
+  LabelWatch labels(source);
+  file.watchLines(&checker);
+  std::size_t position = source == Source::card ? 1 : 0;
+  const BuildRead read = readAsABuild(
+      source, file,
+      [&](const Text& line) {
+        if (source != Source::card) labels.dataLine(line, checker.lineStart().line, static_cast<int>(position));
+        checker.dataLine(line);
+        listener.stored(position++, storedRecord(source, line));
+      },
+      where);
+  checker.buildReads(false);
 
-SourceLine SourceLines::next() {
-  if (at_ >= textEnd_) return {Text(), textEnd_, textEnd_, true};
-  const std::size_t start = at_;
-  std::size_t end = at_;
-  while (end < textEnd_ && bytes_[end] != cr) ++end;
-  SourceLine line{Text(bytes_.substr(start, end - start)), start, end, false};
-  if (end < textEnd_) {
-    ++end;
-    if (end < textEnd_ && bytes_[end] == lf) ++end;
+  bool reachedEnd = read.textEnded;
+  if (source != Source::card) {
+    const int wanted = dataLinesOf(source);
+    if (read.textEnded) {
+      const int missing = wanted - read.dataLines;
+      const std::string ends = read.dataLines == 0
+                                   ? "the text ends before any data line"
+                                   : "the text ends after " + plural(read.dataLines, "data line");
+      checker.atLineStart(FindingKind::tooFewDataLines,
+                          ends + ", where " + std::string(sourceFileName(source)) + " has " + decimal(wanted) +
+                              ": a build stores " + plural(missing, std::string("blank ") + recordName(source)) +
+                              (read.dataLines == 0 ? "" : " after them") + labels.hint());
+      for (int i = read.dataLines; i < wanted; ++i) listener.stored(position++, storedRecord(source, Text()));
+    } else {
+      reachedEnd = checkUnreadLines(source, read.dataLines, labels, file, checker, where);
+    }
+  } else {
+    if (read.cardEnd == CardLineRole::endOfText)
+      checker.atLineStart(FindingKind::noEndLine,
+                          "the card list has no end line (// in column 1): a build ends it here, after " +
+                              plural(read.dataLines, "card"));
+    if (read.cardEnd == CardLineRole::overCount)
+      checker.atLineStart(FindingKind::tooManyCards,
+                          "card " + decimal(read.dataLines + 1) + ": the card header counts " +
+                              decimal(read.dataLines) +
+                              " cards at most, so a build stops here with Runtime error 201, keeping the cards "
+                              "before it");
+    if (read.cardEnd == CardLineRole::endLine) reachedEnd = checkAfterEndLine(read.endLine, file, checker, where);
+    listener.stored(0, bytesOf(encodeCardRecord(cardHeader(static_cast<std::int16_t>(read.dataLines)))));
   }
-  line.end = at_ = end;
-  return line;
-}
-
-std::vector<Finding> checkSource(Source source, std::string_view bytes) {
-  return Checker(source, bytes).run();
-}
-
-std::string findingLine(std::string_view fileName, const Finding& finding) {
-  static constexpr char digits[] = "0123456789ABCDEF";
-  static constexpr std::size_t shownBytes = 16;
-  std::string line = std::string(fileName) + ":" + decimal(finding.line) + ":" + decimal(finding.column) +
-                     ": " + finding.message;
-  if (finding.bytes.empty()) return line;
-  line += " [";
-  for (std::size_t i = 0; i < finding.bytes.size() && i < shownBytes; ++i) {
-    const auto b = static_cast<std::uint8_t>(finding.bytes[i]);
-    if (i > 0) line += ' ';
-    line += digits[b >> 4];
-    line += digits[b & 0xF];
-  }
-  if (finding.bytes.size() > shownBytes) line += " ...";
-  return line + "]";
+  if (reachedEnd) checkEndOfText(file, checker, where);
+  file.watchLines(nullptr);
+  checker.flush();
 }
 
 }  // namespace datainit

@@ -16,67 +16,50 @@ const Fault* FaultHost::strike(Operation operation, const std::string& name) {
   return nullptr;
 }
 
-std::string FaultHost::nameOf(FileHandle file) const {
-  if (file.value == inner_.standardInput().value) return "<stdin>";
-  if (file.value == inner_.standardOutput().value) return "<stdout>";
-  if (file.value == inner_.standardError().value) return "<stderr>";
-  for (auto it = names_.rbegin(); it != names_.rend(); ++it)
-    if (it->first == file.value) return it->second;
-  return "";
-}
-
 IoCode FaultHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
   if (const Fault* fault = strike(Operation::openExisting, std::string(name))) return fault->code;
-  const IoCode code = inner_.openExisting(name, mode, file);
-  if (code == io::ok) names_.emplace_back(file.value, std::string(name));
-  return code;
+  return HostWrapper::openExisting(name, mode, file);
 }
 
 IoCode FaultHost::create(std::string_view name, FileHandle& file) {
   if (const Fault* fault = strike(Operation::create, std::string(name))) return fault->code;
-  const IoCode code = inner_.create(name, file);
-  if (code == io::ok) names_.emplace_back(file.value, std::string(name));
-  return code;
+  return HostWrapper::create(name, file);
+}
+
+// The transfer `pass` makes of `size` bytes, unless a fault strikes it.
+template <typename Pass>
+Transfer FaultHost::transfer(Operation operation, FileHandle file, std::size_t size, Pass pass) {
+  const Fault* fault = strike(operation, nameOf(file));
+  if (fault == nullptr) return pass(size);
+  if (!fault->shortTransfer) return {fault->code, 0};
+  return pass(size / 2);
 }
 
 Transfer FaultHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
-  if (const Fault* fault = strike(Operation::read, nameOf(file))) {
-    if (!fault->shortTransfer) return {fault->code, 0};
-    return inner_.read(file, bytes, size / 2);
-  }
-  return inner_.read(file, bytes, size);
+  return transfer(Operation::read, file, size,
+                  [&](std::size_t n) { return HostWrapper::read(file, bytes, n); });
 }
 
 Transfer FaultHost::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
-  if (const Fault* fault = strike(Operation::write, nameOf(file))) {
-    if (!fault->shortTransfer) return {fault->code, 0};
-    return inner_.write(file, bytes, size / 2);
-  }
-  return inner_.write(file, bytes, size);
+  return transfer(Operation::write, file, size,
+                  [&](std::size_t n) { return HostWrapper::write(file, bytes, n); });
 }
 
 Transfer FaultHost::readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) {
-  if (const Fault* fault = strike(Operation::read, nameOf(file))) {
-    if (!fault->shortTransfer) return {fault->code, 0};
-    return inner_.readAt(file, position, bytes, size / 2);
-  }
-  return inner_.readAt(file, position, bytes, size);
+  return transfer(Operation::read, file, size,
+                  [&](std::size_t n) { return HostWrapper::readAt(file, position, bytes, n); });
 }
 
 Transfer FaultHost::writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
                             std::size_t size) {
-  if (const Fault* fault = strike(Operation::write, nameOf(file))) {
-    if (!fault->shortTransfer) return {fault->code, 0};
-    return inner_.writeAt(file, position, bytes, size / 2);
-  }
-  return inner_.writeAt(file, position, bytes, size);
+  return transfer(Operation::write, file, size,
+                  [&](std::size_t n) { return HostWrapper::writeAt(file, position, bytes, n); });
 }
 
 IoCode FaultHost::close(FileHandle file) {
-  const std::string name = nameOf(file);
-  const Fault* fault = strike(Operation::close, name);
+  const Fault* fault = strike(Operation::close, nameOf(file));
   // A close releases the file even when it reports a failure.
-  const IoCode code = inner_.close(file);
+  const IoCode code = HostWrapper::close(file);
   return fault != nullptr ? fault->code : code;
 }
 

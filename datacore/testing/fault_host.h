@@ -5,16 +5,16 @@
 // it fails once or from then on, with a number or as a short transfer. A read or
 // write is either kind of transfer: sequential, or at a position of a record file.
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "datacore/host.h"
+#include "datacore/testing/host_wrapper.h"
 
 namespace datacore::testing {
 
-enum class Operation { openExisting, create, read, write, close };
+// The tests' older name for the host's kinds of call.
+using Operation = HostCall;
 
 struct Fault {
   Operation operation;
@@ -31,9 +31,9 @@ struct CallSeen {
   std::string name;
 };
 
-class FaultHost : public Host {
+class FaultHost : public HostWrapper {
  public:
-  explicit FaultHost(Host& inner) : inner_(inner) {}
+  explicit FaultHost(Host& inner) : HostWrapper(inner) {}
 
   void arm(Fault fault) { faults_.push_back({std::move(fault), 0}); }
   // How many times an armed fault fired.
@@ -49,16 +49,6 @@ class FaultHost : public Host {
   Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
                    std::size_t size) override;
   IoCode close(FileHandle file) override;
-  FileHandle standardInput() override { return inner_.standardInput(); }
-  FileHandle standardOutput() override { return inner_.standardOutput(); }
-  FileHandle standardError() override { return inner_.standardError(); }
-  bool isCharacterDevice(FileHandle file) override { return inner_.isCharacterDevice(file); }
-  bool isPipe(FileHandle file) override { return inner_.isPipe(file); }
-  void watchInterrupt(InterruptHandler handler) override { inner_.watchInterrupt(handler); }
-  [[noreturn]] void exitProcess(int code) override {
-    inner_.exitProcess(code);
-    std::abort();
-  }
 
  private:
   struct Armed {
@@ -67,12 +57,11 @@ class FaultHost : public Host {
   };
   // The fault that fires for this call, if any.
   const Fault* strike(Operation operation, const std::string& name);
-  std::string nameOf(FileHandle file) const;
+  template <typename Pass>
+  Transfer transfer(Operation operation, FileHandle file, std::size_t size, Pass pass);
 
-  Host& inner_;
   std::vector<Armed> faults_;
   std::vector<CallSeen> calls_;
-  std::vector<std::pair<std::intptr_t, std::string>> names_;  // handle value, file name
   int fired_ = 0;
 };
 

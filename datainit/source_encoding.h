@@ -1,0 +1,50 @@
+#pragma once
+// The character encodings the source check tells apart: Shift_JIS, which the
+// tools store and the game shows, and UTF-8, which many editors save in.
+// Neither the build nor the game decodes anything; the check decodes only to
+// say where a field cuts a character or holds bytes the game cannot show.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace datainit {
+
+enum class Encoding { shiftJis, utf8 };
+
+inline constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// The length of the character that begins at `at`, or 0 when no character of
+// the encoding begins there (or the bytes end inside it).
+std::size_t characterLength(std::string_view bytes, std::size_t at, Encoding encoding);
+
+// Shift_JIS text is almost never valid UTF-8 throughout, while UTF-8 text is often
+// valid Shift_JIS byte for byte; so a file is judged as a whole, line by line as
+// a build reads it: it reads as UTF-8 when it begins with a byte order mark, or
+// when it holds characters of more than one byte and every byte over 0x7F
+// belongs to one.
+class EncodingJudge {
+ public:
+  // `cut`: the line went on past the bytes given, so a character they end inside
+  // may be whole in the file.
+  void take(std::string_view line, bool cut);
+  Encoding encoding() const;
+  bool markedUtf8() const { return byteOrderMark_; }
+
+ private:
+  bool first_ = true;
+  bool byteOrderMark_ = false;
+  bool notUtf8_ = false;
+  std::size_t multiByte_ = 0;
+};
+
+// How the bytes of a line fall into characters, read from its first byte on.
+struct Characters {
+  std::vector<bool> starts;   // by byte, and one more for the end of the line
+  std::vector<bool> invalid;  // by byte: no character of the encoding begins there
+};
+
+Characters charactersOf(std::string_view line, Encoding encoding);
+
+}  // namespace datainit
