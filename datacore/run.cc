@@ -28,6 +28,7 @@ struct RunState {
   TextFile consoleInput;
   TextFile consoleOutput;
   IoCode pendingIoCode = io::ok;
+  FailureNote failureNote;
 };
 
 std::optional<RunState> run;
@@ -67,5 +68,7 @@ void finishRun(int exitCode) {
 }
 
 IoCode& pendingIoCode() { return state().pendingIoCode; }
+
+FailureNote& failureNote() { return state().failureNote; }
 
 }  // namespace datacore

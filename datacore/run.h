@@ -4,6 +4,9 @@
 // keyboard interrupt. run.cc owns the run's state (its host, the console files
 // and the pending I/O code); nothing else holds any.
 
+#include <functional>
+#include <string>
+
 #include "datacore/host.h"
 
 namespace datacore {
@@ -25,6 +28,11 @@ Host& runHost();
 // The run's one pending I/O code, which a guarded create sets and takeIoResult
 // takes (run_failure.h).
 IoCode& pendingIoCode();
+
+// A line that a failure writes before its message, made from its number:
+// which file the run was reading, in words. Empty: none (run_failure.h).
+using FailureNote = std::function<std::string(IoCode number)>;
+FailureNote& failureNote();
 
 // Forgets the run, so that no file operation can reach its host any more. A
 // process never needs it; a test that ran a tool on a host of its own does.

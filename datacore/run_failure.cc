@@ -34,7 +34,8 @@ void IoFailure(IoCode number, SourcePlace where) {
   consoleOutput().handOverQuietly();
   // The message goes straight to the host: the console file may be the very
   // thing that failed, and a failure here has nowhere left to be reported.
-  const std::string message = failureMessage(number, locationOf(where));
+  std::string message = failureMessage(number, locationOf(where));
+  if (const FailureNote& note = failureNote()) message = note(number) + "\r\n" + message;
   Host& host = runHost();
   host.write(host.standardOutput(), reinterpret_cast<const std::uint8_t*>(message.data()), message.size());
   endProcess(number);

@@ -38,6 +38,7 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/map_data.cc", 0x1007},
     {"datacore/group_data.cc", 0x1008},
     {"datacore/card_data.cc", 0x1009},
+    {"datacore/dat_file.cc", 0x1010},  // the library's whole-file calls, which stop no run
     {"datacore/host_posix.cc", 0x100A},
     {"datacore/host_win32.cc", 0x100B},  // the host of the Windows build
     {"datacore/command_line.cc", 0x100C},
@@ -70,7 +71,8 @@ Location locationOf(const SourcePlace& where);
 std::string failureMessage(IoCode number, Location where);
 
 // Ends the run: hands over the console output still buffered, writes the
-// failure message to standard output and exits with the number. Never returns.
+// failure message to standard output (after the run's failure note, if it has
+// one: run.h) and exits with the number. Never returns.
 [[noreturn]] void IoFailure(IoCode number, SourcePlace where = SourcePlace::current());
 
 // The code a guarded create left (0 after a successful one), then 0 again.

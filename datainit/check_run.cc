@@ -1,9 +1,13 @@
 #include "datainit/check_run.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "datacore/console.h"
+#include "datacore/io_error.h"
+#include "datacore/run.h"
 #include "datacore/source_place.h"
 #include "datacore/text_file.h"
 #include "datainit/source_check.h"
@@ -22,7 +26,10 @@ class ConsoleReport final : public CheckListener {
       : source_(source), where_(where) {}
 
   void finding(const Finding& finding) override {
+    // A console that fails is no source that cannot be read.
+    const FailureNote note = std::exchange(failureNote(), nullptr);
     consoleOutput().writeLine(findingLine(sourceFileName(source_), finding), where_);
+    failureNote() = note;
     ++count;
   }
   void stored(std::size_t, std::string_view) override {}
@@ -34,11 +41,45 @@ class ConsoleReport final : public CheckListener {
   SourcePlace where_;
 };
 
+// While a source is read, a failure first names it and says in words what
+// stopped the reading, so that a person who runs the check in the wrong folder
+// is told so.
+class NamedOnFailure {
+ public:
+  explicit NamedOnFailure(Source source) {
+    failureNote() = [name = std::string(sourceFileName(source))](IoCode number) {
+      return "datainit --check: cannot read " + name + ": " + whatStopped(number);
+    };
+  }
+  ~NamedOnFailure() { failureNote() = nullptr; }
+  NamedOnFailure(const NamedOnFailure&) = delete;
+  NamedOnFailure& operator=(const NamedOnFailure&) = delete;
+
+ private:
+  static std::string whatStopped(IoCode number) {
+    switch (number) {
+      case io::fileNotFound:
+        return "it is missing (there is no such file in this folder)";
+      case io::pathNotFound:
+        return "the folder it should be in cannot be reached";
+      case io::tooManyOpenFiles:
+        return "too many files are open";
+      case io::accessDenied:
+        return "it is a folder or no ordinary file, another run holds it, or it may not be read";
+      case io::notEnoughMemory:
+        return "there is not enough memory";
+      default:
+        return "the system reports failure " + std::to_string(number) + " while it is read";
+    }
+  }
+};
+
 }  // namespace
 
 // Each source is read twice, first for its encoding, then for the check; each
 // call that can stop the run stands on a line of its own.
 int runSourceCheck() {
+  std::optional<NamedOnFailure> reading(std::in_place, Source::map);
   TextFile mapDtf;
   mapDtf.openForReading("map.dtf");
   const SourceJudgement mapJudgement = judgeSource(Source::map, mapDtf);
@@ -48,6 +89,7 @@ int runSourceCheck() {
   checkSource(Source::map, mapJudgement, mapDtf, inMap);
   mapDtf.close();
 
+  reading.emplace(Source::group);
   TextFile groupDtf;
   groupDtf.openForReading("group.dtf");
   const SourceJudgement groupJudgement = judgeSource(Source::group, groupDtf);
@@ -57,6 +99,7 @@ int runSourceCheck() {
   checkSource(Source::group, groupJudgement, groupDtf, inGroup);
   groupDtf.close();
 
+  reading.emplace(Source::card);
   TextFile cardDtf;
   cardDtf.openForReading("card.dtf");
   const SourceJudgement cardJudgement = judgeSource(Source::card, cardDtf);
@@ -65,6 +108,8 @@ int runSourceCheck() {
   cardDtf.openForReading("card.dtf");
   checkSource(Source::card, cardJudgement, cardDtf, inCard);
   cardDtf.close();
+
+  reading.reset();
 
   const std::size_t total = inMap.count + inGroup.count + inCard.count;
   if (total == 0) {

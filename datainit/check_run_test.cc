@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "datacore/io_error.h"
 #include "datacore/run.h"
+#include "datacore/testing/fault_host.h"
 #include "datacore/testing/fault_sweep.h"
 #include "datacore/testing/run_harness.h"
 
@@ -70,6 +72,46 @@ TEST(CheckRun, ReportsEachFindingThenASummaryAndOnlyReads) {
                                                  "close map.dtf", "open group.dtf r", "close group.dtf",
                                                  "open group.dtf r", "close group.dtf", "open card.dtf r",
                                                  "close card.dtf", "open card.dtf r", "close card.dtf"}));
+}
+
+// A source that cannot be read is named, with what stopped it, before the
+// failure line; a console that fails is not blamed on a source.
+TEST(CheckRun, NamesTheSourceItCannotRead) {
+  struct Case {
+    const char* what;
+    std::function<void(MemoryHost&)> spoil;
+    std::string firstLine;  // "" for none before the failure line
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"a missing file", [](MemoryHost& host) { host.files.erase("card.dtf"); },
+       "datainit --check: cannot read card.dtf: it is missing (there is no such file in this folder)", 2},
+      {"a folder", [](MemoryHost& host) { host.files["group.dtf"].directory = true; },
+       "datainit --check: cannot read group.dtf: it is a folder or no ordinary file, another run holds it, or it "
+       "may not be read",
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryHost host;
+    putSources(host);
+    c.spoil(host);
+    const CheckRun run = checkRunOn(host);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.output.substr(0, run.output.find("\r\n")), c.firstLine);
+    EXPECT_EQ(run.output.find("\r\nRuntime error 00" + std::to_string(c.exitCode) + " at "), c.firstLine.size())
+        << run.output;
+  }
+  // A finding that cannot be written stops the run with the console's failure alone.
+  MemoryHost host;
+  putSources(host, "01 01 Beta           2x ");
+  datacore::testing::FaultHost faulty(host);
+  faulty.arm({.operation = Operation::write, .name = "<stdout>", .code = datacore::io::shortWrite});
+  host.outputIsDevice = true;
+  const int exitCode = datacore::testing::runToEnd(faulty, [] { datacore::finishRun(runSourceCheck()); });
+  EXPECT_EQ(exitCode, 101);
+  EXPECT_EQ(host.output.find("cannot read"), std::string::npos) << host.output;
+  EXPECT_NE(host.output.find("\r\nRuntime error 101 at "), std::string::npos) << host.output;
 }
 
 TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {

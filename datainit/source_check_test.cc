@@ -37,7 +37,7 @@ Bytes sj(std::string_view utf8) { return datacore::testing::shiftJisFromUtf8(utf
 Bytes padded(const Bytes& text, std::size_t width) { return text + Bytes(width - text.size(), ' '); }
 
 Bytes twoDigits(int n) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%02d", n);
   return text;
 }
@@ -156,6 +156,7 @@ struct Case {
   Bytes bytes;
   std::vector<Expected> findings;
   std::string inMessage = {};  // a part of the first finding's message
+  std::string inNone = {};     // what no finding's message says
 };
 
 // Each case is a well-formed file with one mistake; data line 5 of a map stands
@@ -381,6 +382,24 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
        mapFile() + Bytes(64, '\0'),
        {{K::unreadDataLine, 53, 1}},
        "data line 52 (64 NUL bytes)"},
+      {"a pasted line ending in LF",
+       Source::card,
+       cardFile({{1, cardLine(2) + "\n" + cardLine(3)}}),
+       {{K::lineFeedEnd, 3, 29}},
+       "LF without CR"},
+      {"blanks turned into tabs",
+       Source::card,
+       cardFile({{1, "02\t2\t2\t-2\t62\t" + sj("３マス進む")}}),
+       {{K::gapNotBlank, 3, 3},
+        {K::numberNotRead, 3, 4},
+        {K::gapNotBlank, 3, 6},
+        {K::numberNotRead, 3, 7},
+        {K::gapNotBlank, 3, 11},
+        {K::numberNotRead, 3, 12},
+        {K::gapNotBlank, 3, 16},
+        {K::numberNotRead, 3, 17}},
+       "holds a tab",
+       "full-width digits"},
       // What is sound is no finding.
       {"the last line ending in LF", Source::map, lfLast(mapFile()), {}},
       {"the end line ending in LF", Source::card, lfLast(cardFile()), {}},
@@ -395,6 +414,11 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
     SCOPED_TRACE(c.what);
     const std::vector<Finding> findings = checkBytes(c.source, c.bytes);
     EXPECT_EQ(placesOf(findings), c.findings) << shown(c.source, findings);
+    for (const Finding& f : findings) {
+      if (!c.inNone.empty()) {
+        EXPECT_EQ(f.message.find(c.inNone), std::string::npos) << f.message;
+      }
+    }
     if (!c.inMessage.empty() && !findings.empty()) {
       EXPECT_NE(findings[0].message.find(c.inMessage), std::string::npos) << findings[0].message;
     }

@@ -202,7 +202,11 @@ TEST(DatainitCheck, AMissingSourceStopsItAsItStopsABuild) {
   const std::string before = dir.snapshot();
   const ToolRun run = runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check"}});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.output.rfind("Runtime error 002 at ", 0), 0u) << run.output;
+  EXPECT_EQ(run.output.rfind("datainit --check: cannot read group.dtf: it is missing (there is no such file in "
+                             "this folder)\r\nRuntime error 002 at ",
+                             0),
+            0u)
+      << run.output;
   EXPECT_EQ(dir.snapshot(), before);
 }
 

@@ -1,62 +1,47 @@
-// Checks the Kaitai Struct descriptions of the dat files in docs/ksy against the
-// files themselves: each .ksy is compiled to JavaScript through the compiler's
-// own interface, the generated parser reads the dat files that datainit built
-// from examples/, and every field of every record is compared with what the dtf
-// line it came from says (or, for player.dat and master.dat, with the initial
-// values).
+// Checks the Kaitai Struct descriptions of the dat files in docs/ksy against
+// the files themselves, on their raw bytes. Each .ksy is compiled to JavaScript
+// and to Python (compile_ksy.js); datainit builds the examples and the sets of
+// generated_sets.js, which are damaged in copies too. Then:
+// - every field of every dat file built from a dtf file is compared with what
+//   the dtf line it came from says (or, for player.dat and master.dat, with the
+//   initial values), the text fields byte for byte;
+// - every file, built or damaged, is read by hand from the layouts of
+//   docs/formats.md (dat_layouts.js) and by both generated parsers, and the
+//   three readings must agree in every field, the bytes of every text included.
 //
-//   node check_dat_formats.js KSY_DIR GENERATED_DIR BUILT_DIR
+//   node check_dat_formats.js KSY_DIR WORK_DIR DATAINIT EXAMPLES_DIR PYTHON
 //
-// KSY_DIR holds the .ksy files, GENERATED_DIR receives the parsers (inside the
-// folder whose node_modules has the runtime), BUILT_DIR holds the dtf files and
-// the dat files datainit made of them.
+// WORK_DIR receives the parsers and the files (inside the folder whose
+// node_modules has the compiler and the runtime); PYTHON is an interpreter with
+// the Kaitai Struct runtime.
 'use strict';
 
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const test = require('node:test');
 
-const yaml = require('js-yaml');
-const compiler = require('kaitai-struct-compiler');
 const KaitaiStream = require('kaitai-struct/KaitaiStream');
 
-const [ksyDir, generatedDir, builtDir] = process.argv.slice(2);
-if (!builtDir) {
-  console.error('usage: node check_dat_formats.js KSY_DIR GENERATED_DIR BUILT_DIR');
+const { compileAll, loadKsy } = require('./compile_ksy');
+const { readByHand, typeWalk, treeOfParsed } = require('./dat_layouts');
+const { makeSets, datKinds } = require('./generated_sets');
+
+const [ksyDir, workDir, datainit, examplesDir, python] = process.argv.slice(2);
+if (!python) {
+  console.error('usage: node check_dat_formats.js KSY_DIR WORK_DIR DATAINIT EXAMPLES_DIR PYTHON');
   process.exit(2);
 }
-
-const shiftJis = new TextDecoder('shift_jis');
+const generatedSets = 160;
 const blank = 0x20;
-
-function loadKsy(name) {
-  return yaml.load(fs.readFileSync(path.join(ksyDir, `${name}.ksy`), 'utf8'));
-}
-
-// Compiles KSY_DIR/<id>.ksy with its imports and loads the parser of <id>.
-async function compileParser(id) {
-  const importer = { importYaml: (name) => Promise.resolve(loadKsy(name)) };
-  const files = await compiler.compile('javascript', loadKsy(id), importer, false);
-  fs.mkdirSync(generatedDir, { recursive: true });
-  for (const [name, code] of Object.entries(files)) fs.writeFileSync(path.join(generatedDir, name), code);
-  const className = id.replace(/(^|_)(.)/g, (_, __, c) => c.toUpperCase());
-  return require(path.resolve(generatedDir, `${className}.js`))[className];
-}
-
-async function parse(id, datName) {
-  const Parser = await compileParser(id);
-  const parsed = new Parser(new KaitaiStream(fs.readFileSync(path.join(builtDir, datName))));
-  assert.ok(parsed._io.isEof(), `${datName} has bytes that ${id}.ksy does not describe`);
-  return parsed;
-}
 
 // The data lines of a dtf file as bytes: every line but the comment lines, up to
 // the card list's end line where there is one.
-function dataLines(dtfName) {
-  const bytes = fs.readFileSync(path.join(builtDir, dtfName));
+function dataLines(dtfPath) {
+  const bytes = fs.readFileSync(dtfPath);
   const lines = [];
-  for (let start = 0; start < bytes.length; ) {
+  for (let start = 0; start < bytes.length;) {
     let end = bytes.indexOf('\r\n', start);
     if (end < 0) end = bytes.length;
     const line = bytes.subarray(start, end);
@@ -69,9 +54,7 @@ function dataLines(dtfName) {
 }
 
 // Byte columns first to last (1-based) of a line, clipped to the line.
-function columns(line, first, last) {
-  return line.subarray(first - 1, last);
-}
+const columns = (line, first, last) => line.subarray(first - 1, last);
 
 function withoutTrailingBlanks(bytes) {
   let size = bytes.length;
@@ -79,17 +62,18 @@ function withoutTrailingBlanks(bytes) {
   return bytes.subarray(0, size);
 }
 
-// The example files hold plain decimal numbers only; anything else is a fault
-// of the example, not a case for this check.
+// The files hold plain decimal numbers only; anything else is a fault of the
+// file, not a case for this check.
 function numberIn(line, first, last) {
   const text = columns(line, first, last).toString('latin1');
   assert.match(text, /^ *-?[0-9]+$/, `no plain number in columns ${first}-${last}`);
   return Number(text);
 }
 
+// A text field as the parser gives it: its count byte, its bytes and its slack.
 function assertText(field, capacity, expected, what) {
   assert.equal(field.count, expected.length, `${what}: count byte`);
-  assert.equal(field.text, shiftJis.decode(expected), `${what}: text`);
+  assert.equal(Buffer.from(field.text).toString('hex'), expected.toString('hex'), `${what}: text bytes`);
   assert.deepEqual([...field.slack], new Array(capacity - expected.length).fill(0), `${what}: slack`);
 }
 
@@ -101,11 +85,25 @@ const fiveBlanks = [blank, blank, blank, blank, blank];
 const initialDateTime = Buffer.from('99/99/99 00:00:00');
 const nothing = Buffer.alloc(0);
 
-test('map.dat: 51 places from the data lines of map.dtf', async () => {
-  const map = await parse('map_dat', 'map.dat');
-  const lines = dataLines('map.dtf');
-  assert.equal(lines.length, 51);
-  lines.forEach((line, k) => {
+let parsers;
+function parse(kind, file) {
+  const className = kind.replace(/(^|_)(.)/g, (_, __, c) => c.toUpperCase());
+  return new parsers[className](new KaitaiStream(fs.readFileSync(file)));
+}
+
+// The dat files of a built set against its dtf files.
+function checkBuiltSet(set) {
+  const at = (name) => path.join(set, name);
+  const end = (kind, name) => {
+    const parsed = parse(kind, at(name));
+    assert.ok(parsed._io.isEof(), `${name} has bytes that ${kind}.ksy does not describe`);
+    return parsed;
+  };
+
+  const map = end('map_dat', 'map.dat');
+  const mapLines = dataLines(at('map.dtf'));
+  assert.equal(mapLines.length, 51);
+  mapLines.forEach((line, k) => {
     const place = map.places[k];
     assert.equal(place.groupNumber, numberIn(line, 4, 5), `place ${k}: group`);
     assertTextColumns(place.name, 14, line, 7, 20, `place ${k}: name`);
@@ -113,28 +111,24 @@ test('map.dat: 51 places from the data lines of map.dtf', async () => {
     assert.equal(place.initialValue, numberIn(line, 22, 23), `place ${k}: initial value`);
     assert.equal(place.extraWord, 0, `place ${k}: extra word`);
   });
-});
 
-test('group.dat: 13 groups from the data lines of group.dtf', async () => {
-  const groups = (await parse('group_dat', 'group.dat')).groups;
-  const lines = dataLines('group.dtf');
-  assert.equal(lines.length, 13);
-  lines.forEach((line, k) => {
+  const groups = end('group_dat', 'group.dat').groups;
+  const groupLines = dataLines(at('group.dtf'));
+  assert.equal(groupLines.length, 13);
+  groupLines.forEach((line, k) => {
     assertTextColumns(groups[k].name, 14, line, 4, 17, `group ${k + 1}: name`);
     assert.equal(groups[k].value, numberIn(line, 19, 20), `group ${k + 1}: value`);
   });
-});
 
-test('card.dat: the header counts the cards of card.dtf, one record each', async () => {
-  const card = await parse('card_dat', 'card.dat');
-  const lines = dataLines('card.dtf');
+  const card = end('card_dat', 'card.dat');
+  const cardLines = dataLines(at('card.dtf'));
   const header = card.header;
-  assert.equal(header.count, lines.length);
+  assert.equal(header.count, cardLines.length);
   assert.deepEqual([header.p1, header.p2, header.p3], [0, 0, 0]);
   assertText(header.message, 64, nothing, 'header: message');
   assert.deepEqual([...header.filler], fiveBlanks);
-  assert.equal(card.cards.length, lines.length);
-  lines.forEach((line, k) => {
+  assert.equal(card.cards.length, cardLines.length);
+  cardLines.forEach((line, k) => {
     const c = card.cards[k];
     const what = `card ${k + 1}`;
     assert.equal(c.cardType, numberIn(line, 4, 5), `${what}: type`);
@@ -144,10 +138,8 @@ test('card.dat: the header counts the cards of card.dtf, one record each', async
     assertTextColumns(c.message, 64, line, 24, 87, `${what}: message`);
     assert.deepEqual([...c.filler], fiveBlanks, `${what}: filler`);
   });
-});
 
-test('player.dat: 25 players with their initial values', async () => {
-  const players = (await parse('player_dat', 'player.dat')).players;
+  const players = end('player_dat', 'player.dat').players;
   assert.equal(players.length, 25);
   players.forEach((p, k) => {
     const what = `player ${k}`;
@@ -158,11 +150,88 @@ test('player.dat: 25 players with their initial values', async () => {
     assertText(p.dateTimeText, 17, initialDateTime, `${what}: date and time`);
     assert.deepEqual([...p.byteRowA, ...p.byteRowB], new Array(18).fill(0), `${what}: byte rows`);
   });
-});
 
-test('master.dat: one master record with its initial values', async () => {
-  const m = (await parse('master_dat', 'master.dat')).master;
+  const m = end('master_dat', 'master.dat').master;
   assert.deepEqual([m.numberA, m.numberB, m.numberC, m.byteA, m.longNumberA], [0, 0, 0, 0, 200]);
   for (const field of [m.dateTimeTextA, m.dateTimeTextB, m.dateTimeTextC])
     assertText(field, 17, initialDateTime, 'date and time');
+}
+
+// The first field in which two trees differ, as a path, or null.
+function firstDifference(a, b, where = '') {
+  if (typeof a !== 'object' || a === null || typeof b !== 'object' || b === null)
+    return a === b ? null : `${where || 'the file'}: ${JSON.stringify(a)} against ${JSON.stringify(b)}`;
+  const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+  for (const key of keys) {
+    const found = firstDifference(a[key], b[key], `${where}/${key}`);
+    if (found) return found;
+  }
+  return null;
+}
+
+// How many fields a tree holds, for the closing line.
+const fieldsIn = (tree) => (typeof tree === 'object' ? Object.values(tree).reduce((n, v) => n + fieldsIn(v), 0) : 1);
+
+async function main() {
+  const ksys = {};
+  for (const file of fs.readdirSync(ksyDir).filter((f) => f.endsWith('.ksy')))
+    ksys[file] = loadKsy(ksyDir, path.basename(file, '.ksy'));
+  const walk = typeWalk(ksys);
+
+  const jsDir = path.join(workDir, 'javascript');
+  const pyDir = path.join(workDir, 'python');
+  fs.rmSync(jsDir, { recursive: true, force: true });
+  fs.rmSync(pyDir, { recursive: true, force: true });
+  const jsFiles = await compileAll('javascript', ksyDir, jsDir);
+  await compileAll('python', ksyDir, pyDir);
+  parsers = {};
+  for (const name of jsFiles) {
+    const className = path.basename(name, '.js');
+    const module = require(path.resolve(jsDir, name));
+    parsers[className] = module[className] || module; // 0.10 exports the class itself
+
+  }
+
+  const { built, damaged } = makeSets(datainit, examplesDir, path.join(workDir, 'sets'), generatedSets);
+  const files = [...built, ...damaged].flatMap((set) =>
+    Object.entries(datKinds).map(([name, kind]) => [kind, path.join(set, name)]));
+
+  fs.writeFileSync(path.join(workDir, 'walk.json'), JSON.stringify(walk));
+  fs.writeFileSync(path.join(workDir, 'files.json'), JSON.stringify(files));
+  const pythonTrees = JSON.parse(execFileSync(python, [path.join(__dirname, 'dump_parsed.py'), pyDir,
+    path.join(workDir, 'walk.json'), path.join(workDir, 'files.json')], { maxBuffer: 1 << 30 }));
+
+  for (const set of built) {
+    test(`the dat files built from ${path.relative(workDir, set)} say what its dtf files say`, () =>
+      checkBuiltSet(set));
+  }
+
+  let fields = 0;
+  test('the JavaScript and Python parsers read every field of every file as the layouts do', () => {
+    const problems = [];
+    files.forEach(([kind, file], k) => {
+      const bytes = fs.readFileSync(file);
+      const byHand = readByHand(kind, bytes).tree;
+      fields += fieldsIn(byHand);
+      const what = path.relative(workDir, file);
+      let js;
+      try {
+        js = treeOfParsed(walk, kind, parse(kind, file));
+      } catch (error) {
+        js = { error: String(error) };
+      }
+      const jsDifference = firstDifference(js, byHand);
+      if (jsDifference) problems.push(`${what}, JavaScript: ${jsDifference}`);
+      const py = pythonTrees[k].error ? { error: pythonTrees[k].error } : pythonTrees[k].tree;
+      const pyDifference = firstDifference(py, byHand);
+      if (pyDifference) problems.push(`${what}, Python: ${pyDifference}`);
+    });
+    assert.deepEqual(problems, []);
+    console.log(`# ${files.length} files, ${fields} fields, each read the same by hand, in JavaScript and in Python`);
+  });
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
 });

@@ -1,0 +1,21 @@
+#pragma once
+// The whole-file calls of dat_file.h on a host of the caller's choosing: the
+// library's own calls go to the system host, the tests' to a memory or
+// fault-injecting one. Not installed: hosts are the tools' own.
+
+#include <string_view>
+
+#include "datacore/dat_file.h"
+#include "datacore/host.h"
+
+namespace datacore {
+
+DatRead<MapDat> readMapDat(Host& host, std::string_view file);
+DatRead<GroupDat> readGroupDat(Host& host, std::string_view file);
+DatRead<CardDat> readCardDat(Host& host, std::string_view file);
+
+DatError writeMapDat(Host& host, std::string_view file, const MapDat& places);
+DatError writeGroupDat(Host& host, std::string_view file, const GroupDat& groups);
+DatError writeCardDat(Host& host, std::string_view file, const CardDat& cards);
+
+}  // namespace datacore
