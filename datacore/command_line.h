@@ -1,8 +1,10 @@
 #pragma once
 // The command line both tools take: nothing, for the run they have always made,
-// or one option. --help (-h) and --version answer on standard output; datainit
-// also takes --check. Anything else is refused on standard error before the
-// banner, and no file is touched. Each tool's own texts are in its folder.
+// or one option. --help (-h, and /? on Windows) and --version answer on
+// standard output; datainit also takes --check. Anything else is refused on
+// standard error before the banner, and no file is touched. Each tool's own
+// texts are in its folder; what the help says of the console and the manual
+// depends on the system and is here.
 
 #include <span>
 #include <string>
@@ -20,6 +22,16 @@ struct ToolCommand {
   bool takesCheck = false;
 };
 
+// The system whose conventions the command line follows: on Windows /? asks
+// for the help too, and the help names the console window and chcp, not a
+// terminal's locale and man.
+enum class HostSystem { posix, windows };
+#ifdef _WIN32
+inline constexpr HostSystem buildSystem = HostSystem::windows;
+#else
+inline constexpr HostSystem buildSystem = HostSystem::posix;
+#endif
+
 struct CommandLine {
   Request request = Request::run;
   std::string refusal;  // for a refused command line: the one-line message, no line end
@@ -28,8 +40,17 @@ struct CommandLine {
 // The exit code of a refused command line, apart from every failure number.
 inline constexpr int usageExitCode = 64;
 
-// Reads the arguments that follow the program's name.
-CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string_view> arguments);
+// Reads the arguments that follow the program's name. A refusal shows each
+// argument with its control bytes as \xNN, cut after its first shownArgumentLimit
+// bytes as shown (then '...), so that a huge argument gives no huge line.
+CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string_view> arguments,
+                            HostSystem system = buildSystem);
+
+inline constexpr std::size_t shownArgumentLimit = 40;
+
+// The help: the tool's usage text, then how to read its console and where its
+// manual is on the system, lines ended by "\n".
+std::string helpText(const ToolCommand& tool, HostSystem system = buildSystem);
 
 // Reads the process's command line and answers what asks no run: the help or
 // the version on standard output (exit code 0), a refusal on standard error

@@ -86,9 +86,111 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    const CommandLine line = readCommandLine(c.tool, c.arguments);
+    const CommandLine line = readCommandLine(c.tool, c.arguments, HostSystem::posix);
     EXPECT_EQ(line.request, c.request);
     EXPECT_EQ(line.refusal, c.refusal);
+  }
+}
+
+TEST(ReadCommandLine, TakesSlashQuestionMarkForTheHelpOnWindowsOnly) {
+  struct Case {
+    HostSystem system;
+    std::vector<std::string_view> arguments;
+    Request request;
+    std::string refusal;
+  };
+  const std::string builderUsage = "; usage: datainit [--check | --help | --version]";
+  const std::string noFolder = " (it takes no file or folder: it works in the current folder)";
+  const Case cases[] = {
+      {HostSystem::windows, {"/?"}, Request::help, ""},
+      {HostSystem::windows, {"--help"}, Request::help, ""},
+      {HostSystem::windows, {"-h"}, Request::help, ""},
+      {HostSystem::windows, {"--check"}, Request::check, ""},
+      {HostSystem::windows,
+       {"/h"},
+       Request::refused,
+       "datainit: unexpected argument '/h'" + noFolder + builderUsage},
+      {HostSystem::windows,
+       {"/help"},
+       Request::refused,
+       "datainit: unexpected argument '/help'" + noFolder + builderUsage},
+      {HostSystem::windows,
+       {"/?", "--check"},
+       Request::refused,
+       "datainit: one option at a time, not '/?' and '--check'" + builderUsage},
+      // A POSIX path may well be /? itself.
+      {HostSystem::posix,
+       {"/?"},
+       Request::refused,
+       "datainit: unexpected argument '/?'" + noFolder + builderUsage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CommandLine line = readCommandLine(builder, c.arguments, c.system);
+    EXPECT_EQ(line.request, c.request);
+    EXPECT_EQ(line.refusal, c.refusal);
+  }
+}
+
+TEST(ReadCommandLine, CutsARefusedArgumentAfterItsFirst40ShownBytes) {
+  const std::string builderUsage = "; usage: datainit [--check | --help | --version]";
+  const std::string forty = "0123456789012345678901234567890123456789";
+  struct Case {
+    const char* what;
+    std::string argument;
+    std::string shown;  // between "unknown option " and the usage
+  };
+  const Case cases[] = {
+      {"40 bytes are shown whole", "-" + forty.substr(1), "'-" + forty.substr(1) + "'"},
+      {"41 bytes are cut", "-" + forty, "'-" + forty.substr(0, 39) + "'..."},
+      {"a huge argument", "-" + std::string(131071, 'x'), "'-" + std::string(39, 'x') + "'..."},
+      // An escape and a UTF-8 character are never cut in two.
+      {"an escape across the limit", "-" + forty.substr(0, 37) + "\x1B" + "tail",
+       "'-" + forty.substr(0, 37) + "'..."},
+      {"an escape just within it", "-" + forty.substr(0, 35) + "\x1B" + "tail",
+       "'-" + forty.substr(0, 35) + "\\x1B'..."},
+      {"a UTF-8 character across the limit", "-" + forty.substr(0, 38) + "\xE3\x82\xB2",
+       "'-" + forty.substr(0, 38) + "'..."},
+      {"a UTF-8 character just within it", "-" + forty.substr(0, 36) + "\xE3\x82\xB2" + "tail",
+       "'-" + forty.substr(0, 36) + "\xE3\x82\xB2'..."},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string_view> arguments = {c.argument};
+    EXPECT_EQ(readCommandLine(builder, arguments).refusal,
+              "datainit: unknown option " + c.shown + builderUsage)
+        << c.what;
+  }
+  // A refused argument after a valid option is cut the same way.
+  EXPECT_EQ(readCommandLine(builder, std::vector<std::string_view>{"--check", "--" + forty}).refusal,
+            "datainit: unknown option '--" + forty.substr(0, 38) + "'..." + builderUsage);
+}
+
+TEST(HelpText, NamesWhatAppliesOnEachSystemOnLinesThatFitATerminal) {
+  struct Case {
+    HostSystem system;
+    std::vector<std::string> says;
+    std::vector<std::string> never;
+  };
+  const Case cases[] = {
+      {HostSystem::posix,
+       {"locale", "LC_ALL=C datainit",
+        "set -o pipefail; printf 'y\\r\\n' | datainit | iconv -f CP932 -t UTF-8", "man datainit"},
+       {"luit", "chcp", "/?"}},
+      {HostSystem::windows,
+       {"console window", "chcp 932", "/? shows this text", "README.md", "datainit/datainit.1"},
+       {"luit", "man ", "iconv", "LC_ALL"}},
+  };
+  for (const Case& c : cases) {
+    const std::string help = helpText(builder, c.system);
+    SCOPED_TRACE(help);
+    EXPECT_EQ(help.rfind(builder.help, 0), 0u);
+    for (const std::string& text : c.says) EXPECT_NE(help.find(text), std::string::npos) << text;
+    for (const std::string& text : c.never) EXPECT_EQ(help.find(text), std::string::npos) << text;
+    for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string line = help.substr(at, end - at);
+      EXPECT_LE(line.size(), 80u) << line;
+      for (const char ch : line) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << line;
+    }
   }
 }
 
@@ -116,7 +218,9 @@ Answer answerTo(std::vector<const char*> argv) {
 TEST(AnswerCommandLine, AnswersHelpVersionAndRefusalAndHandsBackTheRest) {
   const Answer help = answerTo({"datainit", "--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.output, "Usage: line one\r\n\r\nline three\r\n");
+  EXPECT_EQ(help.output.rfind("Usage: line one\r\n\r\nline three\r\n\r\nThe console speaks Shift_JIS", 0), 0u)
+      << help.output;
+  EXPECT_EQ(help.output.substr(help.output.size() - 2), "\r\n");
   EXPECT_EQ(help.errors, "");
 
   const Answer version = answerTo({"datainit", "--version"});

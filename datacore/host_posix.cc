@@ -1,14 +1,19 @@
 #include "datacore/host_posix.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "datacore/cp932_to_utf8.h"
 
 namespace datacore {
 namespace {
@@ -222,10 +227,32 @@ const SystemCalls& systemCalls() {
   return calls;
 }
 
+namespace {
+
+// Whether the encoding the user's locale gives (LC_ALL, LC_CTYPE, LANG) is
+// UTF-8. The tools' own locale stays as it was: only the encoding is asked.
+bool localeSpeaksUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return utf8;
+}
+
+}  // namespace
+
 PosixHost::PosixHost(const SystemCalls& system) : system_(system) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  // Only a terminal is read by a person; a pipe or a file gets the bytes.
+  if (::isatty(STDOUT_FILENO) == 1 && localeSpeaksUtf8()) {
+    auto converter = std::make_unique<Cp932ToUtf8>();
+    if (converter->ready()) terminalText_ = std::move(converter);
+  }
 }
+
+PosixHost::~PosixHost() = default;
 
 IoCode PosixHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
   return openFile(system_, name, mode == OpenMode::readWrite ? O_RDWR : O_RDONLY, HostCall::openExisting,
@@ -315,8 +342,17 @@ Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size)
 
 Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
   const int fd = descriptorOf(file);
+  if (fd == STDOUT_FILENO && terminalText_ != nullptr) return writeToTerminal(bytes, size);
   return writeAll(system_, fd, size,
                   [&](std::size_t done) { return system_.write(fd, bytes + done, size - done); });
+}
+
+Transfer PosixHost::writeToTerminal(const std::uint8_t* bytes, std::size_t size) {
+  const std::string& text = terminalText_->convert({bytes, size});
+  const Transfer put = writeAll(system_, STDOUT_FILENO, text.size(), [&](std::size_t done) {
+    return system_.write(STDOUT_FILENO, text.data() + done, text.size() - done);
+  });
+  return {put.code, terminalText_->takenFor(put.count)};
 }
 
 Transfer PosixHost::readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) {
@@ -371,7 +407,16 @@ void PosixHost::watchInterrupt(InterruptHandler handler) {
   ::sigaction(SIGINT, &action, nullptr);
 }
 
-void PosixHost::exitProcess(int code) { std::_Exit(code); }
+void PosixHost::exitProcess(int code) {
+  // A lead byte that nothing followed is shown before the run ends.
+  if (terminalText_ != nullptr) {
+    const std::string& rest = terminalText_->finish();
+    if (!rest.empty() && system_.write(STDOUT_FILENO, rest.data(), rest.size()) < 0) {
+      // Nothing is left to report it to.
+    }
+  }
+  std::_Exit(code);
+}
 
 Host& systemHost() {
   static PosixHost host;

@@ -2,6 +2,7 @@
 // The POSIX host: files through open/read/write/pread/pwrite/close, the
 // keyboard interrupt through SIGINT.
 
+#include <memory>
 #include <poll.h>
 #include <span>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "datacore/host.h"
 
 namespace datacore {
+
+class Cp932ToUtf8;
 
 // One row of the table from the system's errors to the tools' numbers: the
 // number for each kind of call (HostCall), in its order.
@@ -26,7 +29,9 @@ std::span<const ErrnoMapping> errnoTable();
 IoCode ioCodeFromErrno(int error, HostCall call);
 
 // The system calls the POSIX host makes on files and the console, as a table:
-// it makes no others, so that a test can make any one of them fail.
+// it makes no others, so that a test can make any one of them fail. (Only
+// isatty stands outside it: made once at the start, it tells whether the
+// console goes to a terminal, to be converted for the locale.)
 struct SystemCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   int (*close)(int fd);
@@ -49,7 +54,10 @@ class PosixHost final : public Host {
  public:
   // Ignores SIGPIPE and SIGXFSZ, so that a closed pipe or a file-size limit comes
   // back as a failure of the write instead of ending the process unannounced.
+  // When standard output is a terminal and the locale's encoding is UTF-8, what
+  // is written there is converted from code page 932 to UTF-8.
   explicit PosixHost(const SystemCalls& system = systemCalls());
+  ~PosixHost() override;
 
   IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
   IoCode create(std::string_view name, FileHandle& file) override;
@@ -68,7 +76,12 @@ class PosixHost final : public Host {
   [[noreturn]] void exitProcess(int code) override;
 
  private:
+  // Writes console bytes to a UTF-8 terminal as UTF-8; the count is of the
+  // console bytes whose text went out.
+  Transfer writeToTerminal(const std::uint8_t* bytes, std::size_t size);
+
   const SystemCalls& system_;
+  std::unique_ptr<Cp932ToUtf8> terminalText_;  // null: standard output takes the bytes as they are
 };
 
 }  // namespace datacore

@@ -44,6 +44,7 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/command_line.cc", 0x100C},
     {"datacore/data_lines.cc", 0x100D},
     {"datacore/line_cutting.cc", 0x100E},
+    {"datacore/cp932_to_utf8.cc", 0x100F},  // the POSIX host's terminal text
     {"datainit/main.cc", 0x2001},
     {"datainit/builder_run.cc", 0x2002},
     {"datainit/player_master.cc", 0x2003},

@@ -1,5 +1,6 @@
 #pragma once
-// The builder's command line and its usage text.
+// The builder's command line and its usage text (command_line.cc adds what
+// the help says of the console and the manual on each system).
 
 #include "datacore/command_line.h"
 
@@ -25,10 +26,6 @@ Exit codes: 0 built, or answered N, or --check found nothing; 1 --check found
 something; 64 a wrong argument; 255 Ctrl-C. Any other code is a failure,
 reported as "Runtime error NNN at SSSS:OOOO." with NNN the exit code
 (2 a file is missing, 5 access denied, 101 the disk is full, ...).
-
-The console speaks Shift_JIS. On a UTF-8 terminal, run it as
-  luit -encoding SJIS datainit
-The full manual: man datainit, or README.md in the sources.
 )",
                                                       true};
 

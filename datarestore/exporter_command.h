@@ -1,5 +1,6 @@
 #pragma once
-// The exporter's command line and its usage text.
+// The exporter's command line and its usage text (command_line.cc adds what
+// the help says of the console and the manual on each system).
 
 #include "datacore/command_line.h"
 
@@ -21,10 +22,6 @@ file as it is. It takes no folder: change to the folder to export first.
 Exit codes: 0 exported, or answered N; 64 a wrong argument; 255 Ctrl-C. Any
 other code is a failure, reported as "Runtime error NNN at SSSS:OOOO." with
 NNN the exit code (2 a file is missing, 100 a dat file is too short, ...).
-
-The console speaks Shift_JIS. On a UTF-8 terminal, run it as
-  luit -encoding SJIS datarestore
-The full manual: man datarestore, or README.md in the sources.
 )",
                                                        false};
 

@@ -79,6 +79,13 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
        "folder)" +
            builderUsage},
       {datainitPath(), {"--force"}, 64, "", "datainit: unknown option '--force'" + builderUsage},
+      // A huge argument is cut to fit beside the message (Windows takes at most
+      // 32767 characters on a command line).
+      {datainitPath(),
+       {"--" + std::string(30000, 'f')},
+       64,
+       "",
+       "datainit: unknown option '--" + std::string(38, 'f') + "'..." + builderUsage},
       {datainitPath(),
        {"--check", "--help"},
        64,
@@ -119,7 +126,28 @@ TEST(FirstContact, TheHelpReadsOnAnyTerminal) {
           << line;
     }
     EXPECT_NE(run.output.find("Exit codes"), std::string::npos);
-    EXPECT_NE(run.output.find("man "), std::string::npos);
+    // Each system's way to the manual.
+    EXPECT_NE(run.output.find(underWine() ? "README.md" : "man "), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
+TEST(FirstContact, SlashQuestionMarkIsTheHelpOnWindowsAndAFolderOnLinux) {
+  for (const std::string& tool : {datainitPath(), datarestorePath()}) {
+    SCOPED_TRACE(tool);
+    ScratchDir dir;
+    const ToolRun help = runTool(tool, dir, "", RunOptions{.arguments = {"--help"}});
+    const ToolRun asked = runTool(tool, dir, "", RunOptions{.arguments = {"/?"}});
+    if (underWine()) {
+      EXPECT_EQ(asked.exitCode, 0);
+      EXPECT_EQ(asked.output, help.output);
+      EXPECT_NE(asked.output.find("chcp"), std::string::npos) << asked.output;
+      EXPECT_EQ(asked.errors, "");
+    } else {
+      EXPECT_EQ(asked.exitCode, 64);
+      EXPECT_EQ(asked.output, "");
+      EXPECT_NE(asked.errors.find("unexpected argument '/?'"), std::string::npos) << asked.errors;
+    }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
 }
@@ -185,26 +213,29 @@ TEST(DatainitCheck, AMissingSourceStopsItAsItStopsABuild) {
 
 // ---- The console through a pipe ------------------------------------------------
 
-TEST(DatainitThroughAPipe, ShowsTheQuestionBeforeItIsAnswered) {
+TEST(DatainitThroughAPipe, ShowsTheQuestionBeforeItIsAnsweredInTheConsolesBytesUnderAnyLocale) {
   const Bytes question = sj("ＫＸデータを初期化します。") + "\r\n" +
                          sj("カレントディレクトリにあるファイルは初期化されます。") + "\r\n" +
                          sj("よろしいですか？") + " (Y/N) >";
-  ScratchDir dir;
-  putExampleSet(dir);
-  const std::string before = dir.snapshot();
-  PipeSession session(datainitPath(), dir);
-  // Nothing is typed yet: the question is all there is, and nothing has changed.
-  ASSERT_TRUE(session.waitFor(question)) << session.screen();
-  EXPECT_EQ(session.screen(), question);
-  EXPECT_EQ(dir.snapshot(), before);
-  session.type("y\r\n");
-  session.endInput();
-  EXPECT_EQ(session.wait(), 0) << session.screen();
-  EXPECT_EQ(session.screen(),
-            question +
-                " \r\nplayer data initializing.\r\nmap data initializing\r\ngroup data "
-                "initializing\r\nmaster data initializing\r\ncard data initializing\r\nall data "
-                "initialized.\r\n");
+  for (const std::string locale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    ScratchDir dir;
+    putExampleSet(dir);
+    const std::string before = dir.snapshot();
+    PipeSession session(datainitPath(), dir, RunOptions{.locale = locale});
+    // Nothing is typed yet: the question is all there is, and nothing has changed.
+    ASSERT_TRUE(session.waitFor(question)) << session.screen();
+    EXPECT_EQ(session.screen(), question);
+    EXPECT_EQ(dir.snapshot(), before);
+    session.type("y\r\n");
+    session.endInput();
+    EXPECT_EQ(session.wait(), 0) << session.screen();
+    EXPECT_EQ(session.screen(),
+              question +
+                  " \r\nplayer data initializing.\r\nmap data initializing\r\ngroup data "
+                  "initializing\r\nmaster data initializing\r\ncard data initializing\r\nall data "
+                  "initialized.\r\n");
+  }
 }
 
 TEST(DatarestoreThroughAPipe, ShowsTheQuestionBeforeItIsAnsweredAndEndsOnN) {

@@ -95,15 +95,29 @@ std::string drain(int fd) {
 // Empty, or the command that starts a Windows program (the Wine session).
 constexpr char toolRunner[] = TOOL_RUNNER;
 
+// The environment of the test with the locale of the options, made before the
+// fork.
+std::vector<std::string> environmentFor(const RunOptions& options) {
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    if (std::string_view(*variable).substr(0, 7) != "LC_ALL=") environment.emplace_back(*variable);
+  environment.push_back("LC_ALL=" + options.locale);
+  return environment;
+}
+
 // In the child: becomes the tool with its arguments, a Windows program through
 // the runner.
-[[noreturn]] void execTool(const std::string& tool, const std::vector<std::string>& arguments = {}) {
+[[noreturn]] void execTool(const std::string& tool, const RunOptions& options,
+                           const std::vector<std::string>& environment) {
   std::vector<char*> argv;
   if (tool.ends_with(".exe")) argv.push_back(const_cast<char*>(toolRunner));
   argv.push_back(const_cast<char*>(tool.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  ::execv(argv[0], argv.data());
+  std::vector<char*> envp;
+  for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+  envp.push_back(nullptr);
+  ::execve(argv[0], argv.data(), envp.data());
   ::_exit(127);
 }
 
@@ -154,6 +168,7 @@ StartedTool::StartedTool(const std::string& tool, const ScratchDir& dir, const s
   { std::ofstream(r.inputPath, std::ios::binary) << input; }
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
+  const std::vector<std::string> environment = environmentFor(options);
   r.pid = ::fork();
   if (r.pid == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
@@ -181,7 +196,7 @@ StartedTool::StartedTool(const std::string& tool, const ScratchDir& dir, const s
     if (options.noInput) ::close(0);
     if (options.noOutput) ::close(1);
     setUpChild(options);
-    execTool(tool, options.arguments);
+    execTool(tool, options, environment);
   }
   ::close(out[1]);
   ::close(err[1]);
@@ -239,19 +254,21 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::strin
 
 TerminalSession::TerminalSession(const std::string& tool, const ScratchDir& dir, const RunOptions& options) {
   int master = -1;
+  const std::vector<std::string> environment = environmentFor(options);
   pid_ = ::forkpty(&master, nullptr, nullptr, nullptr);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
     setUpChild(options);
-    execTool(tool, options.arguments);
+    execTool(tool, options, environment);
   }
   input_ = output_ = master;
 }
 
-PipeSession::PipeSession(const std::string& tool, const ScratchDir& dir) {
+PipeSession::PipeSession(const std::string& tool, const ScratchDir& dir, const RunOptions& options) {
   int in[2], out[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
+  const std::vector<std::string> environment = environmentFor(options);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -259,8 +276,8 @@ PipeSession::PipeSession(const std::string& tool, const ScratchDir& dir) {
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     for (const int end : {in[0], in[1], out[0], out[1]}) ::close(end);
-    setUpChild({});
-    execTool(tool);
+    setUpChild(options);
+    execTool(tool, options, environment);
   }
   ::close(in[0]);
   ::close(out[1]);
@@ -350,6 +367,9 @@ const char* wineCannotShow(WineLimit limit) {
     case WineLimit::ignoredInterrupt:
       return "Wine's console turns Ctrl-C into a console control event whatever the Unix signal's "
              "disposition";
+    case WineLimit::localeEncoding:
+      return "the Windows programs write code page 932 to any console, and Wine's console shows it in "
+             "the terminal's encoding whatever the locale";
   }
   return "unknown limit";
 }

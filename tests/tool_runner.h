@@ -66,6 +66,9 @@ struct RunOptions {
   int killAfterMs = 0;
   // The arguments after the program's name.
   std::vector<std::string> arguments = {};
+  // The locale the tool runs in (LC_ALL): C, in which a terminal gets the
+  // console's bytes as they are, unless a test asks for another.
+  std::string locale = "C";
 };
 
 // The tool run in `dir` with `input` on standard input (then its end).
@@ -128,7 +131,7 @@ class TerminalSession : public ConsoleSession {
 // piped in: the screen is what the tool has handed over to its output pipe.
 class PipeSession : public ConsoleSession {
  public:
-  PipeSession(const std::string& tool, const ScratchDir& dir);
+  PipeSession(const std::string& tool, const ScratchDir& dir, const RunOptions& options = {});
   // Ends the tool's standard input.
   void endInput();
 };
@@ -152,6 +155,7 @@ enum class WineLimit {
   fileSizeLimit,       // a limit on the size of the files a process writes
   fifo,                // a FIFO in place of a file
   ignoredInterrupt,    // SIGINT ignored when the tool starts
+  localeEncoding,      // the locale choosing what a terminal gets of the console
 };
 
 // The reason, under Wine; nullptr where the tools run natively.

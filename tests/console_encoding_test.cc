@@ -1,0 +1,159 @@
+// The console in the terminal's encoding: on a terminal whose locale speaks
+// UTF-8 the dialogue reads as UTF-8; under C, and through a pipe whatever the
+// locale, it is the console's own Shift_JIS bytes. The data files are the same
+// either way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datacore/testing/fixed_texts.h"
+#include "datacore/testing/shift_jis.h"
+#include "tests/tool_runner.h"
+
+namespace wholetool {
+namespace {
+
+namespace readable = datacore::testing::readable;
+
+std::string example(const std::string& name) {
+  std::ifstream in(std::filesystem::path(EXAMPLES_DIR) / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void putExampleSources(const ScratchDir& dir) {
+  for (const char* name : {"map.dtf", "group.dtf", "card.dtf"}) dir.put(name, example(name));
+}
+
+// The example sources and the data files a build makes of them (through a
+// pipe, where nothing is converted).
+void putExampleBuild(const ScratchDir& dir) {
+  putExampleSources(dir);
+  ASSERT_EQ(runTool(linuxDatainitPath(), dir, "y\r\n").exitCode, 0);
+}
+
+// A terminal's output processing shows each LF as CR LF.
+std::string throughTerminal(std::string_view text) {
+  std::string shown;
+  for (const char c : text) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return shown;
+}
+
+std::string lines(const std::vector<std::string_view>& texts) {
+  std::string all;
+  for (const std::string_view text : texts) all += std::string(text) + "\r\n";
+  return all;
+}
+
+struct Dialogue {
+  const char* what;
+  std::string tool;
+  std::function<void(const ScratchDir&)> setUp;
+  std::string banner;  // readable, with line ends
+  std::string after;   // readable: what follows the typed answer
+  int exitCode;
+};
+
+std::vector<Dialogue> dialogues() {
+  const std::string echo(datacore::testing::answerEcho);
+  const auto& built = datacore::testing::builderProgressLines;
+  const auto& exported = datacore::testing::exporterProgressLines;
+  return {
+      {"datainit builds", datainitPath(), putExampleSources,
+       lines({readable::builderBanner[0], readable::builderBanner[1]}),
+       echo + lines({built[0], built[1], built[2], built[3], built[4], "all data initialized."}), 0},
+      {"datarestore exports", datarestorePath(), putExampleBuild,
+       lines({readable::exporterBanner[0], readable::exporterBanner[1]}),
+       echo + lines({exported[0], exported[1], exported[2], "all data initialized."}), 0},
+      {"datainit stops without card.dtf", datainitPath(),
+       [](const ScratchDir& dir) {
+         putExampleSources(dir);
+         std::filesystem::remove(dir.path() / "card.dtf");
+       },
+       lines({readable::builderBanner[0], readable::builderBanner[1]}),
+       echo + lines({built[0], built[1], built[2], built[3], built[4]}) + "Runtime error 002 at ", 2},
+  };
+}
+
+// The run on a terminal in the locale, answered y; the files it leaves.
+struct TerminalRun {
+  int exitCode;
+  std::string screen;
+  std::string files;
+};
+
+TerminalRun onTerminal(const Dialogue& d, const std::string& locale, const std::string& prompt) {
+  ScratchDir dir;
+  d.setUp(dir);
+  TerminalSession session(d.tool, dir, RunOptions{.locale = locale});
+  EXPECT_TRUE(session.waitFor(prompt)) << session.screen();
+  session.type("y\r");
+  const int exitCode = session.wait();
+  return {exitCode, session.screen(), dir.snapshot()};
+}
+
+// The same run through a pipe, where nothing is converted: the files as they
+// have always been.
+void throughPipe(const Dialogue& d, const ScratchDir& dir) {
+  d.setUp(dir);
+  runTool(d.tool, dir, "y\r\n");
+}
+
+TEST(ConsoleOnATerminal, ReadsInTheLocalesEncodingAndWritesTheSameFiles) {
+  if (const char* why = wineCannotShow(WineLimit::localeEncoding)) GTEST_SKIP() << why;
+  struct Locale {
+    std::string name;
+    std::function<std::string(std::string_view)> encoded;  // from the readable text
+  };
+  const Locale locales[] = {
+      {"C.UTF-8", [](std::string_view utf8) { return std::string(utf8); }},
+      {"C", datacore::testing::shiftJisFromUtf8},
+  };
+  for (const Dialogue& d : dialogues()) {
+    ScratchDir piped;
+    throughPipe(d, piped);
+    for (const Locale& locale : locales) {
+      SCOPED_TRACE(std::string(d.what) + " under " + locale.name);
+      const std::string prompt = locale.encoded(readable::prompt);
+      const TerminalRun run = onTerminal(d, locale.name, prompt);
+      EXPECT_EQ(run.exitCode, d.exitCode);
+      // The whole dialogue, with the typed answer the terminal echoes.
+      const std::string expected = throughTerminal(locale.encoded(d.banner) + prompt) + "y\r\n" +
+                                   throughTerminal(locale.encoded(d.after));
+      if (d.exitCode == 0) {
+        EXPECT_EQ(run.screen, expected);
+      } else {
+        EXPECT_EQ(run.screen.substr(0, expected.size()), expected);
+      }
+      EXPECT_EQ(run.files, piped.snapshot());
+    }
+  }
+}
+
+// The interrupt hands the console over through the conversion while the tool
+// waits for its answer.
+TEST(ConsoleOnATerminal, CtrlCAtTheUtf8PromptEndsWith255AndTouchesNoFile) {
+  if (const char* why = wineCannotShow(WineLimit::localeEncoding)) GTEST_SKIP() << why;
+  for (const std::string& tool : {datainitPath(), datarestorePath()}) {
+    SCOPED_TRACE(tool);
+    ScratchDir dir;
+    putExampleBuild(dir);
+    const std::string before = dir.snapshot();
+    TerminalSession session(tool, dir, RunOptions{.locale = "C.UTF-8"});
+    ASSERT_TRUE(session.waitFor(std::string(readable::prompt))) << session.screen();
+    session.type("\x03");
+    EXPECT_EQ(session.wait(), 255) << session.screen();
+    EXPECT_EQ(session.screen().find("Runtime error"), std::string::npos) << session.screen();
+    EXPECT_EQ(dir.snapshot(), before);
+  }
+}
+
+}  // namespace
+}  // namespace wholetool
