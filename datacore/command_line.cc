@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "datacore/console.h"
+#include "datacore/exit_codes.h"
 #include "datacore/host.h"
 #include "datacore/run.h"
 #include "datacore/version.h"
@@ -66,6 +67,12 @@ CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string
 std::string helpText(const ToolCommand& tool, HostSystem system) {
   const std::string name(tool.name);
   std::string text(tool.help);
+  text += "\nExit codes:\n";
+  for (const ExitCodeMeaning& code : exitCodes) {
+    if (!endsWith(code, tool.takesCheck)) continue;
+    const std::string number = std::to_string(code.code);
+    text += std::string(6 - number.size(), ' ') + number + "  " + std::string(code.meaning) + "\n";
+  }
   if (system == HostSystem::windows) {
     text +=
         "\n"

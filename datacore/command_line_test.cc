@@ -218,8 +218,9 @@ Answer answerTo(std::vector<const char*> argv) {
 TEST(AnswerCommandLine, AnswersHelpVersionAndRefusalAndHandsBackTheRest) {
   const Answer help = answerTo({"datainit", "--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.output.rfind("Usage: line one\r\n\r\nline three\r\n\r\nThe console speaks Shift_JIS", 0), 0u)
+  EXPECT_EQ(help.output.rfind("Usage: line one\r\n\r\nline three\r\n\r\nExit codes:\r\n     0  done", 0), 0u)
       << help.output;
+  EXPECT_NE(help.output.find("\r\n\r\nThe console speaks Shift_JIS"), std::string::npos) << help.output;
   EXPECT_EQ(help.output.substr(help.output.size() - 2), "\r\n");
   EXPECT_EQ(help.errors, "");
 

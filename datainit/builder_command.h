@@ -22,10 +22,8 @@ folder: change to the folder to build first.
   -h, --help    show this text
   --version     show the version
 
-Exit codes: 0 built, or answered N, or --check found nothing; 1 --check found
-something; 64 a wrong argument; 255 Ctrl-C. Any other code is a failure,
-reported as "Runtime error NNN at SSSS:OOOO." with NNN the exit code
-(2 a file is missing, 5 access denied, 101 the disk is full, ...).
+A failure is reported as "Runtime error NNN at SSSS:OOOO." and ends the run
+with NNN as its exit code.
 )",
                                                       true};
 

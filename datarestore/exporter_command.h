@@ -19,9 +19,8 @@ file as it is. It takes no folder: change to the folder to export first.
   -h, --help    show this text
   --version     show the version
 
-Exit codes: 0 exported, or answered N; 64 a wrong argument; 255 Ctrl-C. Any
-other code is a failure, reported as "Runtime error NNN at SSSS:OOOO." with
-NNN the exit code (2 a file is missing, 100 a dat file is too short, ...).
+A failure is reported as "Runtime error NNN at SSSS:OOOO." and ends the run
+with NNN as its exit code.
 )",
                                                        false};
 
