@@ -19,7 +19,7 @@ struct ToolCommand {
   std::string_view name;      // "datainit"
   std::string_view synopsis;  // "datainit [--check | --help | --version]"
   std::string_view help;      // the usage text, lines ended by "\n"
-  bool takesCheck = false;  // the builder's --check; its exit codes are the builder's too
+  bool takesCheck = false;    // the builder's --check; its exit codes are the builder's too
 };
 
 // The system whose conventions the command line follows: on Windows /? asks
