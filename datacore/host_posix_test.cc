@@ -57,10 +57,11 @@ TEST(ErrnoMapping, GivesTheToolsNumbersByTheKindOfCall) {
     }
 }
 
-// The README's table of system errors is the code's table, row for row.
-TEST(ErrnoMapping, TheReadmeTableIsTheCodesTable) {
-  std::ifstream readme(std::string(PROJECT_SOURCE_DIR) + "/README.md");
-  ASSERT_TRUE(readme) << "no README.md";
+// The documented table of system errors (docs/behaviours.md) is the code's
+// table, row for row.
+TEST(ErrnoMapping, TheDocumentedTableIsTheCodesTable) {
+  std::ifstream readme(std::string(PROJECT_SOURCE_DIR) + "/docs/behaviours.md");
+  ASSERT_TRUE(readme) << "no docs/behaviours.md";
   std::map<std::string, std::vector<int>> documented;
   std::string line;
   const std::regex row(R"(^\s*\| `(E[A-Z]+)` \| (\d+) \| (\d+) \| (\d+) \| (\d+) \| (\d+) \|\s*$)");

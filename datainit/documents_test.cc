@@ -59,7 +59,8 @@ TEST(Documents, ListTheExitCodesOfTheCodesTable) {
     SCOPED_TRACE(builder ? "datainit" : "datarestore");
     const std::string tool = builder ? "datainit" : "datarestore";
     const std::string page = document(tool + "/" + tool + ".1");
-    EXPECT_EQ(numbers(between(page, ".SH EXIT STATUS", ".SH "), R"(\.TP(?: 5)?\n\.B (\d+)\n)"), codesOf(builder));
+    EXPECT_EQ(numbers(between(page, ".SH EXIT STATUS", ".SH "), R"(\.TP(?: 5)?\n\.B (\d+)\n)"),
+              codesOf(builder));
     const datacore::ToolCommand& command = builder ? builderCommand : datarestore::exporterCommand;
     for (const auto system : {datacore::HostSystem::posix, datacore::HostSystem::windows}) {
       const std::string help = between(datacore::helpText(command, system), "Exit codes:\n", "\n\n");
