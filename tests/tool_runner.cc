@@ -92,14 +92,20 @@ std::string drain(int fd) {
   }
 }
 
-// Empty, or the command that starts a Windows program (the Wine session).
-constexpr char toolRunner[] = TOOL_RUNNER;
+// What starts a Windows program: this build's Wine session.
+constexpr char wineSession[] = WINE_SESSION;
+
+// The folder of the Windows programs under test, or empty for this build's own.
+std::string windowsBuild() {
+  const char* folder = std::getenv("DATATOOLS_WINDOWS_BUILD");
+  return folder == nullptr ? std::string() : folder;
+}
 
 // In the child: becomes the tool with its arguments, a Windows program through
 // the runner.
 [[noreturn]] void execTool(const std::string& tool, const std::vector<std::string>& arguments = {}) {
   std::vector<char*> argv;
-  if (tool.ends_with(".exe")) argv.push_back(const_cast<char*>(toolRunner));
+  if (tool.ends_with(".exe")) argv.push_back(const_cast<char*>(wineSession));
   argv.push_back(const_cast<char*>(tool.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -326,12 +332,16 @@ int ConsoleSession::wait(int timeoutMs) {
   }
 }
 
-std::string datainitPath() { return DATAINIT_PATH; }
-std::string datarestorePath() { return DATARESTORE_PATH; }
+std::string datainitPath() {
+  return underWine() ? windowsBuild() + "/datainit/datainit.exe" : linuxDatainitPath();
+}
+std::string datarestorePath() {
+  return underWine() ? windowsBuild() + "/datarestore/datarestore.exe" : linuxDatarestorePath();
+}
 std::string linuxDatainitPath() { return LINUX_DATAINIT_PATH; }
 std::string linuxDatarestorePath() { return LINUX_DATARESTORE_PATH; }
 
-bool underWine() { return toolRunner[0] != '\0'; }
+bool underWine() { return !windowsBuild().empty(); }
 
 const char* wineCannotShow(WineLimit limit) {
   if (!underWine()) return nullptr;

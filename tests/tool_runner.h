@@ -3,10 +3,10 @@
 // standard input from a pipe or a pseudo-terminal, and their output, standard
 // error and exit code taken as they come.
 //
-// The tools under test are the Linux programs of this build, or in the wine
-// build (tests/wine.cmake) the Windows programs of build/windows, each started
-// through the build's Wine session; the Linux programs are then the reference
-// they are compared with.
+// The tools under test are the Linux programs of this build, or, when
+// DATATOOLS_WINDOWS_BUILD names a Windows build's folder (the wine test preset,
+// tests/wine.cmake), its Windows programs, each started through this build's
+// Wine session; the Linux programs are then the reference they are compared with.
 
 #include <filesystem>
 #include <string>
@@ -133,7 +133,7 @@ class PipeSession : public ConsoleSession {
   void endInput();
 };
 
-// The paths of the tools under test, from the build.
+// The paths of the tools under test.
 std::string datainitPath();
 std::string datarestorePath();
 
