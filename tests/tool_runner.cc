@@ -1,16 +1,19 @@
 #include "tests/tool_runner.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/capability.h>
 #include <map>
+#include <mutex>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -77,17 +80,18 @@ void dropPrivileges() {
   ::syscall(SYS_capset, &header, data);
 }
 
-std::string drain(int fd) {
-  std::string bytes;
+// Reads the descriptor to its end, handing each piece to `take` as it comes.
+template <typename Take>
+void drain(int fd, Take take) {
   char buffer[4096];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(got));
+      take(std::string_view(buffer, static_cast<std::size_t>(got)));
     } else if (got < 0 && errno == EINTR) {
       continue;
     } else {
-      return bytes;
+      return;
     }
   }
 }
@@ -144,6 +148,10 @@ struct StartedTool::Running {
   const ScratchDir* dir = nullptr;
   ToolRun run;
   std::thread outputs, errors;
+  // The output so far, for waitForOutput while the tool runs.
+  std::mutex outputLock;
+  std::condition_variable outputCame;
+  bool outputEnded = false;
 };
 
 StartedTool::StartedTool(const std::string& tool, const ScratchDir& dir, const std::string& input,
@@ -193,8 +201,25 @@ StartedTool::StartedTool(const std::string& tool, const ScratchDir& dir, const s
   ::close(err[1]);
   r.out = out[0];
   r.err = err[0];
-  r.outputs = std::thread([&r] { r.run.output = drain(r.out); });
-  r.errors = std::thread([&r] { r.run.errors = drain(r.err); });
+  r.outputs = std::thread([&r] {
+    drain(r.out, [&r](std::string_view bytes) {
+      const std::lock_guard<std::mutex> hold(r.outputLock);
+      r.run.output += bytes;
+      r.outputCame.notify_all();
+    });
+    const std::lock_guard<std::mutex> hold(r.outputLock);
+    r.outputEnded = true;
+    r.outputCame.notify_all();
+  });
+  r.errors = std::thread([&r] { drain(r.err, [&r](std::string_view bytes) { r.run.errors += bytes; }); });
+}
+
+bool StartedTool::waitForOutput(const std::string& text, int timeoutMs) {
+  Running& r = *running_;
+  std::unique_lock<std::mutex> hold(r.outputLock);
+  return r.outputCame.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&r, &text] {
+    return r.run.output.find(text) != std::string::npos || r.outputEnded;
+  }) && r.run.output.find(text) != std::string::npos;
 }
 
 void StartedTool::signal(int number) {
@@ -357,6 +382,9 @@ const char* wineCannotShow(WineLimit limit) {
              "has no such limit";
     case WineLimit::fifo:
       return "a FIFO has no Windows counterpart: Wine opens it as a pipe";
+    case WineLimit::linuxLocks:
+      return "the Windows programs under Wine neither take nor see the advisory locks of Linux "
+             "processes: Wine keeps its own share modes in the wineserver";
     case WineLimit::ignoredInterrupt:
       return "Wine's console turns Ctrl-C into a console control event whatever the Unix signal's "
              "disposition";

@@ -82,6 +82,9 @@ class StartedTool {
   StartedTool(const StartedTool&) = delete;
   StartedTool& operator=(const StartedTool&) = delete;
 
+  // Waits until the tool's output shows `text`; false if the tool ends without
+  // it or the timeout passes.
+  bool waitForOutput(const std::string& text, int timeoutMs = 10000);
   void signal(int number);
   // Waits for the tool to end.
   ToolRun finish();
@@ -152,6 +155,7 @@ enum class WineLimit {
   fileSizeLimit,       // a limit on the size of the files a process writes
   fifo,                // a FIFO in place of a file
   ignoredInterrupt,    // SIGINT ignored when the tool starts
+  linuxLocks,          // a lock a Linux process holds on a file
 };
 
 // The reason, under Wine; nullptr where the tools run natively.
