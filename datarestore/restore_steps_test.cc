@@ -173,7 +173,7 @@ TEST(ExporterFailure, ADtfFileThatCannotBeCreatedIsReportedAsWriteError) {
     // An empty card.dat would stop the run with 100 if the header were read.
     if (c.step == 2) memory.files["card.dat"].bytes.clear();
     FaultHost host(memory);
-    host.arm(Fault{Operation::create, dtfFiles[c.step], 1, c.refusal});
+    host.arm(Fault{.operation = Operation::create, .name = dtfFiles[c.step], .code = c.refusal});
     EXPECT_EQ(runToEnd(host, runExporter), c.exitCode);
     EXPECT_TRUE(stoppedWith(memory.output, announcedUpTo(c.step) + "write error\r\n", c.exitCode));
     EXPECT_EQ(memory.log.back(), c.lastLog);
@@ -237,7 +237,10 @@ TEST(ExporterRun, ReadsOnlyTheRecordsItExports) {
     MemoryHost memory;
     fill(memory);
     FaultHost host(memory);
-    host.arm(Fault{Operation::read, datFiles[step], firstUnwantedRead[step], io::generalFailure});
+    host.arm(Fault{.operation = Operation::read,
+                   .name = datFiles[step],
+                   .nth = firstUnwantedRead[step],
+                   .code = io::generalFailure});
     EXPECT_EQ(runToEnd(host, runExporter), 0) << datFiles[step];
     EXPECT_EQ(host.fired(), 0) << datFiles[step];
     for (int i = 0; i < 3; ++i) EXPECT_EQ(memory.bytesOf(dtfFiles[i]), completeText(i)) << datFiles[step];
