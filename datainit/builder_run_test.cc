@@ -10,6 +10,7 @@
 
 #include "datacore/io_error.h"
 #include "datacore/testing/fault_sweep.h"
+#include "datacore/testing/many_cards.h"
 
 namespace datainit {
 namespace {
@@ -86,20 +87,6 @@ int expectedExitCode(const FaultedRun& run) {
   return run.fault->code;
 }
 
-// The header counts exactly the complete cards after it; what follows them is at
-// most a part of the next card.
-void expectCountsOnlyCompleteCards(const Bytes& file, const Bytes& complete) {
-  const Bytes firstHeader = Bytes(2, '\0') + complete.substr(2, 78);
-  if (file.size() < 80) {
-    EXPECT_EQ(file, firstHeader.substr(0, file.size()));
-    return;
-  }
-  const std::size_t count = static_cast<std::uint8_t>(file[0]) | static_cast<std::uint8_t>(file[1]) << 8;
-  ASSERT_LE((count + 1) * 80, file.size());
-  ASSERT_LE(file.size(), (count + 2) * 80);
-  EXPECT_EQ(file.substr(2), complete.substr(2, file.size() - 2));
-}
-
 TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
   const auto faultFree = datacore::testing::faultFreeRun(prepare, runBuilder);
   const auto& complete = faultFree.files;
@@ -136,7 +123,7 @@ TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
     datacore::testing::expectOutputsOfAStoppedRun(
         run, outputs, current, complete, before.files,
         [](const std::string& name, const Bytes& left, const Bytes& done) {
-          if (name == "card.dat") return expectCountsOnlyCompleteCards(left, done);
+          if (name == "card.dat") return datacore::testing::expectCountsOnlyCompleteCards(left, done);
           EXPECT_EQ(left, done.substr(0, left.size())) << "holds what was written before";
         });
     for (const char* source : {"map.dtf", "group.dtf", "card.dtf"})

@@ -15,6 +15,8 @@
 #include "datacore/testing/dat_bytes.h"
 #include "datacore/testing/fault_host.h"
 #include "datacore/testing/fixed_texts.h"
+#include "datacore/testing/line_pieces.h"
+#include "datacore/testing/many_cards.h"
 #include "datacore/testing/run_harness.h"
 #include "datacore/text_file.h"
 #include "datainit/builder_run.h"
@@ -37,8 +39,10 @@ using datacore::testing::initialPlayerDat;
 using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
 using datacore::testing::Place;
+using datacore::testing::rightAligned;
 using datacore::testing::runToEnd;
 using datacore::testing::stoppedWith;
+using datacore::testing::twoDigits;
 
 // The expected files are put together byte by byte (datacore/testing/dat_bytes.h),
 // so that they do not lean on the record encoders under test.
@@ -73,10 +77,6 @@ Bytes groupLine(std::string_view name, std::string_view value) {
   Bytes line = "01 " + Bytes(name);
   line.resize(17, ' ');
   return line + " " + Bytes(value) + " ";
-}
-
-Bytes rightAligned(std::string_view text, std::size_t width) {
-  return Bytes(width > text.size() ? width - text.size() : 0, ' ') + Bytes(text);
 }
 
 Bytes cardLine(std::string_view type, std::string_view p1, std::string_view p2, std::string_view p3,
@@ -295,18 +295,6 @@ TEST(BuildCardData, ACardDatThatCannotBeCreatedStopsAtTheFirstSeekOrAtTheClose) 
   EXPECT_EQ(locationOf(";\r\n//\r\n" + cardSource, nullptr, true), atClose);
 }
 
-// A card.dtf of `count` card lines and the end line; card i carries i in p3.
-Bytes manyCards(int count, std::vector<Card>& expected) {
-  Bytes source;
-  source.reserve(static_cast<std::size_t>(count) * 28 + 4);
-  expected.clear();
-  for (int i = 1; i <= count; ++i) {
-    source += cardLine("01", "0", "0", std::to_string(i), "c") + "\r\n";
-    expected.push_back({1, 0, 0, i, "c"});
-  }
-  return source + "//\r\n";
-}
-
 TEST(BuildCardData, HoldsAtMost32767Cards) {
   struct Case {
     int cardLines;
@@ -315,9 +303,8 @@ TEST(BuildCardData, HoldsAtMost32767Cards) {
   const Case cases[] = {{32767, 0}, {32768, 201}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cardLines);
-    std::vector<Card> expected;
     MemoryHost host;
-    host.files["card.dtf"].bytes = manyCards(c.cardLines, expected);
+    host.files["card.dtf"].bytes = datacore::testing::manyCards(c.cardLines);
     EXPECT_EQ(runToEnd(host, buildCardData), c.exitCode);
     if (c.exitCode == 0) {
       EXPECT_EQ(host.output, "card data initializing\r\n");
@@ -328,7 +315,7 @@ TEST(BuildCardData, HoldsAtMost32767Cards) {
     const Bytes& file = host.bytesOf("card.dat");
     ASSERT_EQ(file.size(), 32768u * 80);
     EXPECT_EQ(file.substr(0, 2), "\xFF\x7F");
-    EXPECT_TRUE(file == cardDatOfFirst(expected, 32767));
+    EXPECT_TRUE(file == cardDat(datacore::testing::manyCardsStored(32767)));
   }
 }
 
@@ -370,8 +357,6 @@ TEST(BuildCardData, TheListEndsAtTheEndLineOrWhereTheTextEnds) {
     EXPECT_EQ(host.openCount(), 0u);
   }
 }
-
-std::string twoDigits(int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); }
 
 // `count` data lines; place i has group i % 13, name Pnn and value i.
 Bytes numberedPlaces(int count, std::vector<Place>& expected, std::vector<std::string>& names) {

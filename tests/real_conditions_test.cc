@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/many_cards.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
@@ -32,39 +33,8 @@ namespace fs = std::filesystem;
 const char* const builtFiles[] = {"player.dat", "map.dat", "group.dat", "master.dat", "card.dat"};
 const char* const exportedFiles[] = {"map.dtf", "group.dtf", "card.dtf"};
 
-void putExampleSources(const ScratchDir& dir) {
-  for (const char* name : {"map.dtf", "group.dtf", "card.dtf"})
-    fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir.path() / name, fs::copy_options::overwrite_existing);
-}
-
-// card.dtf with `count` cards; card i carries i in p3 and "card i" as its message.
-std::string manyCards(int count) {
-  std::string text = "; many cards\r\n";
-  for (int i = 1; i <= count; ++i) {
-    const std::string p3 = std::to_string(i);
-    text += "01 01    0    0 " + std::string(6 - p3.size(), ' ') + p3 + " card " + p3 + "\r\n";
-  }
-  return text + "//\r\n";
-}
-
-std::string cardRecord(int i) {
-  return datacore::testing::cardRecord({.type = 1, .p3 = i, .message = "card " + std::to_string(i)});
-}
-
-// The header of card.dat counts only cards that are there whole and right.
-void expectCountsOnlyCompleteCards(const std::string& file) {
-  if (file.size() < 80) {
-    const std::string firstHeader = datacore::testing::cardDat(0, {});
-    EXPECT_EQ(file, firstHeader.substr(0, file.size()));
-    return;
-  }
-  const int count =
-      static_cast<std::int16_t>(static_cast<std::uint8_t>(file[0]) | static_cast<std::uint8_t>(file[1]) << 8);
-  ASSERT_GE(count, 0);
-  ASSERT_GE(file.size(), static_cast<std::size_t>(count + 1) * 80) << "the header counts a missing card";
-  for (int i = 1; i <= count; ++i)
-    ASSERT_EQ(file.substr(static_cast<std::size_t>(i) * 80, 80), cardRecord(i)) << "card " << i;
-}
+using datacore::testing::expectCountsOnlyCompleteCards;
+using datacore::testing::manyCards;
 
 // A lock another run would hold on a file, held by the test for as long as it
 // lives.
@@ -121,7 +91,7 @@ class SmallFileSystem {
 // What a complete build of the example sources with `cards` cards writes.
 std::map<std::string, std::string> referenceBuild(int cards) {
   ScratchDir dir;
-  putExampleSources(dir);
+  dir.putExamples();
   dir.put("card.dtf", manyCards(cards));
   EXPECT_EQ(runTool(datainitPath(), dir, "y\r\n").exitCode, 0);
   std::map<std::string, std::string> files;
@@ -139,7 +109,7 @@ TEST(RealConditions, AFullDiskStopsEachStepWith101) {
     ScratchDir dir;
     const SmallFileSystem small(dir, "size=256k");
     if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
-    putExampleSources(dir);
+    dir.putExamples();
     dir.put("card.dtf", manyCards(cards));
     small.leaveFree(freePages);
     const ToolRun run = runTool(datainitPath(), dir, "y\r\n");
@@ -153,7 +123,7 @@ TEST(RealConditions, AFullDiskStopsEachStepWith101) {
       } else if (i > failing) {
         EXPECT_FALSE(dir.has(name)) << name;
       } else if (name == "card.dat") {
-        expectCountsOnlyCompleteCards(dir.read(name));
+        expectCountsOnlyCompleteCards(dir.read(name), complete.at(name));
         // With a page for it, card.dat runs out in the middle of its cards.
         if (freePages == 5) {
           EXPECT_GT(dir.read(name).size(), 40u * 80) << name;
@@ -170,7 +140,7 @@ TEST(RealConditions, AReadOnlyFileSystemStopsTheExporterAtItsFirstOpenWith150) {
   ScratchDir dir;
   const SmallFileSystem small(dir, "size=1m");
   if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
-  putExampleSources(dir);
+  dir.putExamples();
   ASSERT_EQ(runTool(datainitPath(), dir, "y\r\n").exitCode, 0);
   const std::string before = dir.snapshot();
   ASSERT_TRUE(small.remountReadOnly());
@@ -186,7 +156,7 @@ TEST(RealConditions, AReadOnlyFileSystemStopsTheExporterAtItsFirstOpenWith150) {
 TEST(RealConditions, AFileSizeLimitIsAFullDiskNotASignal) {
   if (const char* why = wineCannotShow(WineLimit::fileSizeLimit)) GTEST_SKIP() << why;
   ScratchDir dir;
-  putExampleSources(dir);
+  dir.putExamples();
   RunOptions limited;
   limited.fileSizeLimit = 1000;  // player.dat needs 1875 bytes
   const ToolRun run = runTool(datainitPath(), dir, "y\r\n", limited);
@@ -236,7 +206,7 @@ TEST(RealConditions, AFifoALinkToNowhereOrAFolderInPlaceOfAFileStopsCleanly) {
     SCOPED_TRACE(c.what);
     if (std::string(c.what).starts_with("a FIFO") && wineCannotShow(WineLimit::fifo)) continue;
     ScratchDir dir;
-    putExampleSources(dir);
+    dir.putExamples();
     c.arrange(dir);
     // A run that waited on a FIFO would never end by itself.
     RunOptions watched;
@@ -255,6 +225,7 @@ TEST(RealConditions, ASignalInTheMiddleOfABuildLeavesOnlyCompleteCardsCounted) {
   // many it lasts far longer than a signal takes to land.
   const int cards = 8000;
   const std::string source = manyCards(cards);
+  const std::string complete = datacore::testing::cardDat(datacore::testing::manyCardsStored(cards));
   struct Signal {
     int number;
     int exitCode;
@@ -264,7 +235,7 @@ TEST(RealConditions, ASignalInTheMiddleOfABuildLeavesOnlyCompleteCardsCounted) {
   for (const Signal signal : signals) {
     SCOPED_TRACE("signal " + std::to_string(signal.number));
     ScratchDir dir;
-    putExampleSources(dir);
+    dir.putExamples();
     dir.put("card.dtf", source);
     StartedTool tool(datainitPath(), dir, "y\r\n");
     ASSERT_TRUE(tool.waitForOutput("card data initializing\r\n"));
@@ -275,7 +246,7 @@ TEST(RealConditions, ASignalInTheMiddleOfABuildLeavesOnlyCompleteCardsCounted) {
     EXPECT_EQ(run.output.find("all data initialized."), std::string::npos) << run.output;
     // A signal that lands before card.dat is made leaves none.
     const std::string file = dir.has("card.dat") ? dir.read("card.dat") : std::string();
-    if (!file.empty()) expectCountsOnlyCompleteCards(file);
+    if (!file.empty()) expectCountsOnlyCompleteCards(file, complete);
     // Stopped in the middle of its cards, not after them.
     if (run.exitCode == signal.exitCode && file.size() < static_cast<std::size_t>(cards + 1) * 80) ++stopped;
   }
@@ -290,7 +261,7 @@ TEST(RealConditions, TwoRunsInOneFolderNeverLoseDataInSilence) {
   if (const char* why = wineCannotShow(WineLimit::linuxLocks)) GTEST_SKIP() << why;
   // A folder after a build, and what each tool writes when it runs alone there.
   ScratchDir alone;
-  putExampleSources(alone);
+  alone.putExamples();
   ASSERT_EQ(runTool(datainitPath(), alone, "y\r\n").exitCode, 0);
   const std::string afterBuild = alone.snapshot();
   std::map<std::string, std::string> built;
@@ -320,7 +291,7 @@ TEST(RealConditions, TwoRunsInOneFolderNeverLoseDataInSilence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
-    putExampleSources(dir);
+    dir.putExamples();
     for (const auto& [name, bytes] : built) dir.put(name, bytes);
     ASSERT_EQ(dir.snapshot(), afterBuild);
     std::map<std::string, std::string> before;
@@ -347,7 +318,7 @@ TEST(RealConditions, TwoRunsInOneFolderNeverLoseDataInSilence) {
 TEST(RealConditions, AToolStartedWithTheInterruptIgnoredKeepsItIgnored) {
   if (const char* why = wineCannotShow(WineLimit::ignoredInterrupt)) GTEST_SKIP() << why;
   ScratchDir dir;
-  putExampleSources(dir);
+  dir.putExamples();
   const std::string before = dir.snapshot();
   RunOptions ignoring;
   ignoring.interruptIgnored = true;

@@ -53,6 +53,10 @@ std::string ScratchDir::read(const std::string& name) const {
   return bytes.str();
 }
 
+void ScratchDir::putExamples() const {
+  for (const char* name : {"map.dtf", "group.dtf", "card.dtf"}) put(name, exampleFile(name));
+}
+
 bool ScratchDir::has(const std::string& name) const { return fs::exists(path_ / name); }
 
 void ScratchDir::makeReadOnly(const std::string& name) const {
@@ -355,6 +359,14 @@ int ConsoleSession::wait(int timeoutMs) {
     }
     if (std::chrono::steady_clock::now() > deadline) return -1;
   }
+}
+
+std::string exampleFile(const std::string& name) {
+  std::ifstream in(fs::path(EXAMPLES_DIR) / name, std::ios::binary);
+  if (!in) throw std::runtime_error("no example " + name);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 std::string datainitPath() {

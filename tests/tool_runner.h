@@ -25,6 +25,8 @@ class ScratchDir {
   const std::filesystem::path& path() const { return path_; }
   void put(const std::string& name, const std::string& bytes) const;
   std::string read(const std::string& name) const;
+  // Copies the example dtf files of examples/ in, over any there.
+  void putExamples() const;
   bool has(const std::string& name) const;
   // Takes the write bits away (they bind when the tool runs without root's
   // capabilities, see RunOptions).
@@ -135,6 +137,9 @@ class PipeSession : public ConsoleSession {
   // Ends the tool's standard input.
   void endInput();
 };
+
+// An example dtf file of examples/, by name.
+std::string exampleFile(const std::string& name);
 
 // The paths of the tools under test.
 std::string datainitPath();
