@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 
 #include "datacore/io_error.h"
@@ -88,50 +85,36 @@ int expectedExitCode(const FaultedRun& run) {
 }
 
 TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
-  const auto faultFree = datacore::testing::faultFreeRun(prepare, runBuilder);
-  const auto& complete = faultFree.files;
-  MemoryHost before;
-  prepare(before);
-  const auto runs =
-      datacore::testing::faultEveryCall(prepare, runBuilder, datacore::testing::everyFaultClass());
-  std::vector<std::string> outputs;
-  for (const Step& step : steps) outputs.push_back(step.output);
-  std::set<std::string> calls;
-  for (const FaultedRun& run : runs) {
-    const std::string what =
-        std::string(run.fault->name) + " at " + describe(run.call) + " #" + std::to_string(run.nth);
-    SCOPED_TRACE(what);
-    calls.insert(describe(run.call) + " #" + std::to_string(run.nth));
-    ASSERT_EQ(run.exitCode, expectedExitCode(run)) << run.output;
-    if (run.exitCode == 0 && run.call.name.ends_with(".dtf")) {
+  datacore::testing::ToolRules rules{
+      .exitCode = expectedExitCode,
+      .inputs = {"map.dtf", "group.dtf", "card.dtf"},
+      .checkCurrent =
+          [](const std::string& name, const Bytes& left, const Bytes& done) {
+            if (name == "card.dat") return datacore::testing::expectCountsOnlyCompleteCards(left, done);
+            EXPECT_EQ(left, done.substr(0, left.size())) << "holds what was written before";
+          },
       // A source read short has ended there (the host retries a short read until
       // the end of the file): the build completes on what it read.
-      EXPECT_EQ(run.files.at("map.dat").bytes.size(), 51u * 23);
-      EXPECT_EQ(run.files.at("group.dat").bytes.size(), 13u * 19);
-      const Bytes& cards = run.files.at("card.dat").bytes;
-      ASSERT_GE(cards.size(), 80u);
-      EXPECT_EQ(cards.size() % 80, 0u);
-      EXPECT_EQ(static_cast<std::size_t>(cards[0]), cards.size() / 80 - 1) << "the header counts its cards";
-      continue;
-    }
-    if (run.exitCode == 0) {
-      for (const auto& [name, file] : complete) EXPECT_EQ(run.files.at(name).bytes, file.bytes) << name;
-      continue;
-    }
-    EXPECT_TRUE(datacore::testing::consoleStoppedOnTheWay(run, faultFree.output));
-    const std::size_t current = datacore::testing::stepUnderWay(run.output, steps);
-    datacore::testing::expectOutputsOfAStoppedRun(
-        run, outputs, current, complete, before.files,
-        [](const std::string& name, const Bytes& left, const Bytes& done) {
-          if (name == "card.dat") return datacore::testing::expectCountsOnlyCompleteCards(left, done);
-          EXPECT_EQ(left, done.substr(0, left.size())) << "holds what was written before";
-        });
-    for (const char* source : {"map.dtf", "group.dtf", "card.dtf"})
-      EXPECT_EQ(run.files.at(source).bytes, before.files.at(source).bytes) << source;
+      .completedOnLess =
+          [](const FaultedRun& run) {
+            if (!run.call.name.ends_with(".dtf")) return false;
+            EXPECT_EQ(run.files.at("map.dat").bytes.size(), 51u * 23);
+            EXPECT_EQ(run.files.at("group.dat").bytes.size(), 13u * 19);
+            const Bytes& cards = run.files.at("card.dat").bytes;
+            EXPECT_GE(cards.size(), 80u);
+            EXPECT_EQ(cards.size() % 80, 0u);
+            if (!cards.empty()) {
+              EXPECT_EQ(static_cast<std::size_t>(cards[0]), cards.size() / 80 - 1)
+                  << "the header counts its cards";
+            }
+            return true;
+          },
+  };
+  for (const Step& step : steps) {
+    rules.progressLines.push_back(step.progressLine);
+    rules.outputs.push_back(step.output);
   }
-  if (!HasFailure())
-    std::printf("builder: %zu calls x %zu fault classes: %zu faulted runs, all held\n", calls.size(),
-                datacore::testing::everyFaultClass().size(), runs.size());
+  datacore::testing::expectEveryFaultEndsAsTheRulesSay("builder", prepare, runBuilder, rules);
 }
 
 }  // namespace

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -82,36 +79,19 @@ int expectedExitCode(const FaultedRun& run) {
 }
 
 TEST(ExporterRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
-  const auto faultFree = datacore::testing::faultFreeRun(prepare, runExporter);
-  const auto& complete = faultFree.files;
-  MemoryHost before;
-  prepare(before);
-  const auto runs =
-      datacore::testing::faultEveryCall(prepare, runExporter, datacore::testing::everyFaultClass());
-  std::vector<std::string> texts;
-  for (const Step& step : steps) texts.push_back(step.text);
-  std::set<std::string> calls;
-  for (const FaultedRun& run : runs) {
-    SCOPED_TRACE(std::string(run.fault->name) + " at " + describe(run.call) + " #" + std::to_string(run.nth));
-    calls.insert(describe(run.call) + " #" + std::to_string(run.nth));
-    ASSERT_EQ(run.exitCode, expectedExitCode(run)) << run.output;
-    for (const Step& step : steps)
-      EXPECT_EQ(run.files.at(step.data).bytes, before.files.at(step.data).bytes) << "a dat file changed";
-    if (run.exitCode == 0) {
-      for (const Step& step : steps) EXPECT_EQ(run.files.at(step.text).bytes, complete.at(step.text).bytes);
-      continue;
-    }
-    EXPECT_TRUE(datacore::testing::consoleStoppedOnTheWay(run, faultFree.output));
-    const std::size_t current = datacore::testing::stepUnderWay(run.output, steps);
-    datacore::testing::expectOutputsOfAStoppedRun(
-        run, texts, current, complete, before.files,
-        [](const std::string&, const Bytes& left, const Bytes& done) {
-          EXPECT_EQ(left, done.substr(0, left.size())) << "holds at most the lines written before";
-        });
+  datacore::testing::ToolRules rules{
+      .exitCode = expectedExitCode,
+      .checkCurrent =
+          [](const std::string&, const Bytes& left, const Bytes& done) {
+            EXPECT_EQ(left, done.substr(0, left.size())) << "holds at most the lines written before";
+          },
+  };
+  for (const Step& step : steps) {
+    rules.progressLines.push_back(step.progressLine);
+    rules.outputs.push_back(step.text);
+    rules.inputs.push_back(step.data);  // no dat file ever changes
   }
-  if (!HasFailure())
-    std::printf("exporter: %zu calls x %zu fault classes: %zu faulted runs, all held\n", calls.size(),
-                datacore::testing::everyFaultClass().size(), runs.size());
+  datacore::testing::expectEveryFaultEndsAsTheRulesSay("exporter", prepare, runExporter, rules);
 }
 
 }  // namespace
