@@ -6,8 +6,11 @@
 #include <string>
 
 #include "datacore/io_error.h"
+#include "datacore/testing/dialogue_checks.h"
 #include "datacore/testing/fault_sweep.h"
+#include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/many_cards.h"
+#include "datacore/testing/run_harness.h"
 
 namespace datainit {
 namespace {
@@ -40,6 +43,11 @@ void prepare(MemoryHost& host) {
   host.files["card.dtf"].bytes =
       "; cards\r\n01  1    2    3      4 first\r\n02  5    0    0      0 second\r\n//\r\n";
   for (const Step& step : steps) host.files[step.output].bytes = std::string("old ") + step.output;
+}
+
+TEST(BuilderRun, WithoutAYesNoFileIsTouched) {
+  datacore::testing::expectWithoutAYesNoFileIsTouched(prepare, runBuilder,
+                                                      datacore::testing::builderDialogue());
 }
 
 // The place at which a faulted run stopped, named from the outside: the failing

@@ -115,7 +115,7 @@ const std::array<Bytes, 5>& completeOutputs() {
   return complete;
 }
 
-TEST(BuilderRun, BuildsTheSmallSetOpeningAndClosingEachFileInTurn) {
+TEST(BuilderSteps, BuildTheSmallSetInTheRunsOrderOpeningAndClosingEachFileInTurn) {
   MemoryHost host;
   putSmallSet(host);
   EXPECT_EQ(runToEnd(host, runBuilder), 0);
