@@ -149,6 +149,18 @@ TEST(Datainit, BuildsTheFixtureSetToTheExactBytes) {
     EXPECT_EQ(dir.read(source), fixture(source));
 }
 
+// Input that ends before any answer, through the real system, counts as N.
+TEST(Datainit, InputThatEndsBeforeAnAnswerChangesNoFile) {
+  ScratchDir dir;
+  putFixtureSet(dir);
+  const std::string before = dir.snapshot();
+  const ToolRun run = runTool(datainitPath(), dir, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, datacore::testing::builderDialogue());
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(dir.snapshot(), before);
+}
+
 // What the system refuses stops the run at its step with the number the refusal
 // maps to, one case for each kind of refusal (the memory host's table in
 // datainit/builder_steps_test.cc holds each step's rules): the outputs of the
