@@ -276,7 +276,7 @@ TEST(RealConditions, TwoRunsInOneFolderNeverLoseDataInSilence) {
     const char* held;  // the file the other run holds
     int lock;          // LOCK_EX while it writes the file, LOCK_SH while it reads it
     int exitCode;
-    const char* console;  // what ends the console
+    const char* console;  // the end of the console, up to the failure's location
   };
   const Case cases[] = {
       {"a build meets the card.dtf an export writes", true, "card.dtf", LOCK_EX, 5,
