@@ -13,6 +13,7 @@
 
 #include "datacore/field_codec.h"
 #include "datacore/testing/fixed_texts.h"
+#include "datacore/testing/line_pieces.h"
 #include "datacore/testing/random_text.h"
 #include "datacore/testing/shift_jis.h"
 
@@ -36,12 +37,7 @@ CardRecord card(std::int16_t type, std::int16_t p1, std::int16_t p2, std::int32_
   return record;
 }
 
-// `count` bytes `fill`, then `tail`: long lines without counting by hand.
-std::string run(std::size_t count, char fill, std::string_view tail = {}) {
-  std::string bytes(count, fill);
-  bytes.append(tail);
-  return bytes;
-}
+using datacore::testing::run;
 
 // Record bytes written down as runs: listed bytes, or `zeros` zero bytes.
 std::vector<std::uint8_t> recordBytes(std::initializer_list<std::uint8_t> head, std::size_t zeros,

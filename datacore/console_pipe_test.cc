@@ -105,12 +105,15 @@ TEST(ConsoleOnAPipe, AFailingPipeStopsTheRunWhereAFailingFileDoes) {
   };
   const Case cases[] = {
       // Nothing fills a block: the end hands the rest over and reports nothing.
-      {"a closed pipe, a few bytes", fewBytes, Fault{Operation::write, "<stdout>", 1, io::brokenPipe}, 0},
-      {"a closed pipe, two blocks", twoBlocks, Fault{Operation::write, "<stdout>", 1, io::brokenPipe},
-       io::brokenPipe},
-      {"a pipe that fails later", twoBlocks, Fault{Operation::write, "<stdout>", 2, io::generalFailure},
+      {"a closed pipe, a few bytes", fewBytes,
+       Fault{.operation = Operation::write, .name = "<stdout>", .code = io::brokenPipe}, 0},
+      {"a closed pipe, two blocks", twoBlocks,
+       Fault{.operation = Operation::write, .name = "<stdout>", .code = io::brokenPipe}, io::brokenPipe},
+      {"a pipe that fails later", twoBlocks,
+       Fault{.operation = Operation::write, .name = "<stdout>", .nth = 2, .code = io::generalFailure},
        io::generalFailure},
-      {"a pipe that takes less", twoBlocks, Fault{Operation::write, "<stdout>", 1, 0, false, true},
+      {"a pipe that takes less", twoBlocks,
+       Fault{.operation = Operation::write, .name = "<stdout>", .code = 0, .shortTransfer = true},
        io::shortWrite},
   };
   for (const Case& c : cases) {
@@ -127,7 +130,7 @@ TEST(ConsoleOnAPipe, AFailureMessageFollowsTheBytesPassedOnWithoutRepeatingThem)
   MemoryHost memory;
   memory.outputIsPipe = true;
   FaultHost host(memory);
-  host.arm(Fault{Operation::write, "<stdout>", 2, io::generalFailure});
+  host.arm(Fault{.operation = Operation::write, .name = "<stdout>", .nth = 2, .code = io::generalFailure});
   testing::runToEnd(host, [] {
     consoleOutput().writeLine("first");
     consoleOutput().writeLine(std::string(200, 'x'));

@@ -7,18 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "datacore/testing/line_pieces.h"
+
 namespace datacore {
 namespace {
 
 constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 
-// `count` bytes `fill`, then `tail`: long lines without counting by hand.
-std::string run(std::size_t count, char fill, std::string_view tail = {}) {
-  std::string bytes(count, fill);
-  bytes.append(tail);
-  return bytes;
-}
+using datacore::testing::run;
 
 TEST(ColumnTextTest, ClipsTheFieldToTheLine) {
   struct Case {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -10,11 +11,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <pthread.h>
 #include <regex>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -254,6 +258,59 @@ TEST(PosixHostTransfers, ANonBlockingPipeIsWaitedFor) {
   EXPECT_EQ(put.count, sizeof line);
   later.join();
   for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+}
+
+// Whether thread `tid` of this process waits in a read of `fd` (its system call
+// as /proc shows it: the call's number, then its arguments).
+bool waitsInReadOf(pid_t tid, int fd) {
+  std::ifstream call("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  std::string firstArgument;
+  call >> number >> firstArgument;
+  return number == SYS_read && firstArgument == "0x" + std::to_string(fd);
+}
+
+void waitUntil(const std::function<bool()>& seen) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!seen() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(seen());
+}
+
+std::atomic<int> signalsHandled{0};
+extern "C" void countSignal(int) { signalsHandled.fetch_add(1); }
+
+// A signal the process handles, without SA_RESTART, ends a read that waits on a
+// pipe with EINTR: the host reads on and returns the bytes once they come.
+TEST(PosixHostTransfers, AReadInterruptedByAHandledSignalReturnsTheBytesOnceTheyCome) {
+  struct sigaction handled {
+  }, before{};
+  handled.sa_handler = countSignal;
+  sigemptyset(&handled.sa_mask);
+  ASSERT_EQ(::sigaction(SIGUSR1, &handled, &before), 0);
+  signalsHandled = 0;
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  PosixHost host;
+  std::atomic<pid_t> readerTid{0};
+  Transfer got{};
+  std::uint8_t bytes[3] = {};
+  std::thread reader([&] {
+    readerTid = static_cast<pid_t>(::syscall(SYS_gettid));
+    got = host.read({ends[0]}, bytes, sizeof bytes);
+  });
+  waitUntil([&] { return readerTid != 0 && waitsInReadOf(readerTid, ends[0]); });
+  ::pthread_kill(reader.native_handle(), SIGUSR1);
+  waitUntil([] { return signalsHandled == 1; });
+  // Back in its read after the signal, the host gets the bytes.
+  waitUntil([&] { return waitsInReadOf(readerTid, ends[0]); });
+  EXPECT_EQ(::write(ends[1], "abc", 3), 3);
+  reader.join();
+  EXPECT_EQ(got.code, 0);
+  EXPECT_EQ(got.count, 3u);
+  EXPECT_EQ(std::string(bytes, bytes + 3), "abc");
+  ::sigaction(SIGUSR1, &before, nullptr);
+  for (int fd : ends) ::close(fd);
 }
 
 TEST(PosixHostInterrupt, AnInterruptIgnoredAtTheStartStaysIgnored) {

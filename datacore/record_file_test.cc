@@ -118,7 +118,7 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
   const auto open = [](RecordFile& f) { f.openExisting("r.dat", 4); };
   const Case cases[] = {
       {"missing file", "", [](RecordFile& f) { f.openExisting("none.dat", 4); }, {}, 2},
-      {"open refused", "", open, Fault{Operation::openExisting, "r.dat", 1, 5}, 5},
+      {"open refused", "", open, Fault{.operation = Operation::openExisting, .name = "r.dat", .code = 5}, 5},
       {"read at the end",
        "",
        [&](RecordFile& f) {
@@ -141,26 +141,26 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
          open(f);
          f.readRecord(record);
        },
-       Fault{Operation::read, "r.dat", 1, 162}, 162},
+       Fault{.operation = Operation::read, .name = "r.dat", .code = 162}, 162},
       {"write taken short", "",
        [&](RecordFile& f) {
          open(f);
          f.writeRecord(record);
        },
-       Fault{Operation::write, "r.dat", 1, 0, false, true}, 101},
+       Fault{.operation = Operation::write, .name = "r.dat", .code = 0, .shortTransfer = true}, 101},
       {"write fails", "",
        [&](RecordFile& f) {
          open(f);
          f.writeRecord(record);
        },
-       Fault{Operation::write, "r.dat", 1, 150}, 150},
+       Fault{.operation = Operation::write, .name = "r.dat", .code = 150}, 150},
       {"the write after a seek fails", "",
        [&](RecordFile& f) {
          open(f);
          f.seekRecord(1);
          f.writeRecord(record);
        },
-       Fault{Operation::write, "r.dat", 1, 162}, 162},
+       Fault{.operation = Operation::write, .name = "r.dat", .code = 162}, 162},
       {"the read after a seek past the end",
        "abcd",
        [&](RecordFile& f) {
@@ -175,7 +175,7 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
          open(f);
          f.close();
        },
-       Fault{Operation::close, "r.dat", 1, 162}, 162},
+       Fault{.operation = Operation::close, .name = "r.dat", .code = 162}, 162},
       {"read not open", "", [&](RecordFile& f) { f.readRecord(record); }, {}, 103},
       {"write not open", "", [&](RecordFile& f) { f.writeRecord(record); }, {}, 103},
       {"seek not open", "", [&](RecordFile& f) { f.seekRecord(0); }, {}, 103},
@@ -186,7 +186,7 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
          takeIoResult();
          f.close();
        },
-       Fault{Operation::create, "r.dat", 1, 5}, 103},
+       Fault{.operation = Operation::create, .name = "r.dat", .code = 5}, 103},
   };
   for (const Case& c : cases) {
     MemoryHost memory;

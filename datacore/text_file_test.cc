@@ -211,11 +211,13 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
        },
        {},
        2},
-      {"open refused", readFile, Fault{Operation::openExisting, "in.dtf", 1, 4}, 4},
-      {"read fails", readFile, Fault{Operation::read, "in.dtf", 1, 162}, 162},
-      {"full disk", writeFile, Fault{Operation::write, "out.dtf", 1, 0, false, true}, 101},
-      {"write fails at close", writeFile, Fault{Operation::write, "out.dtf", 2, 150}, 150},
-      {"close fails", writeFile, Fault{Operation::close, "out.dtf", 1, 162}, 162},
+      {"open refused", readFile, Fault{.operation = Operation::openExisting, .name = "in.dtf", .code = 4}, 4},
+      {"read fails", readFile, Fault{.operation = Operation::read, .name = "in.dtf", .code = 162}, 162},
+      {"full disk", writeFile,
+       Fault{.operation = Operation::write, .name = "out.dtf", .code = 0, .shortTransfer = true}, 101},
+      {"write fails at close", writeFile,
+       Fault{.operation = Operation::write, .name = "out.dtf", .nth = 2, .code = 150}, 150},
+      {"close fails", writeFile, Fault{.operation = Operation::close, .name = "out.dtf", .code = 162}, 162},
       {"readLine on a file not open",
        [] {
          TextFile f;
@@ -270,7 +272,7 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
          takeIoResult();
          f.writeLine("x");
        },
-       Fault{Operation::create, "out.dtf", 1, 5}, 105},
+       Fault{.operation = Operation::create, .name = "out.dtf", .code = 5}, 105},
       {"close after a failed create",
        [] {
          TextFile f;
@@ -278,9 +280,9 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
          takeIoResult();
          f.close();
        },
-       Fault{Operation::create, "out.dtf", 1, 5}, 103},
+       Fault{.operation = Operation::create, .name = "out.dtf", .code = 5}, 103},
       {"console write fails", [] { consoleOutput().writeLine(std::string(130, 'x')); },
-       Fault{Operation::write, "<stdout>", 1, 101}, 101},
+       Fault{.operation = Operation::write, .name = "<stdout>", .code = 101}, 101},
   };
   for (const Case& c : cases) {
     const Outcome outcome = runWithFault(c.work, c.fault);
@@ -289,9 +291,10 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
 }
 
 TEST(TextFileFailures, AShortTransferToADeviceIsNoFailure) {
-  const Outcome outcome = runWithFault([] { consoleOutput().writeLine("abcd"); },
-                                       Fault{Operation::write, "<stdout>", 1, 0, false, true},
-                                       /*outputIsDevice=*/true);
+  const Outcome outcome =
+      runWithFault([] { consoleOutput().writeLine("abcd"); },
+                   Fault{.operation = Operation::write, .name = "<stdout>", .code = 0, .shortTransfer = true},
+                   /*outputIsDevice=*/true);
   EXPECT_FALSE(outcome.exitCode.has_value());
   EXPECT_EQ(outcome.output, "abc");
 }

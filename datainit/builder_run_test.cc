@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 
 #include "datacore/io_error.h"
+#include "datacore/testing/dialogue_checks.h"
 #include "datacore/testing/fault_sweep.h"
+#include "datacore/testing/fixed_texts.h"
+#include "datacore/testing/many_cards.h"
+#include "datacore/testing/run_harness.h"
 
 namespace datainit {
 namespace {
@@ -42,6 +43,11 @@ void prepare(MemoryHost& host) {
   host.files["card.dtf"].bytes =
       "; cards\r\n01  1    2    3      4 first\r\n02  5    0    0      0 second\r\n//\r\n";
   for (const Step& step : steps) host.files[step.output].bytes = std::string("old ") + step.output;
+}
+
+TEST(BuilderRun, WithoutAYesNoFileIsTouched) {
+  datacore::testing::expectWithoutAYesNoFileIsTouched(prepare, runBuilder,
+                                                      datacore::testing::builderDialogue());
 }
 
 // The place at which a faulted run stopped, named from the outside: the failing
@@ -86,65 +92,37 @@ int expectedExitCode(const FaultedRun& run) {
   return run.fault->code;
 }
 
-// The header counts exactly the complete cards after it; what follows them is at
-// most a part of the next card.
-void expectCountsOnlyCompleteCards(const Bytes& file, const Bytes& complete) {
-  const Bytes firstHeader = Bytes(2, '\0') + complete.substr(2, 78);
-  if (file.size() < 80) {
-    EXPECT_EQ(file, firstHeader.substr(0, file.size()));
-    return;
-  }
-  const std::size_t count = static_cast<std::uint8_t>(file[0]) | static_cast<std::uint8_t>(file[1]) << 8;
-  ASSERT_LE((count + 1) * 80, file.size());
-  ASSERT_LE(file.size(), (count + 2) * 80);
-  EXPECT_EQ(file.substr(2), complete.substr(2, file.size() - 2));
-}
-
 TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
-  const auto faultFree = datacore::testing::faultFreeRun(prepare, runBuilder);
-  const auto& complete = faultFree.files;
-  MemoryHost before;
-  prepare(before);
-  const auto runs =
-      datacore::testing::faultEveryCall(prepare, runBuilder, datacore::testing::everyFaultClass());
-  std::vector<std::string> outputs;
-  for (const Step& step : steps) outputs.push_back(step.output);
-  std::set<std::string> calls;
-  for (const FaultedRun& run : runs) {
-    const std::string what =
-        std::string(run.fault->name) + " at " + describe(run.call) + " #" + std::to_string(run.nth);
-    SCOPED_TRACE(what);
-    calls.insert(describe(run.call) + " #" + std::to_string(run.nth));
-    ASSERT_EQ(run.exitCode, expectedExitCode(run)) << run.output;
-    if (run.exitCode == 0 && run.call.name.ends_with(".dtf")) {
+  datacore::testing::ToolRules rules{
+      .exitCode = expectedExitCode,
+      .inputs = {"map.dtf", "group.dtf", "card.dtf"},
+      .checkCurrent =
+          [](const std::string& name, const Bytes& left, const Bytes& done) {
+            if (name == "card.dat") return datacore::testing::expectCountsOnlyCompleteCards(left, done);
+            EXPECT_EQ(left, done.substr(0, left.size())) << "holds what was written before";
+          },
       // A source read short has ended there (the host retries a short read until
       // the end of the file): the build completes on what it read.
-      EXPECT_EQ(run.files.at("map.dat").bytes.size(), 51u * 23);
-      EXPECT_EQ(run.files.at("group.dat").bytes.size(), 13u * 19);
-      const Bytes& cards = run.files.at("card.dat").bytes;
-      ASSERT_GE(cards.size(), 80u);
-      EXPECT_EQ(cards.size() % 80, 0u);
-      EXPECT_EQ(static_cast<std::size_t>(cards[0]), cards.size() / 80 - 1) << "the header counts its cards";
-      continue;
-    }
-    if (run.exitCode == 0) {
-      for (const auto& [name, file] : complete) EXPECT_EQ(run.files.at(name).bytes, file.bytes) << name;
-      continue;
-    }
-    EXPECT_TRUE(datacore::testing::consoleStoppedOnTheWay(run, faultFree.output));
-    const std::size_t current = datacore::testing::stepUnderWay(run.output, steps);
-    datacore::testing::expectOutputsOfAStoppedRun(
-        run, outputs, current, complete, before.files,
-        [](const std::string& name, const Bytes& left, const Bytes& done) {
-          if (name == "card.dat") return expectCountsOnlyCompleteCards(left, done);
-          EXPECT_EQ(left, done.substr(0, left.size())) << "holds what was written before";
-        });
-    for (const char* source : {"map.dtf", "group.dtf", "card.dtf"})
-      EXPECT_EQ(run.files.at(source).bytes, before.files.at(source).bytes) << source;
+      .completedOnLess =
+          [](const FaultedRun& run) {
+            if (!run.call.name.ends_with(".dtf")) return false;
+            EXPECT_EQ(run.files.at("map.dat").bytes.size(), 51u * 23);
+            EXPECT_EQ(run.files.at("group.dat").bytes.size(), 13u * 19);
+            const Bytes& cards = run.files.at("card.dat").bytes;
+            EXPECT_GE(cards.size(), 80u);
+            EXPECT_EQ(cards.size() % 80, 0u);
+            if (!cards.empty()) {
+              EXPECT_EQ(static_cast<std::size_t>(cards[0]), cards.size() / 80 - 1)
+                  << "the header counts its cards";
+            }
+            return true;
+          },
+  };
+  for (const Step& step : steps) {
+    rules.progressLines.push_back(step.progressLine);
+    rules.outputs.push_back(step.output);
   }
-  if (!HasFailure())
-    std::printf("builder: %zu calls x %zu fault classes: %zu faulted runs, all held\n", calls.size(),
-                datacore::testing::everyFaultClass().size(), runs.size());
+  datacore::testing::expectEveryFaultEndsAsTheRulesSay("builder", prepare, runBuilder, rules);
 }
 
 }  // namespace

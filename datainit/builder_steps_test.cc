@@ -15,6 +15,8 @@
 #include "datacore/testing/dat_bytes.h"
 #include "datacore/testing/fault_host.h"
 #include "datacore/testing/fixed_texts.h"
+#include "datacore/testing/line_pieces.h"
+#include "datacore/testing/many_cards.h"
 #include "datacore/testing/run_harness.h"
 #include "datacore/text_file.h"
 #include "datainit/builder_run.h"
@@ -37,8 +39,10 @@ using datacore::testing::initialPlayerDat;
 using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
 using datacore::testing::Place;
+using datacore::testing::rightAligned;
 using datacore::testing::runToEnd;
 using datacore::testing::stoppedWith;
+using datacore::testing::twoDigits;
 
 // The expected files are put together byte by byte (datacore/testing/dat_bytes.h),
 // so that they do not lean on the record encoders under test.
@@ -73,10 +77,6 @@ Bytes groupLine(std::string_view name, std::string_view value) {
   Bytes line = "01 " + Bytes(name);
   line.resize(17, ' ');
   return line + " " + Bytes(value) + " ";
-}
-
-Bytes rightAligned(std::string_view text, std::size_t width) {
-  return Bytes(width > text.size() ? width - text.size() : 0, ' ') + Bytes(text);
 }
 
 Bytes cardLine(std::string_view type, std::string_view p1, std::string_view p2, std::string_view p3,
@@ -115,7 +115,7 @@ const std::array<Bytes, 5>& completeOutputs() {
   return complete;
 }
 
-TEST(BuilderRun, BuildsTheSmallSetOpeningAndClosingEachFileInTurn) {
+TEST(BuilderSteps, BuildTheSmallSetInTheRunsOrderOpeningAndClosingEachFileInTurn) {
   MemoryHost host;
   putSmallSet(host);
   EXPECT_EQ(runToEnd(host, runBuilder), 0);
@@ -154,7 +154,7 @@ Arrange readOnly(const std::string& output) {
 Arrange readOnlyAndNoRead(const std::string& output, const std::string& source) {
   return [output, source](MemoryHost& memory, FaultHost& host) {
     memory.files[output].readOnly = true;
-    host.arm({Operation::read, source, 1, 162, true});
+    host.arm({.operation = Operation::read, .name = source, .code = 162, .persistent = true});
   };
 }
 
@@ -184,41 +184,53 @@ TEST(BuilderSteps, FailureTable) {
       {"map.dat read-only", readOnlyAndNoRead("map.dat", "map.dtf"), map, writeError, 103, Left::asItWas},
       {"group.dat read-only", readOnlyAndNoRead("group.dat", "group.dtf"), group, writeError, 103,
        Left::asItWas},
-      {"group.dat refused by the system", failing({Operation::create, "group.dat", 1, 5}), group, writeError,
-       103, Left::untouched},
+      {"group.dat refused by the system",
+       failing({.operation = Operation::create, .name = "group.dat", .code = 5}), group, writeError, 103,
+       Left::untouched},
       {"master.dat read-only", readOnly("master.dat"), master, writeError, 103, Left::asItWas},
       {"card.dat read-only, a card first", readOnly("card.dat"), card, writeError, 103, Left::asItWas},
       {"card.dat read-only, the end line first", cardDatReadOnlyEndLineFirst, card, writeError, 103,
        Left::asItWas},
-      {"map.dtf read fails", failing({Operation::read, "map.dtf", 1, 162}), map, "", 162, Left::holds, ""},
-      {"card.dtf read fails", failing({Operation::read, "card.dtf", 1, 152}), card, "", 152, Left::holds,
-       cardDat({})},
+      {"map.dtf read fails", failing({.operation = Operation::read, .name = "map.dtf", .code = 162}), map, "",
+       162, Left::holds, ""},
+      {"card.dtf read fails", failing({.operation = Operation::read, .name = "card.dtf", .code = 152}), card,
+       "", 152, Left::holds, cardDat({})},
       {"player.dat: the disk is full at record 3",
-       failing({Operation::write, "player.dat", 3, 0, false, true}), player, "", 101, Left::holds,
-       completePlayer.substr(0, 2 * 75 + 37)},
-      {"map.dat: the disk is full at record 2", failing({Operation::write, "map.dat", 2, 0, false, true}),
+       failing(
+           {.operation = Operation::write, .name = "player.dat", .nth = 3, .code = 0, .shortTransfer = true}),
+       player, "", 101, Left::holds, completePlayer.substr(0, 2 * 75 + 37)},
+      {"map.dat: the disk is full at record 2",
+       failing(
+           {.operation = Operation::write, .name = "map.dat", .nth = 2, .code = 0, .shortTransfer = true}),
        map, "", 101, Left::holds, completeMap.substr(0, 23 + 11)},
-      {"group.dat: the first write fails", failing({Operation::write, "group.dat", 1, 150}), group, "", 150,
+      {"group.dat: the first write fails",
+       failing({.operation = Operation::write, .name = "group.dat", .code = 150}), group, "", 150,
        Left::holds, ""},
-      {"master.dat: the write fails", failing({Operation::write, "master.dat", 1, 150}), master, "", 150,
+      {"master.dat: the write fails",
+       failing({.operation = Operation::write, .name = "master.dat", .code = 150}), master, "", 150,
        Left::holds, ""},
-      {"card.dat: the write of card 2 fails", failing({Operation::write, "card.dat", 4, 162}), card, "", 162,
+      {"card.dat: the write of card 2 fails",
+       failing({.operation = Operation::write, .name = "card.dat", .nth = 4, .code = 162}), card, "", 162,
        Left::holds, cardDatOfFirst(cards, 1)},
       {"card.dat: the disk is full at the header after card 2",
-       failing({Operation::write, "card.dat", 5, 0, false, true}), card, "", 101, Left::holds,
-       cardDatOfFirst(cards, 2)},
-      {"card.dat: the write of card 1 fails", failing({Operation::write, "card.dat", 2, 162}), card, "", 162,
+       failing(
+           {.operation = Operation::write, .name = "card.dat", .nth = 5, .code = 0, .shortTransfer = true}),
+       card, "", 101, Left::holds, cardDatOfFirst(cards, 2)},
+      {"card.dat: the write of card 1 fails",
+       failing({.operation = Operation::write, .name = "card.dat", .nth = 2, .code = 162}), card, "", 162,
        Left::holds, cardDat({})},
-      {"player.dat close fails", failing({Operation::close, "player.dat", 1, 162}), player, "", 162,
-       Left::complete},
-      {"map.dat close fails", failing({Operation::close, "map.dat", 1, 162}), map, "", 162, Left::complete},
-      {"map.dtf close fails", failing({Operation::close, "map.dtf", 1, 6}), map, "", 6, Left::complete},
-      {"group.dat close fails", failing({Operation::close, "group.dat", 1, 162}), group, "", 162,
-       Left::complete},
-      {"card.dat close fails", failing({Operation::close, "card.dat", 1, 162}), card, "", 162,
-       Left::complete},
-      {"card.dtf close fails", failing({Operation::close, "card.dtf", 1, 162}), card, "", 162,
-       Left::complete},
+      {"player.dat close fails", failing({.operation = Operation::close, .name = "player.dat", .code = 162}),
+       player, "", 162, Left::complete},
+      {"map.dat close fails", failing({.operation = Operation::close, .name = "map.dat", .code = 162}), map,
+       "", 162, Left::complete},
+      {"map.dtf close fails", failing({.operation = Operation::close, .name = "map.dtf", .code = 6}), map, "",
+       6, Left::complete},
+      {"group.dat close fails", failing({.operation = Operation::close, .name = "group.dat", .code = 162}),
+       group, "", 162, Left::complete},
+      {"card.dat close fails", failing({.operation = Operation::close, .name = "card.dat", .code = 162}),
+       card, "", 162, Left::complete},
+      {"card.dtf close fails", failing({.operation = Operation::close, .name = "card.dtf", .code = 162}),
+       card, "", 162, Left::complete},
   };
   for (const FailureRow& row : rows) {
     SCOPED_TRACE(row.situation);
@@ -270,8 +282,8 @@ TEST(BuildCardData, ACardDatThatCannotBeCreatedStopsAtTheFirstSeekOrAtTheClose) 
     }
     return failureLocation(memory.output);
   };
-  const Fault cardWriteFails{Operation::write, "card.dat", 2, 103};
-  const Fault closeFails{Operation::close, "card.dat", 1, 103};
+  const Fault cardWriteFails{.operation = Operation::write, .name = "card.dat", .nth = 2, .code = 103};
+  const Fault closeFails{.operation = Operation::close, .name = "card.dat", .code = 103};
   const std::optional<std::string> atCardWrite = locationOf(cardSource, &cardWriteFails, false);
   const std::optional<std::string> atClose = locationOf(cardSource, &closeFails, false);
   const std::optional<std::string> atSeek = locationOf(cardSource, nullptr, true);
@@ -283,18 +295,6 @@ TEST(BuildCardData, ACardDatThatCannotBeCreatedStopsAtTheFirstSeekOrAtTheClose) 
   EXPECT_EQ(locationOf(";\r\n//\r\n" + cardSource, nullptr, true), atClose);
 }
 
-// A card.dtf of `count` card lines and the end line; card i carries i in p3.
-Bytes manyCards(int count, std::vector<Card>& expected) {
-  Bytes source;
-  source.reserve(static_cast<std::size_t>(count) * 28 + 4);
-  expected.clear();
-  for (int i = 1; i <= count; ++i) {
-    source += cardLine("01", "0", "0", std::to_string(i), "c") + "\r\n";
-    expected.push_back({1, 0, 0, i, "c"});
-  }
-  return source + "//\r\n";
-}
-
 TEST(BuildCardData, HoldsAtMost32767Cards) {
   struct Case {
     int cardLines;
@@ -303,9 +303,8 @@ TEST(BuildCardData, HoldsAtMost32767Cards) {
   const Case cases[] = {{32767, 0}, {32768, 201}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cardLines);
-    std::vector<Card> expected;
     MemoryHost host;
-    host.files["card.dtf"].bytes = manyCards(c.cardLines, expected);
+    host.files["card.dtf"].bytes = datacore::testing::manyCards(c.cardLines);
     EXPECT_EQ(runToEnd(host, buildCardData), c.exitCode);
     if (c.exitCode == 0) {
       EXPECT_EQ(host.output, "card data initializing\r\n");
@@ -316,7 +315,7 @@ TEST(BuildCardData, HoldsAtMost32767Cards) {
     const Bytes& file = host.bytesOf("card.dat");
     ASSERT_EQ(file.size(), 32768u * 80);
     EXPECT_EQ(file.substr(0, 2), "\xFF\x7F");
-    EXPECT_TRUE(file == cardDatOfFirst(expected, 32767));
+    EXPECT_TRUE(file == cardDat(datacore::testing::manyCardsStored(32767)));
   }
 }
 
@@ -359,8 +358,6 @@ TEST(BuildCardData, TheListEndsAtTheEndLineOrWhereTheTextEnds) {
   }
 }
 
-std::string twoDigits(int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); }
-
 // `count` data lines; place i has group i % 13, name Pnn and value i.
 Bytes numberedPlaces(int count, std::vector<Place>& expected, std::vector<std::string>& names) {
   Bytes source;
@@ -401,7 +398,11 @@ TEST(BuildMapData, SixtyDataLinesGiveTheFirstFiftyOneAndTheRestIsNeverRead) {
   MemoryHost memory;
   memory.files["map.dtf"].bytes = source;
   FaultHost host(memory);
-  host.arm({Operation::read, "map.dtf", static_cast<int>((pad + 51 * lineBytes) / block) + 1, 162, true});
+  host.arm({.operation = Operation::read,
+            .name = "map.dtf",
+            .nth = static_cast<int>((pad + 51 * lineBytes) / block) + 1,
+            .code = 162,
+            .persistent = true});
   EXPECT_EQ(runToEnd(host, buildMapData), 0);
   EXPECT_EQ(host.fired(), 0);
   EXPECT_EQ(memory.bytesOf("map.dat"), builtMapDat(expected));

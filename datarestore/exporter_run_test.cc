@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "datacore/io_error.h"
 #include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/dialogue_checks.h"
+#include "datacore/testing/export_samples.h"
 #include "datacore/testing/fault_sweep.h"
+#include "datacore/testing/run_harness.h"
 
 namespace datarestore {
 namespace {
@@ -20,6 +20,8 @@ using datacore::testing::Bytes;
 using datacore::testing::Card;
 using datacore::testing::cardDat;
 using datacore::testing::describe;
+using datacore::testing::exporterConsoleUpTo;
+using datacore::testing::exporterDialogue;
 using datacore::testing::FaultedRun;
 using datacore::testing::Group;
 using datacore::testing::groupDat;
@@ -27,6 +29,7 @@ using datacore::testing::mapDat;
 using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
 using datacore::testing::Place;
+using datacore::testing::runToEnd;
 namespace io = datacore::io;
 
 struct Step {
@@ -47,6 +50,30 @@ void prepare(MemoryHost& host) {
   host.files["group.dat"].bytes = groupDat(std::vector<Group>(13, {.name = "North", .value = 5}));
   host.files["card.dat"].bytes = cardDat({{.type = 1, .message = "first"}, {.type = 2, .message = "second"}});
   for (const Step& step : steps) host.files[step.text].bytes = std::string("old ") + step.text;
+}
+
+TEST(ExporterRun, CompleteRunWritesEveryStepLineAndTheClosingLine) {
+  MemoryHost host;
+  datacore::testing::putSampleDatFiles(host);
+  EXPECT_EQ(runToEnd(host, runExporter), 0);
+  EXPECT_EQ(host.output, exporterConsoleUpTo(2) + "all data initialized.\r\n");
+  for (int step = 0; step < 3; ++step)
+    EXPECT_EQ(host.bytesOf(steps[step].text), datacore::testing::sampleDtf(step)) << step;
+  // Each dat file is opened first (for reading and writing), each step closes
+  // both of its files before the next one starts, and no dat file is written.
+  const std::vector<std::string> expectedLog = {"open map.dat rw", "create map.dtf",    "close map.dat",
+                                                "close map.dtf",   "open group.dat rw", "create group.dtf",
+                                                "close group.dat", "close group.dtf",   "open card.dat rw",
+                                                "create card.dtf", "close card.dat",    "close card.dtf"};
+  EXPECT_EQ(host.log, expectedLog);
+  for (int step = 0; step < 3; ++step)
+    EXPECT_EQ(host.bytesOf(steps[step].data), datacore::testing::sampleDat(step)) << step;
+  EXPECT_EQ(host.openCount(), 0u);
+}
+
+TEST(ExporterRun, WithoutAYesNoFileIsTouched) {
+  datacore::testing::expectWithoutAYesNoFileIsTouched(prepare, runExporter,
+                                                      datacore::testing::exporterDialogue());
 }
 
 // The place at which a faulted run stopped, named from the outside. A dtf file
@@ -82,36 +109,19 @@ int expectedExitCode(const FaultedRun& run) {
 }
 
 TEST(ExporterRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
-  const auto faultFree = datacore::testing::faultFreeRun(prepare, runExporter);
-  const auto& complete = faultFree.files;
-  MemoryHost before;
-  prepare(before);
-  const auto runs =
-      datacore::testing::faultEveryCall(prepare, runExporter, datacore::testing::everyFaultClass());
-  std::vector<std::string> texts;
-  for (const Step& step : steps) texts.push_back(step.text);
-  std::set<std::string> calls;
-  for (const FaultedRun& run : runs) {
-    SCOPED_TRACE(std::string(run.fault->name) + " at " + describe(run.call) + " #" + std::to_string(run.nth));
-    calls.insert(describe(run.call) + " #" + std::to_string(run.nth));
-    ASSERT_EQ(run.exitCode, expectedExitCode(run)) << run.output;
-    for (const Step& step : steps)
-      EXPECT_EQ(run.files.at(step.data).bytes, before.files.at(step.data).bytes) << "a dat file changed";
-    if (run.exitCode == 0) {
-      for (const Step& step : steps) EXPECT_EQ(run.files.at(step.text).bytes, complete.at(step.text).bytes);
-      continue;
-    }
-    EXPECT_TRUE(datacore::testing::consoleStoppedOnTheWay(run, faultFree.output));
-    const std::size_t current = datacore::testing::stepUnderWay(run.output, steps);
-    datacore::testing::expectOutputsOfAStoppedRun(
-        run, texts, current, complete, before.files,
-        [](const std::string&, const Bytes& left, const Bytes& done) {
-          EXPECT_EQ(left, done.substr(0, left.size())) << "holds at most the lines written before";
-        });
+  datacore::testing::ToolRules rules{
+      .exitCode = expectedExitCode,
+      .checkCurrent =
+          [](const std::string&, const Bytes& left, const Bytes& done) {
+            EXPECT_EQ(left, done.substr(0, left.size())) << "holds at most the lines written before";
+          },
+  };
+  for (const Step& step : steps) {
+    rules.progressLines.push_back(step.progressLine);
+    rules.outputs.push_back(step.text);
+    rules.inputs.push_back(step.data);  // no dat file ever changes
   }
-  if (!HasFailure())
-    std::printf("exporter: %zu calls x %zu fault classes: %zu faulted runs, all held\n", calls.size(),
-                datacore::testing::everyFaultClass().size(), runs.size());
+  datacore::testing::expectEveryFaultEndsAsTheRulesSay("exporter", prepare, runExporter, rules);
 }
 
 }  // namespace

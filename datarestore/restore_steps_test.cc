@@ -27,14 +27,11 @@ using datacore::testing::cardSampleDat;
 using datacore::testing::cardSampleDtf;
 using datacore::testing::crlfText;
 using datacore::testing::exporterConsoleUpTo;
-using datacore::testing::exporterDialogue;
 using datacore::testing::Fault;
 using datacore::testing::FaultHost;
 using datacore::testing::groupRecord;
-using datacore::testing::groupSample;
 using datacore::testing::linesOf;
 using datacore::testing::mapRecord;
-using datacore::testing::mapSample;
 using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
 using datacore::testing::runOn;
@@ -45,24 +42,11 @@ namespace io = datacore::io;
 const char* const datFiles[] = {"map.dat", "group.dat", "card.dat"};
 const char* const dtfFiles[] = {"map.dtf", "group.dtf", "card.dtf"};
 
-// The dat files of a complete export: 53 map records and 15 groups (two more of
-// each than are exported), a header counting three cards and five cards stored.
-const Bytes& datBytes(int step) {
-  static const Bytes files[] = {mapSample().dat, groupSample().dat, cardSampleDat(3, 5)};
-  return files[step];
-}
-
-// The dtf files a complete run must make of them, written by hand.
-const Bytes& completeText(int step) {
-  static const Bytes texts[] = {mapSample().dtf, groupSample().dtf, cardSampleDtf(3)};
-  return texts[step];
-}
-
-// Those dat files, and the answer y.
-void fill(MemoryHost& host) {
-  host.input = "y\r\n";
-  for (int step = 0; step < 3; ++step) host.files[datFiles[step]].bytes = datBytes(step);
-}
+// The sample dat files and what a complete run makes of them
+// (datacore/testing/export_samples.h).
+const auto& datBytes = datacore::testing::sampleDat;
+const auto& completeText = datacore::testing::sampleDtf;
+const auto& fill = datacore::testing::putSampleDatFiles;
 
 std::string announcedUpTo(int step) { return exporterConsoleUpTo(static_cast<std::size_t>(step)); }
 
@@ -76,46 +60,6 @@ void expectOnlyEarlierStepsDone(const MemoryHost& host, int step) {
       EXPECT_EQ(host.touched().count(datFiles[i]), 0u) << datFiles[i];
       EXPECT_EQ(host.touched().count(dtfFiles[i]), 0u) << dtfFiles[i];
     }
-  }
-}
-
-TEST(ExporterRun, CompleteRunWritesEveryStepLineAndTheClosingLine) {
-  MemoryHost host;
-  fill(host);
-  EXPECT_EQ(runToEnd(host, runExporter), 0);
-  EXPECT_EQ(host.output, announcedUpTo(2) + "all data initialized.\r\n");
-  for (int step = 0; step < 3; ++step) EXPECT_EQ(host.bytesOf(dtfFiles[step]), completeText(step)) << step;
-  // Each dat file is opened first (for reading and writing), each step closes
-  // both of its files before the next one starts, and no dat file is written.
-  const std::vector<std::string> expectedLog = {"open map.dat rw", "create map.dtf",    "close map.dat",
-                                                "close map.dtf",   "open group.dat rw", "create group.dtf",
-                                                "close group.dat", "close group.dtf",   "open card.dat rw",
-                                                "create card.dtf", "close card.dat",    "close card.dtf"};
-  EXPECT_EQ(host.log, expectedLog);
-  for (int step = 0; step < 3; ++step) EXPECT_EQ(host.bytesOf(datFiles[step]), datBytes(step)) << step;
-  EXPECT_EQ(host.openCount(), 0u);
-}
-
-TEST(ExporterRun, AnswerNTouchesNoFile) {
-  struct Case {
-    const char* answer;
-    int prompts;
-  };
-  for (const Case& c : {Case{"n\r\n", 1}, Case{"no\r\n", 1}, Case{"x\r\nN\r\n", 2}}) {
-    MemoryHost host;
-    fill(host);
-    host.files["map.dtf"].bytes = "old";
-    host.input = c.answer;
-    EXPECT_EQ(runToEnd(host, runExporter), 0);
-    EXPECT_TRUE(host.log.empty()) << c.answer;
-    const std::vector<std::string> names = {"card.dat", "group.dat", "map.dat", "map.dtf"};
-    std::vector<std::string> left;
-    for (const auto& [name, file] : host.files) left.push_back(name);
-    EXPECT_EQ(left, names);
-    EXPECT_EQ(host.bytesOf("map.dtf"), "old");
-    std::string console = exporterDialogue();
-    for (int i = 1; i < c.prompts; ++i) console += datacore::testing::answeredPromptText();
-    EXPECT_EQ(host.output, console) << c.answer;
   }
 }
 
@@ -173,7 +117,7 @@ TEST(ExporterFailure, ADtfFileThatCannotBeCreatedIsReportedAsWriteError) {
     // An empty card.dat would stop the run with 100 if the header were read.
     if (c.step == 2) memory.files["card.dat"].bytes.clear();
     FaultHost host(memory);
-    host.arm(Fault{Operation::create, dtfFiles[c.step], 1, c.refusal});
+    host.arm(Fault{.operation = Operation::create, .name = dtfFiles[c.step], .code = c.refusal});
     EXPECT_EQ(runToEnd(host, runExporter), c.exitCode);
     EXPECT_TRUE(stoppedWith(memory.output, announcedUpTo(c.step) + "write error\r\n", c.exitCode));
     EXPECT_EQ(memory.log.back(), c.lastLog);
@@ -229,7 +173,7 @@ TEST(ExporterFailure, AShortDatFileStopsWith100AtTheFirstMissingRecord) {
   }
 }
 
-TEST(ExporterRun, ReadsOnlyTheRecordsItExports) {
+TEST(RestoreSteps, ReadOnlyTheRecordsTheyExport) {
   // map: 51 of 53 records; group: 13 of 15; card: the header and the three
   // counted cards of five stored.
   const int firstUnwantedRead[] = {52, 14, 5};
@@ -237,7 +181,10 @@ TEST(ExporterRun, ReadsOnlyTheRecordsItExports) {
     MemoryHost memory;
     fill(memory);
     FaultHost host(memory);
-    host.arm(Fault{Operation::read, datFiles[step], firstUnwantedRead[step], io::generalFailure});
+    host.arm(Fault{.operation = Operation::read,
+                   .name = datFiles[step],
+                   .nth = firstUnwantedRead[step],
+                   .code = io::generalFailure});
     EXPECT_EQ(runToEnd(host, runExporter), 0) << datFiles[step];
     EXPECT_EQ(host.fired(), 0) << datFiles[step];
     for (int i = 0; i < 3; ++i) EXPECT_EQ(memory.bytesOf(dtfFiles[i]), completeText(i)) << datFiles[step];
@@ -290,7 +237,7 @@ TEST(ExporterDamage, ACountByteOverTheCapacityTakesTheFieldsStoredBytes) {
 // The header's count is taken as it is, once: no card at all when it is below
 // 1, and cards stored after the counted ones are never read. A count the file
 // cannot hold stops the step with 100.
-TEST(ExporterRun, CardDtfHoldsAsManyCardsAsTheHeaderCounts) {
+TEST(RestoreCardText, HoldsAsManyCardsAsTheHeaderCounts) {
   struct Case {
     std::int16_t count;
     int stored;

@@ -130,10 +130,6 @@ void putFixtureSet(const ScratchDir& dir) {
   for (const std::string& output : outputs) dir.put(output, "old " + output + Bytes(3000, 'x'));
 }
 
-const Bytes banner = datacore::testing::bannerText(datacore::testing::readable::builderBanner);
-const Bytes prompt = datacore::testing::promptText();
-const Bytes echo(datacore::testing::answerEcho);
-
 TEST(Datainit, BuildsTheFixtureSetToTheExactBytes) {
   ScratchDir dir;
   putFixtureSet(dir);
@@ -153,34 +149,23 @@ TEST(Datainit, BuildsTheFixtureSetToTheExactBytes) {
     EXPECT_EQ(dir.read(source), fixture(source));
 }
 
-TEST(Datainit, WithoutAYesNoFileChanges) {
-  struct Case {
-    const char* input;
-    Bytes console;
-  };
-  const Case cases[] = {
-      {"n\r\n", banner + prompt + echo},
-      {"nothing\r\nyes\r\n", banner + prompt + echo},
-      {"", banner + prompt + echo},           // the input ends before any answer
-      {"\x1Ay\r\n", banner + prompt + echo},  // a typed Ctrl-Z ends it too
-      {"x\r\n", banner + prompt + echo + prompt + echo},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(c.input)));
-    ScratchDir dir;
-    putFixtureSet(dir);
-    const std::string before = dir.snapshot();
-    const ToolRun run = runTool(datainitPath(), dir, c.input);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, c.console);
-    EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(dir.snapshot(), before);
-  }
+// Input that ends before any answer, through the real system, counts as N.
+TEST(Datainit, InputThatEndsBeforeAnAnswerChangesNoFile) {
+  ScratchDir dir;
+  putFixtureSet(dir);
+  const std::string before = dir.snapshot();
+  const ToolRun run = runTool(datainitPath(), dir, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, datacore::testing::builderDialogue());
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(dir.snapshot(), before);
 }
 
-// A step that stops leaves the outputs of the steps before it rewritten and its
-// own and later ones as they were.
-TEST(Datainit, AStopLeavesEarlierOutputsBuiltAndTheRestAsTheyWere) {
+// What the system refuses stops the run at its step with the number the refusal
+// maps to, one case for each kind of refusal (the memory host's table in
+// datainit/builder_steps_test.cc holds each step's rules): the outputs of the
+// steps before are rewritten, its own and later ones as they were.
+TEST(Datainit, WhatTheSystemRefusesReachesTheExitCode) {
   struct Case {
     const char* situation;
     std::function<void(const ScratchDir&)> arrange;
@@ -193,18 +178,13 @@ TEST(Datainit, AStopLeavesEarlierOutputsBuiltAndTheRestAsTheyWere) {
     return [name](const ScratchDir& d) { d.makeReadOnly(name); };
   };
   const Case cases[] = {
-      {"player.dat read-only", readOnly("player.dat"), 0, writeError, 103},
       {"map.dat read-only", readOnly("map.dat"), 1, writeError, 103},
-      {"master.dat read-only", readOnly("master.dat"), 3, writeError, 103},
-      {"card.dat read-only", readOnly("card.dat"), 4, writeError, 103},
       {"map.dtf is a folder",
        [](const ScratchDir& d) {
          std::filesystem::remove(d.path() / "map.dtf");
          std::filesystem::create_directory(d.path() / "map.dtf");
        },
        1, "", 5},
-      {"group.dtf missing", [](const ScratchDir& d) { std::filesystem::remove(d.path() / "group.dtf"); }, 2,
-       "", 2},
       {"card.dtf missing", [](const ScratchDir& d) { std::filesystem::remove(d.path() / "card.dtf"); }, 4, "",
        2},
   };

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/line_pieces.h"
 #include "datacore/testing/random_text.h"
 #include "tests/tool_runner.h"
 
@@ -20,6 +21,7 @@ namespace {
 using datacore::testing::cardRecord;
 using datacore::testing::groupRecord;
 using datacore::testing::mapRecord;
+using datacore::testing::rightAligned;
 using datacore::testing::significantBytes;
 
 using datacore::testing::randomNumber;
@@ -38,10 +40,6 @@ struct Field {
   std::string text;
   std::int64_t value;
 };
-
-std::string rightAligned(const std::string& digits, std::size_t width) {
-  return std::string(width - digits.size(), ' ') + digits;
-}
 
 Field hexadecimalField(std::mt19937& random, std::size_t width) {
   static const char digits[] = "0123456789ABCDEFabcdef";
@@ -176,13 +174,6 @@ TEST(DatarestoreRoundTrip, GeneratedContentSurvivesBuildRestoreBuild) {
     EXPECT_EQ(again.group, restored.group);
     EXPECT_EQ(again.card, restored.card);
   }
-}
-
-std::string exampleFile(const std::string& name) {
-  std::ifstream in(std::string(EXAMPLES_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 TEST(DatarestoreRoundTrip, TheExamplesComeBackByteForByte) {

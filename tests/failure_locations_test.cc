@@ -13,13 +13,8 @@ namespace wholetool {
 namespace {
 
 // The example set, built once so that the exporter has complete dat files.
-void putExamples(const ScratchDir& dir) {
-  for (const char* name : {"map.dtf", "group.dtf", "card.dtf"})
-    std::filesystem::copy_file(std::filesystem::path(EXAMPLES_DIR) / name, dir.path() / name);
-}
-
 void putBuiltExamples(const ScratchDir& dir) {
-  putExamples(dir);
+  dir.putExamples();
   ASSERT_EQ(runTool(datainitPath(), dir, "y\r\n").exitCode, 0);
 }
 
@@ -46,14 +41,14 @@ TEST(FailureLocations, TheMapAndTheGroupStepStopAtPlacesOfTheirOwn) {
   };
   const auto removing = [](const char* name, bool built) {
     return [=](const ScratchDir& dir) {
-      built ? putBuiltExamples(dir) : putExamples(dir);
+      built ? putBuiltExamples(dir) : dir.putExamples();
       std::filesystem::remove(dir.path() / name);
     };
   };
   // A directory where the output should be: it cannot be created.
   const auto blocking = [](const char* name) {
     return [=](const ScratchDir& dir) {
-      putExamples(dir);
+      dir.putExamples();
       std::filesystem::create_directory(dir.path() / name);
     };
   };

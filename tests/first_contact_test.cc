@@ -25,18 +25,13 @@ using datacore::testing::DtfFile;
 
 Bytes sj(std::string_view utf8) { return datacore::testing::shiftJisFromUtf8(utf8); }
 
-Bytes example(const std::string& name) {
-  std::ifstream in(std::filesystem::path(EXAMPLES_DIR) / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+Bytes example(const std::string& name) { return exampleFile(name); }
 
 const char* const sources[] = {"map.dtf", "group.dtf", "card.dtf"};
 
 // The example set, and old data files that a run must leave alone.
 void putExampleSet(const ScratchDir& dir) {
-  for (const char* name : sources) dir.put(name, example(name));
+  dir.putExamples();
   for (const char* name : {"map.dat", "group.dat", "card.dat", "player.dat", "master.dat"})
     dir.put(name, "old " + std::string(name));
 }

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <signal.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/many_cards.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
@@ -32,39 +33,25 @@ namespace fs = std::filesystem;
 const char* const builtFiles[] = {"player.dat", "map.dat", "group.dat", "master.dat", "card.dat"};
 const char* const exportedFiles[] = {"map.dtf", "group.dtf", "card.dtf"};
 
-void putExampleSources(const ScratchDir& dir) {
-  for (const char* name : {"map.dtf", "group.dtf", "card.dtf"})
-    fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir.path() / name, fs::copy_options::overwrite_existing);
-}
+using datacore::testing::expectCountsOnlyCompleteCards;
+using datacore::testing::manyCards;
 
-// card.dtf with `count` cards; card i carries i in p3 and "card i" as its message.
-std::string manyCards(int count) {
-  std::string text = "; many cards\r\n";
-  for (int i = 1; i <= count; ++i) {
-    const std::string p3 = std::to_string(i);
-    text += "01 01    0    0 " + std::string(6 - p3.size(), ' ') + p3 + " card " + p3 + "\r\n";
+// A lock another run would hold on a file, held by the test for as long as it
+// lives.
+class HeldLock {
+ public:
+  HeldLock(const ScratchDir& dir, const char* name, int lock)
+      : fd_(::open((dir.path() / name).c_str(), O_RDWR | O_CLOEXEC)) {
+    EXPECT_GE(fd_, 0) << name;
+    EXPECT_EQ(::flock(fd_, lock | LOCK_NB), 0) << name;
   }
-  return text + "//\r\n";
-}
+  ~HeldLock() { ::close(fd_); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
 
-std::string cardRecord(int i) {
-  return datacore::testing::cardRecord({.type = 1, .p3 = i, .message = "card " + std::to_string(i)});
-}
-
-// The header of card.dat counts only cards that are there whole and right.
-void expectCountsOnlyCompleteCards(const std::string& file) {
-  if (file.size() < 80) {
-    const std::string firstHeader = datacore::testing::cardDat(0, {});
-    EXPECT_EQ(file, firstHeader.substr(0, file.size()));
-    return;
-  }
-  const int count =
-      static_cast<std::int16_t>(static_cast<std::uint8_t>(file[0]) | static_cast<std::uint8_t>(file[1]) << 8);
-  ASSERT_GE(count, 0);
-  ASSERT_GE(file.size(), static_cast<std::size_t>(count + 1) * 80) << "the header counts a missing card";
-  for (int i = 1; i <= count; ++i)
-    ASSERT_EQ(file.substr(static_cast<std::size_t>(i) * 80, 80), cardRecord(i)) << "card " << i;
-}
+ private:
+  int fd_;
+};
 
 // A small tmpfs mounted over a scratch directory, for as long as it lives; only
 // root can mount one, elsewhere the test is skipped.
@@ -104,7 +91,7 @@ class SmallFileSystem {
 // What a complete build of the example sources with `cards` cards writes.
 std::map<std::string, std::string> referenceBuild(int cards) {
   ScratchDir dir;
-  putExampleSources(dir);
+  dir.putExamples();
   dir.put("card.dtf", manyCards(cards));
   EXPECT_EQ(runTool(datainitPath(), dir, "y\r\n").exitCode, 0);
   std::map<std::string, std::string> files;
@@ -122,7 +109,7 @@ TEST(RealConditions, AFullDiskStopsEachStepWith101) {
     ScratchDir dir;
     const SmallFileSystem small(dir, "size=256k");
     if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
-    putExampleSources(dir);
+    dir.putExamples();
     dir.put("card.dtf", manyCards(cards));
     small.leaveFree(freePages);
     const ToolRun run = runTool(datainitPath(), dir, "y\r\n");
@@ -136,7 +123,7 @@ TEST(RealConditions, AFullDiskStopsEachStepWith101) {
       } else if (i > failing) {
         EXPECT_FALSE(dir.has(name)) << name;
       } else if (name == "card.dat") {
-        expectCountsOnlyCompleteCards(dir.read(name));
+        expectCountsOnlyCompleteCards(dir.read(name), complete.at(name));
         // With a page for it, card.dat runs out in the middle of its cards.
         if (freePages == 5) {
           EXPECT_GT(dir.read(name).size(), 40u * 80) << name;
@@ -153,7 +140,7 @@ TEST(RealConditions, AReadOnlyFileSystemStopsTheExporterAtItsFirstOpenWith150) {
   ScratchDir dir;
   const SmallFileSystem small(dir, "size=1m");
   if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
-  putExampleSources(dir);
+  dir.putExamples();
   ASSERT_EQ(runTool(datainitPath(), dir, "y\r\n").exitCode, 0);
   const std::string before = dir.snapshot();
   ASSERT_TRUE(small.remountReadOnly());
@@ -169,7 +156,7 @@ TEST(RealConditions, AReadOnlyFileSystemStopsTheExporterAtItsFirstOpenWith150) {
 TEST(RealConditions, AFileSizeLimitIsAFullDiskNotASignal) {
   if (const char* why = wineCannotShow(WineLimit::fileSizeLimit)) GTEST_SKIP() << why;
   ScratchDir dir;
-  putExampleSources(dir);
+  dir.putExamples();
   RunOptions limited;
   limited.fileSizeLimit = 1000;  // player.dat needs 1875 bytes
   const ToolRun run = runTool(datainitPath(), dir, "y\r\n", limited);
@@ -219,7 +206,7 @@ TEST(RealConditions, AFifoALinkToNowhereOrAFolderInPlaceOfAFileStopsCleanly) {
     SCOPED_TRACE(c.what);
     if (std::string(c.what).starts_with("a FIFO") && wineCannotShow(WineLimit::fifo)) continue;
     ScratchDir dir;
-    putExampleSources(dir);
+    dir.putExamples();
     c.arrange(dir);
     // A run that waited on a FIFO would never end by itself.
     RunOptions watched;
@@ -230,109 +217,108 @@ TEST(RealConditions, AFifoALinkToNowhereOrAFolderInPlaceOfAFileStopsCleanly) {
   }
 }
 
-// A signal in the middle of a large build: whatever moment it comes, the
-// header of card.dat never counts a card that is not there whole.
+// A signal once the card step has begun: the run stops there without a
+// "Runtime error", and the header of card.dat never counts a card that is not
+// there whole.
 TEST(RealConditions, ASignalInTheMiddleOfABuildLeavesOnlyCompleteCardsCounted) {
-  const int cards = 32767;
-  const std::string source = manyCards(cards);
-  // How long a whole build takes here, to spread the signals over it.
-  ScratchDir timing;
-  putExampleSources(timing);
-  timing.put("card.dtf", source);
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(runTool(datainitPath(), timing, "y\r\n").exitCode, 0);
-  const auto took =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-
-  struct Signal {
-    int number;
-    int exitCode;  // when it ends the run
-  };
-  for (const Signal signal :
-       {Signal{SIGINT, 255}, Signal{SIGTERM, 128 + SIGTERM}, Signal{SIGHUP, 128 + SIGHUP}}) {
-    for (int part = 1; part <= 4; ++part) {
-      SCOPED_TRACE("signal " + std::to_string(signal.number) + " after " + std::to_string(part) +
-                   "/5 of a build");
-      ScratchDir dir;
-      putExampleSources(dir);
-      dir.put("card.dtf", source);
-      StartedTool tool(datainitPath(), dir, "y\r\n");
-      std::this_thread::sleep_for(took * part / 4);
-      tool.signal(signal.number);
-      const ToolRun run = tool.finish();
-      if (run.exitCode == 0) continue;  // it was done before the signal came
-      EXPECT_EQ(run.exitCode, signal.exitCode) << run.output;
-      EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
-      if (dir.has("card.dat")) expectCountsOnlyCompleteCards(dir.read("card.dat"));
-    }
-  }
-}
-
-// An export started while a build runs in the same folder, at many moments: each
-// run either completes with exactly the files a run alone writes, or stops
-// cleanly at a file the other holds (5, or "write error" and 103 or 105). None
-// ends with 0 over files the other cut short.
-TEST(RealConditions, TwoRunsInOneFolderNeverLoseDataInSilence) {
+  // The card step writes every card and rewrites the header after it: with this
+  // many it lasts far longer than a signal takes to land.
   const int cards = 8000;
   const std::string source = manyCards(cards);
-  // The files each tool writes when it runs alone on this folder.
+  const std::string complete = datacore::testing::cardDat(datacore::testing::manyCardsStored(cards));
+  struct Signal {
+    int number;
+    int exitCode;
+  };
+  const Signal signals[] = {{SIGINT, 255}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
+  std::size_t stopped = 0;
+  for (const Signal signal : signals) {
+    SCOPED_TRACE("signal " + std::to_string(signal.number));
+    ScratchDir dir;
+    dir.putExamples();
+    dir.put("card.dtf", source);
+    StartedTool tool(datainitPath(), dir, "y\r\n");
+    ASSERT_TRUE(tool.waitForOutput("card data initializing\r\n"));
+    tool.signal(signal.number);
+    const ToolRun run = tool.finish();
+    EXPECT_EQ(run.exitCode, signal.exitCode) << run.output;
+    EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("all data initialized."), std::string::npos) << run.output;
+    // A signal that lands before card.dat is made leaves none.
+    const std::string file = dir.has("card.dat") ? dir.read("card.dat") : std::string();
+    if (!file.empty()) expectCountsOnlyCompleteCards(file, complete);
+    // Stopped in the middle of its cards, not after them.
+    if (run.exitCode == signal.exitCode && file.size() < static_cast<std::size_t>(cards + 1) * 80) ++stopped;
+  }
+  EXPECT_EQ(stopped, std::size(signals)) << "runs stopped in the middle of the card step";
+}
+
+// Two runs in one folder: a run that meets a file the other holds stops cleanly
+// at it, and never ends with 0 over files the other is writing or reading. The
+// test holds the other run's lock itself, so that the collision happens every
+// time, at the file it names.
+TEST(RealConditions, TwoRunsInOneFolderNeverLoseDataInSilence) {
+  if (const char* why = wineCannotShow(WineLimit::linuxLocks)) GTEST_SKIP() << why;
+  // A folder after a build, and what each tool writes when it runs alone there.
   ScratchDir alone;
-  putExampleSources(alone);
-  alone.put("card.dtf", source);
-  const auto start = std::chrono::steady_clock::now();
+  alone.putExamples();
   ASSERT_EQ(runTool(datainitPath(), alone, "y\r\n").exitCode, 0);
-  const auto took =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  std::map<std::string, std::string> built, exported;
+  const std::string afterBuild = alone.snapshot();
+  std::map<std::string, std::string> built;
   for (const char* name : builtFiles) built[name] = alone.read(name);
   ASSERT_EQ(runTool(datarestorePath(), alone, "y\r\n").exitCode, 0);
+  std::map<std::string, std::string> exported;
   for (const char* name : exportedFiles) exported[name] = alone.read(name);
 
-  std::map<int, int> builderEnds, exporterEnds;
-  for (int moment = 0; moment <= 12; ++moment) {
-    SCOPED_TRACE("export started after " + std::to_string(moment) + "/10 of a build");
+  struct Case {
+    const char* what;
+    bool builder;      // datainit, or datarestore
+    const char* held;  // the file the other run holds
+    int lock;          // LOCK_EX while it writes the file, LOCK_SH while it reads it
+    int exitCode;
+    const char* console;  // the end of the console, up to the failure's location
+  };
+  const Case cases[] = {
+      {"a build meets the card.dtf an export writes", true, "card.dtf", LOCK_EX, 5,
+       "card data initializing\r\nRuntime error 005 at "},
+      {"a build meets the card.dat an export reads", true, "card.dat", LOCK_SH, 103,
+       "card data initializing\r\nwrite error\r\nRuntime error 103 at "},
+      {"an export meets the card.dat a build writes", false, "card.dat", LOCK_EX, 5,
+       "card data restoring\r\nRuntime error 005 at "},
+      {"an export meets the group.dtf a build reads", false, "group.dtf", LOCK_SH, 103,
+       "group data restoring\r\nwrite error\r\nRuntime error 103 at "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ScratchDir dir;
-    putExampleSources(dir);
-    dir.put("card.dtf", source);
-    for (const auto& [name, bytes] : built) dir.put(name, bytes);  // a previous build
-    StartedTool builder(datainitPath(), dir, "y\r\n");
-    std::this_thread::sleep_for(took * moment / 10);
-    const ToolRun exporter = runTool(datarestorePath(), dir, "y\r\n");
-    const ToolRun build = builder.finish();
-    ++builderEnds[build.exitCode];
-    ++exporterEnds[exporter.exitCode];
-
-    const auto stoppedCleanly = [](const ToolRun& run, std::initializer_list<int> numbers) {
-      for (int number : numbers)
-        if (run.exitCode == number)
-          return run.output.find("Runtime error") == run.output.rfind("Runtime error");
-      return false;
-    };
-    if (build.exitCode == 0) {
-      // The exporter may have rewritten card.dtf before the builder opened it: the
-      // same cards in the exporter's layout build the same card.dat.
-      for (const auto& [name, bytes] : built) EXPECT_TRUE(dir.read(name) == bytes) << name << " differs";
-    } else {
-      EXPECT_TRUE(stoppedCleanly(build, {5, 103})) << build.exitCode << " " << build.output;
+    dir.putExamples();
+    for (const auto& [name, bytes] : built) dir.put(name, bytes);
+    ASSERT_EQ(dir.snapshot(), afterBuild);
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      before[entry.path().filename().string()] = dir.read(entry.path().filename().string());
+    ToolRun run;
+    {
+      const HeldLock other(dir, c.held, c.lock);
+      run = runTool(c.builder ? datainitPath() : datarestorePath(), dir, "y\r\n");
     }
-    if (exporter.exitCode == 0) {
-      for (const auto& [name, bytes] : exported) EXPECT_TRUE(dir.read(name) == bytes) << name << " differs";
-    } else {
-      EXPECT_TRUE(stoppedCleanly(exporter, {5, 103, 105})) << exporter.exitCode << " " << exporter.output;
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.console), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Runtime error"), run.output.rfind("Runtime error")) << run.output;
+    EXPECT_EQ(dir.read(c.held), before.at(c.held)) << c.held << " changed under the other run";
+    // Every other file is as it was, or as a run alone writes it.
+    const auto& written = c.builder ? built : exported;
+    for (const auto& [name, bytes] : before) {
+      const std::string now = dir.read(name);
+      EXPECT_TRUE(now == bytes || (written.count(name) != 0 && now == written.at(name))) << name;
     }
   }
-  std::string ends;
-  for (const auto& [code, times] : builderEnds)
-    ends += " builder " + std::to_string(code) + " x" + std::to_string(times);
-  for (const auto& [code, times] : exporterEnds)
-    ends += " exporter " + std::to_string(code) + " x" + std::to_string(times);
-  std::printf("two runs in one folder:%s\n", ends.c_str());
 }
 
 TEST(RealConditions, AToolStartedWithTheInterruptIgnoredKeepsItIgnored) {
   if (const char* why = wineCannotShow(WineLimit::ignoredInterrupt)) GTEST_SKIP() << why;
   ScratchDir dir;
-  putExampleSources(dir);
+  dir.putExamples();
   const std::string before = dir.snapshot();
   RunOptions ignoring;
   ignoring.interruptIgnored = true;

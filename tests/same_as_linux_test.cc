@@ -35,8 +35,7 @@ struct Situation {
 // The example dtf files; for the exporter, the dat files the Linux builder makes
 // of them in their place.
 void putExamples(const ScratchDir& dir, Tool tool) {
-  for (const char* name : {"map.dtf", "group.dtf", "card.dtf"})
-    fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir.path() / name);
+  dir.putExamples();
   if (tool == Tool::builder) return;
   ASSERT_EQ(runTool(linuxDatainitPath(), dir, "y\r\n").exitCode, 0);
   for (const char* name : {"map.dtf", "group.dtf", "card.dtf"}) fs::remove(dir.path() / name);

@@ -1,16 +1,19 @@
 #include "tests/tool_runner.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/capability.h>
 #include <map>
+#include <mutex>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -50,6 +53,10 @@ std::string ScratchDir::read(const std::string& name) const {
   return bytes.str();
 }
 
+void ScratchDir::putExamples() const {
+  for (const char* name : {"map.dtf", "group.dtf", "card.dtf"}) put(name, exampleFile(name));
+}
+
 bool ScratchDir::has(const std::string& name) const { return fs::exists(path_ / name); }
 
 void ScratchDir::makeReadOnly(const std::string& name) const {
@@ -77,23 +84,30 @@ void dropPrivileges() {
   ::syscall(SYS_capset, &header, data);
 }
 
-std::string drain(int fd) {
-  std::string bytes;
+// Reads the descriptor to its end, handing each piece to `take` as it comes.
+template <typename Take>
+void drain(int fd, Take take) {
   char buffer[4096];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(got));
+      take(std::string_view(buffer, static_cast<std::size_t>(got)));
     } else if (got < 0 && errno == EINTR) {
       continue;
     } else {
-      return bytes;
+      return;
     }
   }
 }
 
-// Empty, or the command that starts a Windows program (the Wine session).
-constexpr char toolRunner[] = TOOL_RUNNER;
+// What starts a Windows program: this build's Wine session.
+constexpr char wineSession[] = WINE_SESSION;
+
+// The folder of the Windows programs under test, or empty for this build's own.
+std::string windowsBuild() {
+  const char* folder = std::getenv("DATATOOLS_WINDOWS_BUILD");
+  return folder == nullptr ? std::string() : folder;
+}
 
 // The environment of the test with the locale of the options, made before the
 // fork.
@@ -110,7 +124,7 @@ std::vector<std::string> environmentFor(const RunOptions& options) {
 [[noreturn]] void execTool(const std::string& tool, const RunOptions& options,
                            const std::vector<std::string>& environment) {
   std::vector<char*> argv;
-  if (tool.ends_with(".exe")) argv.push_back(const_cast<char*>(toolRunner));
+  if (tool.ends_with(".exe")) argv.push_back(const_cast<char*>(wineSession));
   argv.push_back(const_cast<char*>(tool.c_str()));
   for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -152,6 +166,10 @@ struct StartedTool::Running {
   const ScratchDir* dir = nullptr;
   ToolRun run;
   std::thread outputs, errors;
+  // The output so far, for waitForOutput while the tool runs.
+  std::mutex outputLock;
+  std::condition_variable outputCame;
+  bool outputEnded = false;
 };
 
 StartedTool::StartedTool(const std::string& tool, const ScratchDir& dir, const std::string& input,
@@ -202,8 +220,25 @@ StartedTool::StartedTool(const std::string& tool, const ScratchDir& dir, const s
   ::close(err[1]);
   r.out = out[0];
   r.err = err[0];
-  r.outputs = std::thread([&r] { r.run.output = drain(r.out); });
-  r.errors = std::thread([&r] { r.run.errors = drain(r.err); });
+  r.outputs = std::thread([&r] {
+    drain(r.out, [&r](std::string_view bytes) {
+      const std::lock_guard<std::mutex> hold(r.outputLock);
+      r.run.output += bytes;
+      r.outputCame.notify_all();
+    });
+    const std::lock_guard<std::mutex> hold(r.outputLock);
+    r.outputEnded = true;
+    r.outputCame.notify_all();
+  });
+  r.errors = std::thread([&r] { drain(r.err, [&r](std::string_view bytes) { r.run.errors += bytes; }); });
+}
+
+bool StartedTool::waitForOutput(const std::string& text, int timeoutMs) {
+  Running& r = *running_;
+  std::unique_lock<std::mutex> hold(r.outputLock);
+  return r.outputCame.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&r, &text] {
+    return r.run.output.find(text) != std::string::npos || r.outputEnded;
+  }) && r.run.output.find(text) != std::string::npos;
 }
 
 void StartedTool::signal(int number) {
@@ -343,12 +378,24 @@ int ConsoleSession::wait(int timeoutMs) {
   }
 }
 
-std::string datainitPath() { return DATAINIT_PATH; }
-std::string datarestorePath() { return DATARESTORE_PATH; }
+std::string exampleFile(const std::string& name) {
+  std::ifstream in(fs::path(EXAMPLES_DIR) / name, std::ios::binary);
+  if (!in) throw std::runtime_error("no example " + name);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string datainitPath() {
+  return underWine() ? windowsBuild() + "/datainit/datainit.exe" : linuxDatainitPath();
+}
+std::string datarestorePath() {
+  return underWine() ? windowsBuild() + "/datarestore/datarestore.exe" : linuxDatarestorePath();
+}
 std::string linuxDatainitPath() { return LINUX_DATAINIT_PATH; }
 std::string linuxDatarestorePath() { return LINUX_DATARESTORE_PATH; }
 
-bool underWine() { return toolRunner[0] != '\0'; }
+bool underWine() { return !windowsBuild().empty(); }
 
 const char* wineCannotShow(WineLimit limit) {
   if (!underWine()) return nullptr;
@@ -364,6 +411,9 @@ const char* wineCannotShow(WineLimit limit) {
              "has no such limit";
     case WineLimit::fifo:
       return "a FIFO has no Windows counterpart: Wine opens it as a pipe";
+    case WineLimit::linuxLocks:
+      return "the Windows programs under Wine neither take nor see the advisory locks of Linux "
+             "processes: Wine keeps its own share modes in the wineserver";
     case WineLimit::ignoredInterrupt:
       return "Wine's console turns Ctrl-C into a console control event whatever the Unix signal's "
              "disposition";

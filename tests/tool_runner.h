@@ -3,10 +3,10 @@
 // standard input from a pipe or a pseudo-terminal, and their output, standard
 // error and exit code taken as they come.
 //
-// The tools under test are the Linux programs of this build, or in the wine
-// build (tests/wine.cmake) the Windows programs of build/windows, each started
-// through the build's Wine session; the Linux programs are then the reference
-// they are compared with.
+// The tools under test are the Linux programs of this build, or, when
+// DATATOOLS_WINDOWS_BUILD names a Windows build's folder (the wine test preset,
+// tests/wine.cmake), its Windows programs, each started through this build's
+// Wine session; the Linux programs are then the reference they are compared with.
 
 #include <filesystem>
 #include <string>
@@ -25,6 +25,8 @@ class ScratchDir {
   const std::filesystem::path& path() const { return path_; }
   void put(const std::string& name, const std::string& bytes) const;
   std::string read(const std::string& name) const;
+  // Copies the example dtf files of examples/ in, over any there.
+  void putExamples() const;
   bool has(const std::string& name) const;
   // Takes the write bits away (they bind when the tool runs without root's
   // capabilities, see RunOptions).
@@ -85,6 +87,9 @@ class StartedTool {
   StartedTool(const StartedTool&) = delete;
   StartedTool& operator=(const StartedTool&) = delete;
 
+  // Waits until the tool's output shows `text`; false if the tool ends without
+  // it or the timeout passes.
+  bool waitForOutput(const std::string& text, int timeoutMs = 10000);
   void signal(int number);
   // Waits for the tool to end.
   ToolRun finish();
@@ -136,7 +141,10 @@ class PipeSession : public ConsoleSession {
   void endInput();
 };
 
-// The paths of the tools under test, from the build.
+// An example dtf file of examples/, by name.
+std::string exampleFile(const std::string& name);
+
+// The paths of the tools under test.
 std::string datainitPath();
 std::string datarestorePath();
 
@@ -156,6 +164,7 @@ enum class WineLimit {
   fifo,                // a FIFO in place of a file
   ignoredInterrupt,    // SIGINT ignored when the tool starts
   localeEncoding,      // the locale choosing what a terminal gets of the console
+  linuxLocks,          // a lock a Linux process holds on a file
 };
 
 // The reason, under Wine; nullptr where the tools run natively.

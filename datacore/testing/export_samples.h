@@ -12,6 +12,7 @@
 #include "datacore/testing/console_checks.h"
 #include "datacore/testing/dat_bytes.h"
 #include "datacore/testing/fixed_texts.h"
+#include "datacore/testing/memory_host.h"
 
 namespace datacore::testing {
 
@@ -150,6 +151,28 @@ inline std::string cardSampleDtf(int count) {
   }
   expected.push_back("//");
   return crlfText(expected);
+}
+
+// The dat files of a complete export, by step (map, group, card): 53 map records
+// and 15 groups (two more of each than are exported), a header counting three
+// cards and five cards stored.
+inline const std::string& sampleDat(int step) {
+  static const std::string files[] = {mapSample().dat, groupSample().dat, cardSampleDat(3, 5)};
+  return files[step];
+}
+
+// The dtf files a complete run makes of them.
+inline const std::string& sampleDtf(int step) {
+  static const std::string texts[] = {mapSample().dtf, groupSample().dtf, cardSampleDtf(3)};
+  return texts[step];
+}
+
+// Those dat files in `host`, and the answer y.
+inline void putSampleDatFiles(MemoryHost& host) {
+  host.input = "y\r\n";
+  host.files["map.dat"].bytes = sampleDat(0);
+  host.files["group.dat"].bytes = sampleDat(1);
+  host.files["card.dat"].bytes = sampleDat(2);
 }
 
 }  // namespace datacore::testing

@@ -1,6 +1,7 @@
 #include "datacore/testing/fault_sweep.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -136,6 +137,42 @@ void expectOutputsOfAStoppedRun(const FaultedRun& run, const std::vector<std::st
       checkCurrent(name, left, complete.at(name).bytes);
     }
   }
+}
+
+void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<void(MemoryHost&)>& prepare,
+                                       const std::function<void()>& work, const ToolRules& rules) {
+  const FaultFreeRun faultFree = faultFreeRun(prepare, work);
+  MemoryHost before;
+  prepare(before);
+  const std::vector<FaultedRun> runs = faultEveryCall(prepare, work, everyFaultClass());
+  std::set<std::string> calls;
+  for (const FaultedRun& run : runs) {
+    const std::string call = describe(run.call) + " #" + std::to_string(run.nth);
+    SCOPED_TRACE(std::string(run.fault->name) + " at " + call);
+    calls.insert(call);
+    // Checked while the trace names the run, so that each failure says which.
+    [&] {
+      ASSERT_EQ(run.exitCode, rules.exitCode(run)) << run.output;
+      for (const std::string& input : rules.inputs)
+        EXPECT_EQ(run.files.at(input).bytes, before.files.at(input).bytes) << input << " changed";
+      if (run.exitCode == 0) {
+        if (rules.completedOnLess && rules.completedOnLess(run)) return;
+        for (const auto& [name, file] : faultFree.files)
+          EXPECT_EQ(run.files.at(name).bytes, file.bytes) << name;
+        return;
+      }
+      EXPECT_TRUE(consoleStoppedOnTheWay(run, faultFree.output));
+      std::size_t current = 0;
+      for (std::size_t i = 0; i < rules.progressLines.size(); ++i)
+        if (run.output.find(rules.progressLines[i] + "\r\n") != Bytes::npos) current = i;
+      expectOutputsOfAStoppedRun(run, rules.outputs, current, faultFree.files, before.files,
+                                 rules.checkCurrent);
+    }();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  if (!::testing::Test::HasFailure())
+    std::printf("%s: %zu calls x %zu fault classes: %zu faulted runs, all held\n", tool, calls.size(),
+                everyFaultClass().size(), runs.size());
 }
 
 std::string describe(const CallSeen& call) {

@@ -70,16 +70,6 @@ FaultFreeRun faultFreeRun(const std::function<void(MemoryHost&)>& prepare, const
     const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
     const std::function<std::string(const FaultedRun&)>& placeOf, std::size_t& places);
 
-// The index of the last step whose progress line the console shows: the step a
-// stopped run was in. `steps` are anything with a progressLine.
-template <typename Steps>
-std::size_t stepUnderWay(const Bytes& output, const Steps& steps) {
-  std::size_t current = 0;
-  for (std::size_t i = 0; i < std::size(steps); ++i)
-    if (output.find(std::string(steps[i].progressLine) + "\r\n") != Bytes::npos) current = i;
-  return current;
-}
-
 // The outputs of a run that stopped in step `current`, `outputs` named in the
 // order of the steps: those of the earlier steps are complete, those of the
 // later ones as they were. The current step's output, where it changed, goes to
@@ -89,6 +79,27 @@ void expectOutputsOfAStoppedRun(const FaultedRun& run, const std::vector<std::st
                                 std::size_t current, const Files& complete, const Files& before,
                                 const std::function<void(const std::string& name, const Bytes& left,
                                                          const Bytes& complete)>& checkCurrent);
+
+// What every faulted run of a tool must keep. `exitCode` gives the code the
+// rules give for a run whose one call failed that way. The outputs of a stopped
+// run are those of expectOutputsOfAStoppedRun, `outputs` with their steps'
+// `progressLines`; `inputs` never change. A run that completes writes every file
+// as the fault-free run does, unless `completedOnLess` is given and says the run
+// completed on less input (it checks that run's files itself).
+struct ToolRules {
+  std::function<int(const FaultedRun&)> exitCode;
+  std::vector<std::string> progressLines = {};
+  std::vector<std::string> outputs = {};
+  std::vector<std::string> inputs = {};
+  std::function<void(const std::string& name, const Bytes& left, const Bytes& complete)> checkCurrent =
+      nullptr;
+  std::function<bool(const FaultedRun&)> completedOnLess = nullptr;
+};
+
+// Runs `work` with every call failing in turn with every fault class and holds
+// each run to `rules`; when all hold, says how many runs `tool` made.
+void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<void(MemoryHost&)>& prepare,
+                                       const std::function<void()>& work, const ToolRules& rules);
 
 // "read map.dtf", "write <stdout>", ...
 std::string describe(const CallSeen& call);
