@@ -18,6 +18,8 @@
 #include "datacore/console.h"
 #include "datacore/group_data.h"
 #include "datacore/map_data.h"
+#include "datacore/testing/line_pieces.h"
+#include "datacore/testing/many_cards.h"
 #include "datacore/testing/run_harness.h"
 #include "datacore/testing/said_records.h"
 #include "datacore/testing/shift_jis.h"
@@ -36,16 +38,11 @@ Bytes sj(std::string_view utf8) { return datacore::testing::shiftJisFromUtf8(utf
 // Text padded with blanks to `width` bytes.
 Bytes padded(const Bytes& text, std::size_t width) { return text + Bytes(width - text.size(), ' '); }
 
-Bytes twoDigits(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d", n);
-  return text;
-}
+using datacore::testing::twoDigits;
 
-Bytes rightAligned(long n, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%*ld", width, n);
-  return text;
+// A number right-aligned in `width` columns.
+Bytes rightAligned(long n, std::size_t width) {
+  return datacore::testing::rightAligned(std::to_string(n), width);
 }
 
 // Well-formed files of the three kinds, with chosen data lines put in: `lines`
@@ -700,11 +697,7 @@ struct CheckCase {
 };
 
 std::vector<CheckCase> checkCases() {
-  const Bytes manyCards = [] {
-    Bytes file = "; cards\r\n";
-    for (int i = 1; i <= 32768; ++i) file += "01  1    2    3      4 " + sj("進む") + "\r\n";
-    return file + "//\r\n";
-  }();
+  const Bytes manyCards = datacore::testing::manyCards(32768);
   return {
       // The mistakes of a first edit.
       {"saved with LF line ends",
