@@ -11,12 +11,12 @@
 namespace datacore::testing {
 
 FaultClass anyCallFailing(IoCode code) {
-  using enum Operation;
+  using enum HostCall;
   return {"failure", {openExisting, create, read, write, close}, code};
 }
 
 const std::vector<FaultClass>& everyFaultClass() {
-  using enum Operation;
+  using enum HostCall;
   static const FaultClass ioError = [] {
     FaultClass anywhere = anyCallFailing(io::generalFailure);
     anywhere.name = "I/O error";
