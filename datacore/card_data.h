@@ -33,6 +33,9 @@ struct CardRecord {
 
 inline constexpr std::size_t cardRecordSize = 80;
 
+// The card header counts cards in 16 signed bits: a card list holds at most this many.
+inline constexpr int maxCardCount = 32767;
+
 // The fields of a data line, by byte column.
 inline constexpr FieldLayout cardTypeField{"type", 4, 2, FieldKind::number};
 inline constexpr FieldLayout cardP1Field{"p1", 7, 4, FieldKind::number};

@@ -157,7 +157,8 @@ DatError writeGroupDat(Host& host, std::string_view file, const GroupDat& groups
 }
 
 DatError writeCardDat(Host& host, std::string_view file, const CardDat& cards) {
-  if (cards.size() > cardCountLimit) return {io::rangeError, DatCall::count, std::string(file), -1};
+  if (cards.size() > static_cast<std::size_t>(maxCardCount))
+    return {io::rangeError, DatCall::count, std::string(file), -1};
   RecordCalls calls(host, file, cardRecordSize);
   // The header counts no card until the last one is written.
   if (calls.create() && calls.write(0, encodeCardRecord(cardHeader(0)))) {

@@ -58,9 +58,6 @@ using GroupDat = std::array<GroupRecord, groupRecordCount>;
 // card.dat's cards, without the header that counts them.
 using CardDat = std::vector<CardRecord>;
 
-// The most cards a card header can count.
-inline constexpr std::size_t cardCountLimit = 32767;
-
 // Read the records the tools read: 51 places, 13 groups, or the card header and
 // as many cards as it counts (none for a count of 0 or less). Bytes after them
 // are ignored; a file that ends before them fails with 100. The file is opened
@@ -72,7 +69,7 @@ DatRead<CardDat> readCardDat(std::string_view file);
 // Create the file (or empty an existing one) and write the records, then close
 // it. card.dat gets its header with count 0 first and the true count after the
 // last card, so a file left by a failure never counts a card it does not hold;
-// more than cardCountLimit cards fail with 201 (call count) before the file is
+// more than maxCardCount cards (card_data.h) fail with 201 (call count) before the file is
 // touched.
 DatError writeMapDat(std::string_view file, const MapDat& places);
 DatError writeGroupDat(std::string_view file, const GroupDat& groups);

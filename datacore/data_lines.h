@@ -9,9 +9,6 @@
 // text each data line is the empty line. A card list runs up to its end line or
 // to the end of the text, and holds as many cards as the card header can count.
 
-#include <cstdint>
-#include <limits>
-
 #include "datacore/short_string.h"
 #include "datacore/source_place.h"
 #include "datacore/text_file.h"
@@ -22,9 +19,6 @@ namespace datacore {
 // the empty line, which is a data line. A failing read stops the run at the
 // caller's place.
 Text nextDataLine(TextFile& source, SourcePlace where = SourcePlace::current());
-
-// The card header counts cards in 16 signed bits.
-inline constexpr int maxCardCount = std::numeric_limits<std::int16_t>::max();
 
 // What a data line of card.dtf is to the card list.
 enum class CardLineRole {

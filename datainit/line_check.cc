@@ -23,9 +23,13 @@ std::uint8_t byteAt(std::string_view bytes, std::size_t at) { return static_cast
 
 bool inRange(std::uint8_t b, std::uint8_t low, std::uint8_t high) { return b >= low && b <= high; }
 
+}  // namespace
+
 bool isBlank(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == blank; });
 }
+
+namespace {
 
 std::string decimal(std::size_t n) { return std::to_string(n); }
 

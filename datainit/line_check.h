@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datacore/short_string.h"
@@ -12,6 +13,9 @@
 #include "datainit/sources.h"
 
 namespace datainit {
+
+// Whether the bytes are blanks only (or none): a blank field, a line of blanks.
+bool isBlank(std::string_view bytes);
 
 // A finding at byte `index` (from 0) of the line.
 struct LineFinding {

@@ -26,10 +26,6 @@ std::string plural(std::uint64_t n, const std::string& one) {
   return decimal(n) + " " + one + (n == 1 ? "" : "s");
 }
 
-bool isBlank(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' '; });
-}
-
 int dataLinesOf(Source source) { return source == Source::map ? mapRecordCount : groupRecordCount; }
 
 template <std::size_t Size>
