@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "datacore/dat_file.h"
-#include "datacore/host.h"
+#include "datacore/host/host.h"
 
 namespace datacore {
 

@@ -2,7 +2,7 @@
 // The builder's command line and its usage text (command_line.cc adds what
 // the help says of the console and the manual on each system).
 
-#include "datacore/command_line.h"
+#include "datacore/run/command_line.h"
 
 namespace datainit {
 

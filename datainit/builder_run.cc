@@ -1,6 +1,6 @@
 #include "datainit/builder_run.h"
 
-#include "datacore/console_dialogue.h"
+#include "datacore/run/console_dialogue.h"
 #include "datainit/builder_steps.h"
 #include "datainit/player_master.h"
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datacore/run/text_file.h"
 #include "datacore/testing/console_checks.h"
 #include "datacore/testing/dat_bytes.h"
 #include "datacore/testing/fault_host.h"
@@ -18,7 +19,6 @@
 #include "datacore/testing/line_pieces.h"
 #include "datacore/testing/many_cards.h"
 #include "datacore/testing/run_harness.h"
-#include "datacore/text_file.h"
 #include "datainit/builder_run.h"
 
 namespace datainit {

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "datacore/command_line.h"
-#include "datacore/exit_codes.h"
+#include "datacore/run/command_line.h"
+#include "datacore/run/exit_codes.h"
 #include "datainit/builder_command.h"
-#include "datainit/findings.h"
+#include "datainit/check/findings.h"
 #include "datarestore/exporter_command.h"
 
 namespace datainit {

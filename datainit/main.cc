@@ -1,10 +1,10 @@
 // datainit: builds the game's data files in the current directory.
-#include "datacore/command_line.h"
-#include "datacore/host.h"
-#include "datacore/run.h"
+#include "datacore/host/host.h"
+#include "datacore/run/command_line.h"
+#include "datacore/run/run.h"
 #include "datainit/builder_command.h"
 #include "datainit/builder_run.h"
-#include "datainit/check_run.h"
+#include "datainit/check/check_run.h"
 
 int main(int argc, char** argv) {
   datacore::startRun(datacore::systemHost());

@@ -1,6 +1,6 @@
 #include "datarestore/exporter_run.h"
 
-#include "datacore/console_dialogue.h"
+#include "datacore/run/console_dialogue.h"
 #include "datarestore/restore_steps.h"
 
 namespace datarestore {

@@ -1,7 +1,7 @@
 // datarestore: turns the game's content data files back into their text files.
-#include "datacore/command_line.h"
-#include "datacore/host.h"
-#include "datacore/run.h"
+#include "datacore/host/host.h"
+#include "datacore/run/command_line.h"
+#include "datacore/run/run.h"
 #include "datarestore/exporter_command.h"
 #include "datarestore/exporter_run.h"
 

@@ -5,14 +5,14 @@
 #include <span>
 
 #include "datacore/card_data.h"
-#include "datacore/console_dialogue.h"
 #include "datacore/field_codec.h"
 #include "datacore/group_data.h"
 #include "datacore/map_data.h"
-#include "datacore/record_file.h"
-#include "datacore/run_failure.h"
-#include "datacore/source_place.h"
-#include "datacore/text_file.h"
+#include "datacore/run/console_dialogue.h"
+#include "datacore/run/record_file.h"
+#include "datacore/run/run_failure.h"
+#include "datacore/run/source_place.h"
+#include "datacore/run/text_file.h"
 
 namespace datarestore {
 

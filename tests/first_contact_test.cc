@@ -149,7 +149,7 @@ TEST(FirstContact, SlashQuestionMarkIsTheHelpOnWindowsAndAFolderOnLinux) {
 
 // ---- datainit --check ----------------------------------------------------------
 
-// The check's own cases stand in its unit tests (datainit/source_check_test.cc);
+// The check's own cases stand in its unit tests (datainit/check/source_check_test.cc);
 // here, that the program reports them, sums them up, ends with their exit code
 // and writes nothing.
 TEST(DatainitCheck, ReportsEachFindingAndASummaryAndWritesNothing) {

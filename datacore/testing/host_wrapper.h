@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "datacore/host.h"
+#include "datacore/host/host.h"
 
 namespace datacore::testing {
 

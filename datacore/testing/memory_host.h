@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "datacore/host.h"
+#include "datacore/host/host.h"
 
 namespace datacore::testing {
 

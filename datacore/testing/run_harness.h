@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "datacore/run.h"
+#include "datacore/run/run.h"
 #include "datacore/testing/memory_host.h"
 
 namespace datacore::testing {

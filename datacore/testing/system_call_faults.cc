@@ -9,7 +9,7 @@
 #include <iterator>
 #include <set>
 
-#include "datacore/host_posix.h"
+#include "datacore/host/host_posix.h"
 #include "datacore/testing/memory_console.h"
 #include "datacore/testing/run_harness.h"
 

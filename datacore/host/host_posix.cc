@@ -1,0 +1,426 @@
+#include "datacore/host/host_posix.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "datacore/host/cp932_to_utf8.h"
+
+namespace datacore {
+namespace {
+
+volatile std::sig_atomic_t interruptSeen = 0;
+volatile std::sig_atomic_t endingByInterrupt = 0;
+// Set while the tool waits for console input, when nothing else is under way.
+volatile std::sig_atomic_t waitingForInput = 0;
+InterruptHandler interruptHandler = nullptr;
+
+// Ends the run by the interrupt handler, once.
+void answerInterrupt() {
+  if (interruptSeen == 0 || interruptHandler == nullptr || endingByInterrupt != 0) return;
+  endingByInterrupt = 1;
+  interruptHandler();
+}
+
+// An interrupt is answered at the next host operation, where the console buffer
+// is in a settled state. While the tool waits for input it is answered at once:
+// the buffer is settled then, and the handover and the exit are plain writes and
+// _Exit. Answering there also covers an interrupt that comes just before the wait.
+extern "C" void noteInterrupt(int) {
+  interruptSeen = 1;
+  if (waitingForInput != 0) answerInterrupt();
+}
+
+int descriptorOf(FileHandle file) { return static_cast<int>(file.value); }
+
+// Makes a system call again for as long as a signal interrupts it, answering
+// the interrupt in between.
+template <typename Call>
+auto untilDone(Call call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) {
+    answerInterrupt();
+    result = call();
+  }
+  return result;
+}
+
+// Why an open found no file: 3 when the folder on the way is missing, else 2,
+// or the number of a failure that stopped the look.
+IoCode missingFileOrFolder(const SystemCalls& system, const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return io::fileNotFound;
+  struct stat info;
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  if (untilDone([&] { return system.stat(folder.c_str(), &info); }) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? io::pathNotFound
+                                               : ioCodeFromErrno(errno, HostCall::openExisting);
+  return S_ISDIR(info.st_mode) ? io::fileNotFound : io::pathNotFound;
+}
+
+// The tools work on regular files: a directory, a FIFO, a socket, a character
+// or block device or any other special file in a file's place is refused with
+// 5, as DOS refuses what is no file (a device such as /dev/zero would otherwise
+// be read for ever). 0 for a regular file, else the errno to report.
+int notAFile(const SystemCalls& system, int fd) {
+  struct stat info;
+  if (untilDone([&] { return system.fstat(fd, &info); }) != 0) return errno;
+  return S_ISREG(info.st_mode) ? 0 : EISDIR;
+}
+
+// The number of an open that the system refused.
+IoCode openFailure(const SystemCalls& system, const std::string& path, int error, HostCall call) {
+  // The system says ENOENT for a missing file and for a missing folder on the
+  // way to it; the tools tell the two apart (2 and 3).
+  if (error == ENOENT && call == HostCall::openExisting) return missingFileOrFolder(system, path);
+  // A socket cannot be opened at all (ENXIO); it is no file, as a FIFO is not.
+  if (error == ENXIO) {
+    struct stat info;
+    if (untilDone([&] { return system.stat(path.c_str(), &info); }) != 0) return ioCodeFromErrno(errno, call);
+    if (!S_ISREG(info.st_mode)) error = EISDIR;
+  }
+  return ioCodeFromErrno(error, call);
+}
+
+// Opens or creates a file and locks it for the run: shared for a file the run
+// only reads, the run's alone for one it writes. A lock another run holds is
+// refused at once with 5, as DOS refuses a file in use. A create takes its lock
+// before it empties the file, so a refused create leaves the file as it was.
+IoCode openFile(const SystemCalls& system, std::string_view name, int flags, HostCall call,
+                FileHandle& file) {
+  answerInterrupt();
+  const std::string path(name);  // the tools' own fixed names
+  // Without O_NONBLOCK an open of a FIFO would wait for a writer.
+  const int fd = untilDone([&] { return system.open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666); });
+  if (fd < 0) return openFailure(system, path, errno, call);
+  const int lock = call == HostCall::create ? LOCK_EX : LOCK_SH;
+  IoCode code = io::ok;
+  int status = 0;
+  if (const int error = notAFile(system, fd); error != 0) {
+    code = ioCodeFromErrno(error, call);
+  } else if (untilDone([&] { return system.flock(fd, lock | LOCK_NB); }) != 0) {
+    code = errno == EWOULDBLOCK ? io::accessDenied : ioCodeFromErrno(errno, call);
+  } else if (call == HostCall::create && untilDone([&] { return system.ftruncate(fd, 0); }) != 0) {
+    code = ioCodeFromErrno(errno, call);
+  } else if ((status = untilDone([&] { return system.fcntl(fd, F_GETFL, 0); })) < 0 ||
+             untilDone([&] { return system.fcntl(fd, F_SETFL, status & ~O_NONBLOCK); }) != 0) {
+    // The flags are set only from flags read: set from a failed read (-1) they
+    // would all be, O_APPEND among them, and every record would land at the end.
+    code = ioCodeFromErrno(errno, call);
+  }
+  if (code != io::ok) {
+    // The failure above is the one to report; the close only gives the descriptor back.
+    system.close(fd);
+    return code;
+  }
+  file.value = fd;
+  return io::ok;
+}
+
+// Waits until the descriptor can take or give bytes: standard input or output
+// may be set non-blocking by whoever shares it, and then says "try again".
+// 0, or the errno of a wait that failed.
+int awaitReady(const SystemCalls& system, int fd, short events) {
+  pollfd watch{fd, events, 0};
+  return untilDone([&] { return system.poll(&watch, 1, -1); }) < 0 ? errno : 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Why each error gets its number, where the choice is not plain from its name:
+// - ENOENT is 2 for a file to open; a create makes its file, so there only a
+//   folder on the way can be missing: 3. (An open whose folder is missing is 3
+//   too: openFile looks.)
+// - ENAMETOOLONG and ELOOP are 3: a path the system cannot follow is, to the
+//   user, a path that is not there.
+// - ETXTBSY and EBUSY are 5: a file in use by another program is refused as DOS
+//   refuses a sharing violation.
+// - ENOSPC and EDQUOT are 5 on an open or create (the folder can take no new
+//   entry) and 101 on a write or a close (the disk is full; network and quota
+//   file systems report it at the close).
+// - EFBIG is 101 on a write and a close: the file has reached the size the system
+//   allows, which to the tools is a medium that takes no more.
+// - ENOMEM is 8 and EEXIST 80: DOS's own numbers for the same situations.
+// - EINVAL (a call the file does not support) is 162, the general failure: DOS's
+//   1 would read as the exit code of a check that found something.
+// - EROFS is 150 and ENXIO and ENODEV 152: the DOS device failures "write-
+//   protected" and "drive not ready".
+constexpr ErrnoMapping errnoMappings[] = {
+    // error        name            open create read write close
+    {ENOENT, "ENOENT", 2, 3, 2, 2, 2},
+    {ENOTDIR, "ENOTDIR", 3, 3, 3, 3, 3},
+    {ENAMETOOLONG, "ENAMETOOLONG", 3, 3, 3, 3, 3},
+    {ELOOP, "ELOOP", 3, 3, 3, 3, 3},
+    {EMFILE, "EMFILE", 4, 4, 4, 4, 4},
+    {ENFILE, "ENFILE", 4, 4, 4, 4, 4},
+    {EACCES, "EACCES", 5, 5, 5, 5, 5},
+    {EPERM, "EPERM", 5, 5, 5, 5, 5},
+    {EISDIR, "EISDIR", 5, 5, 5, 5, 5},
+    {ETXTBSY, "ETXTBSY", 5, 5, 5, 5, 5},
+    {EBUSY, "EBUSY", 5, 5, 5, 5, 5},
+    {ENOSPC, "ENOSPC", 5, 5, 101, 101, 101},
+    {EDQUOT, "EDQUOT", 5, 5, 101, 101, 101},
+    {EFBIG, "EFBIG", 5, 5, 101, 101, 101},
+    {EBADF, "EBADF", 6, 6, 6, 6, 6},
+    {ENOMEM, "ENOMEM", 8, 8, 8, 8, 8},
+    {EEXIST, "EEXIST", 80, 80, 80, 80, 80},
+    {EPIPE, "EPIPE", 109, 109, 109, 109, 109},
+    {EROFS, "EROFS", 150, 150, 150, 150, 150},
+    {ENXIO, "ENXIO", 152, 152, 152, 152, 152},
+    {ENODEV, "ENODEV", 152, 152, 152, 152, 152},
+    {EIO, "EIO", 162, 162, 162, 162, 162},
+    {EINVAL, "EINVAL", 162, 162, 162, 162, 162},
+};
+
+}  // namespace
+
+std::span<const ErrnoMapping> errnoTable() { return errnoMappings; }
+
+IoCode ioCodeFromErrno(int error, HostCall call) {
+  if (error == 0) return io::ok;
+  for (const ErrnoMapping& row : errnoMappings) {
+    if (row.error != error) continue;
+    switch (call) {
+      case HostCall::openExisting:
+        return row.open;
+      case HostCall::create:
+        return row.create;
+      case HostCall::read:
+        return row.read;
+      case HostCall::write:
+        return row.write;
+      case HostCall::close:
+        return row.close;
+    }
+  }
+  return io::generalFailure;
+}
+
+const SystemCalls& systemCalls() {
+  // open and fcntl take their last argument through "...", which a table cannot
+  // point at.
+  static constexpr SystemCalls calls = {
+      [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+      ::close,
+      ::read,
+      ::write,
+      ::pread,
+      ::pwrite,
+      ::stat,
+      ::fstat,
+      ::flock,
+      ::ftruncate,
+      [](int fd, int command, int argument) { return ::fcntl(fd, command, argument); },
+      ::poll,
+  };
+  return calls;
+}
+
+namespace {
+
+// Whether the encoding the user's locale gives (LC_ALL, LC_CTYPE, LANG) is
+// UTF-8. The tools' own locale stays as it was: only the encoding is asked.
+bool localeSpeaksUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return utf8;
+}
+
+}  // namespace
+
+PosixHost::PosixHost(const SystemCalls& system) : system_(system) {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Only a terminal is read by a person; a pipe or a file gets the bytes.
+  if (::isatty(STDOUT_FILENO) == 1 && localeSpeaksUtf8()) {
+    auto converter = std::make_unique<Cp932ToUtf8>();
+    if (converter->ready()) terminalText_ = std::move(converter);
+  }
+}
+
+PosixHost::~PosixHost() = default;
+
+IoCode PosixHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
+  return openFile(system_, name, mode == OpenMode::readWrite ? O_RDWR : O_RDONLY, HostCall::openExisting,
+                  file);
+}
+
+IoCode PosixHost::create(std::string_view name, FileHandle& file) {
+  return openFile(system_, name, O_RDWR | O_CREAT, HostCall::create, file);
+}
+
+namespace {
+
+// Reads through `call` (one read or pread of the bytes from `done` on) until
+// `size` bytes are in, the end of the file or a failure; standard input hands
+// over what it has at once. A descriptor set non-blocking is waited for.
+template <typename Call>
+Transfer readAll(const SystemCalls& system, int descriptor, std::size_t size, Call call) {
+  answerInterrupt();
+  const bool console = descriptor == STDIN_FILENO;
+  std::size_t done = 0;
+  while (done < size) {
+    waitingForInput = console ? 1 : 0;
+    const ssize_t got = call(done);
+    waitingForInput = 0;
+    if (got < 0) {
+      if (errno == EINTR) {
+        if (done == 0) answerInterrupt();
+        continue;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        waitingForInput = console ? 1 : 0;
+        const int error = awaitReady(system, descriptor, POLLIN);
+        waitingForInput = 0;
+        if (error != 0) return {ioCodeFromErrno(error, HostCall::read), done};
+        continue;
+      }
+      return {ioCodeFromErrno(errno, HostCall::read), done};
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+    // A terminal or a pipe hands over what it has: take it rather than wait.
+    if (console) break;
+  }
+  return {io::ok, done};
+}
+
+// Writes through `call` (one write or pwrite of the bytes from `done` on) until
+// all `size` bytes are out or the system takes no more.
+template <typename Call>
+Transfer writeAll(const SystemCalls& system, int descriptor, std::size_t size, Call call) {
+  answerInterrupt();
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = call(done);
+    if (put < 0) {
+      if (errno == EINTR) {
+        // Bytes already out are not handed over twice: finish the transfer first.
+        if (done == 0) answerInterrupt();
+        continue;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        if (const int error = awaitReady(system, descriptor, POLLOUT); error != 0)
+          return {ioCodeFromErrno(error, HostCall::write), done};
+        continue;
+      }
+      // A failure after part of the transfer carries its own number, with the
+      // count of what went through.
+      return {ioCodeFromErrno(errno, HostCall::write), done};
+    }
+    if (put == 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  return {io::ok, done};
+}
+
+off_t offsetOf(std::uint32_t position, std::size_t done) {
+  return static_cast<off_t>(position) + static_cast<off_t>(done);
+}
+
+}  // namespace
+
+Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
+  const int fd = descriptorOf(file);
+  return readAll(system_, fd, size,
+                 [&](std::size_t done) { return system_.read(fd, bytes + done, size - done); });
+}
+
+Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
+  const int fd = descriptorOf(file);
+  if (fd == STDOUT_FILENO && terminalText_ != nullptr) return writeToTerminal(bytes, size);
+  return writeAll(system_, fd, size,
+                  [&](std::size_t done) { return system_.write(fd, bytes + done, size - done); });
+}
+
+Transfer PosixHost::writeToTerminal(const std::uint8_t* bytes, std::size_t size) {
+  const std::string& text = terminalText_->convert({bytes, size});
+  const Transfer put = writeAll(system_, STDOUT_FILENO, text.size(), [&](std::size_t done) {
+    return system_.write(STDOUT_FILENO, text.data() + done, text.size() - done);
+  });
+  return {put.code, terminalText_->takenFor(put.count)};
+}
+
+Transfer PosixHost::readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) {
+  const int fd = descriptorOf(file);
+  return readAll(system_, fd, size, [&](std::size_t done) {
+    return system_.pread(fd, bytes + done, size - done, offsetOf(position, done));
+  });
+}
+
+Transfer PosixHost::writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                            std::size_t size) {
+  const int fd = descriptorOf(file);
+  return writeAll(system_, fd, size, [&](std::size_t done) {
+    return system_.pwrite(fd, bytes + done, size - done, offsetOf(position, done));
+  });
+}
+
+IoCode PosixHost::close(FileHandle file) {
+  answerInterrupt();
+  // No retry on EINTR: the descriptor is released either way on Linux.
+  if (system_.close(descriptorOf(file)) < 0 && errno != EINTR) return ioCodeFromErrno(errno, HostCall::close);
+  return io::ok;
+}
+
+FileHandle PosixHost::standardInput() { return {STDIN_FILENO}; }
+FileHandle PosixHost::standardOutput() { return {STDOUT_FILENO}; }
+FileHandle PosixHost::standardError() { return {STDERR_FILENO}; }
+
+// A console the system cannot describe is taken for a file: it gets its output
+// in blocks, the same bytes.
+bool PosixHost::isCharacterDevice(FileHandle file) {
+  struct stat info;
+  return untilDone([&] { return system_.fstat(descriptorOf(file), &info); }) == 0 && S_ISCHR(info.st_mode);
+}
+
+bool PosixHost::isPipe(FileHandle file) {
+  struct stat info;
+  return untilDone([&] { return system_.fstat(descriptorOf(file), &info); }) == 0 &&
+         (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
+void PosixHost::watchInterrupt(InterruptHandler handler) {
+  interruptHandler = handler;
+  // A tool started with the interrupt ignored (a background job of a script)
+  // leaves it ignored.
+  struct sigaction previous {};
+  if (::sigaction(SIGINT, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = noteInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns with EINTR
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+void PosixHost::exitProcess(int code) {
+  // A lead byte that nothing followed is shown before the run ends.
+  if (terminalText_ != nullptr) {
+    const std::string& rest = terminalText_->finish();
+    if (!rest.empty() && system_.write(STDOUT_FILENO, rest.data(), rest.size()) < 0) {
+      // Nothing is left to report it to.
+    }
+  }
+  std::_Exit(code);
+}
+
+Host& systemHost() {
+  static PosixHost host;
+  return host;
+}
+
+}  // namespace datacore

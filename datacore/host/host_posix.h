@@ -1,0 +1,87 @@
+#pragma once
+// The POSIX host: files through open/read/write/pread/pwrite/close, the
+// keyboard interrupt through SIGINT.
+
+#include <memory>
+#include <poll.h>
+#include <span>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "datacore/host/host.h"
+
+namespace datacore {
+
+class Cp932ToUtf8;
+
+// One row of the table from the system's errors to the tools' numbers: the
+// number for each kind of call (HostCall), in its order.
+struct ErrnoMapping {
+  int error;
+  std::string_view name;  // "ENOENT"
+  IoCode open, create, read, write, close;
+};
+
+// The one table from errno to the tools' numbers; an error not in it is 162.
+std::span<const ErrnoMapping> errnoTable();
+
+IoCode ioCodeFromErrno(int error, HostCall call);
+
+// The system calls the POSIX host makes on files and the console, as a table:
+// it makes no others, so that a test can make any one of them fail. (Only
+// isatty stands outside it: made once at the start, it tells whether the
+// console goes to a terminal, to be converted for the locale.)
+struct SystemCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  int (*close)(int fd);
+  ssize_t (*read)(int fd, void* bytes, std::size_t size);
+  ssize_t (*write)(int fd, const void* bytes, std::size_t size);
+  ssize_t (*pread)(int fd, void* bytes, std::size_t size, off_t offset);
+  ssize_t (*pwrite)(int fd, const void* bytes, std::size_t size, off_t offset);
+  int (*stat)(const char* path, struct stat* info);
+  int (*fstat)(int fd, struct stat* info);
+  int (*flock)(int fd, int operation);
+  int (*ftruncate)(int fd, off_t length);
+  int (*fcntl)(int fd, int command, int argument);
+  int (*poll)(pollfd* watched, nfds_t count, int timeout);
+};
+
+// The system's own calls.
+const SystemCalls& systemCalls();
+
+class PosixHost final : public Host {
+ public:
+  // Ignores SIGPIPE and SIGXFSZ, so that a closed pipe or a file-size limit comes
+  // back as a failure of the write instead of ending the process unannounced.
+  // When standard output is a terminal and the locale's encoding is UTF-8, what
+  // is written there is converted from code page 932 to UTF-8.
+  explicit PosixHost(const SystemCalls& system = systemCalls());
+  ~PosixHost() override;
+
+  IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
+  IoCode create(std::string_view name, FileHandle& file) override;
+  Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
+  Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
+  Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
+  Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                   std::size_t size) override;
+  IoCode close(FileHandle file) override;
+  FileHandle standardInput() override;
+  FileHandle standardOutput() override;
+  FileHandle standardError() override;
+  bool isCharacterDevice(FileHandle file) override;
+  bool isPipe(FileHandle file) override;
+  void watchInterrupt(InterruptHandler handler) override;
+  [[noreturn]] void exitProcess(int code) override;
+
+ private:
+  // Writes console bytes to a UTF-8 terminal as UTF-8; the count is of the
+  // console bytes whose text went out.
+  Transfer writeToTerminal(const std::uint8_t* bytes, std::size_t size);
+
+  const SystemCalls& system_;
+  std::unique_ptr<Cp932ToUtf8> terminalText_;  // null: standard output takes the bytes as they are
+};
+
+}  // namespace datacore

@@ -1,0 +1,329 @@
+#include "datacore/host/host_posix.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <pthread.h>
+#include <regex>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace datacore {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ErrnoMapping, GivesTheToolsNumbersByTheKindOfCall) {
+  struct Case {
+    int error;
+    HostCall call;
+    IoCode number;
+  };
+  const Case cases[] = {
+      {ENOENT, HostCall::openExisting, 2},  {ENOENT, HostCall::create, 3},
+      {ENOTDIR, HostCall::openExisting, 3}, {ELOOP, HostCall::openExisting, 3},
+      {EMFILE, HostCall::openExisting, 4},  {ENFILE, HostCall::create, 4},
+      {EACCES, HostCall::openExisting, 5},  {EPERM, HostCall::create, 5},
+      {EISDIR, HostCall::create, 5},        {EBUSY, HostCall::create, 5},
+      {EROFS, HostCall::create, 150},       {ENOSPC, HostCall::write, 101},
+      {EDQUOT, HostCall::write, 101},       {EFBIG, HostCall::write, 101},
+      {ENOSPC, HostCall::create, 5},        {ENOSPC, HostCall::close, 101},
+      {EDQUOT, HostCall::close, 101},       {EIO, HostCall::read, 162},
+      {EIO, HostCall::close, 162},          {EBADF, HostCall::write, 6},
+      {EPIPE, HostCall::write, 109},        {ENXIO, HostCall::openExisting, 152},
+      {EINVAL, HostCall::write, 162},       {EOVERFLOW, HostCall::read, 162},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ioCodeFromErrno(c.error, c.call), c.number) << "errno " << c.error;
+  // Whatever the system says, the number stays in 2 to 255: 1 is the exit code of
+  // a check that found something, never a failure.
+  for (int e = 1; e < 200; ++e)
+    for (HostCall call :
+         {HostCall::openExisting, HostCall::create, HostCall::read, HostCall::write, HostCall::close}) {
+      const IoCode number = ioCodeFromErrno(e, call);
+      EXPECT_GE(number, 2);
+      EXPECT_LE(number, 255);
+    }
+}
+
+// The documented table of system errors (docs/behaviours.md) is the code's
+// table, row for row.
+TEST(ErrnoMapping, TheDocumentedTableIsTheCodesTable) {
+  std::ifstream readme(std::string(PROJECT_SOURCE_DIR) + "/docs/behaviours.md");
+  ASSERT_TRUE(readme) << "no docs/behaviours.md";
+  std::map<std::string, std::vector<int>> documented;
+  std::string line;
+  const std::regex row(R"(^\s*\| `(E[A-Z]+)` \| (\d+) \| (\d+) \| (\d+) \| (\d+) \| (\d+) \|\s*$)");
+  bool otherwise = false;
+  while (std::getline(readme, line)) {
+    std::smatch found;
+    if (std::regex_match(line, found, row)) {
+      EXPECT_EQ(documented.count(found[1]), 0u) << found[1] << " twice";
+      for (int i = 2; i <= 6; ++i) documented[found[1]].push_back(std::stoi(found[i]));
+    }
+    if (line.find("| anything else | 162 | 162 | 162 | 162 | 162 |") != std::string::npos) otherwise = true;
+  }
+  EXPECT_TRUE(otherwise) << "the README does not say what any other error gives";
+  std::map<std::string, std::vector<int>> coded;
+  for (const ErrnoMapping& m : errnoTable())
+    coded[std::string(m.name)] = {m.open, m.create, m.read, m.write, m.close};
+  EXPECT_EQ(documented, coded);
+}
+
+// Each test works in a fresh directory of its own.
+class PosixHostFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/posix-host-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+  static void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+
+  PosixHost host;
+  fs::path dir_, previous_;
+};
+
+TEST_F(PosixHostFiles, OpenRefusesWhatIsNoFile) {
+  FileHandle file;
+  EXPECT_EQ(host.openExisting("none.dat", OpenMode::readOnly, file), 2);
+  EXPECT_EQ(host.openExisting("nodir/map.dat", OpenMode::readOnly, file), 3);
+  fs::create_directory("map.dtf");
+  EXPECT_EQ(host.openExisting("map.dtf", OpenMode::readOnly, file), 5);
+  EXPECT_EQ(host.openExisting("map.dtf", OpenMode::readWrite, file), 5);
+  EXPECT_EQ(host.create("map.dtf", file), 5);
+  EXPECT_EQ(host.create("nodir/map.dat", file), 3);
+  // A FIFO is refused at once, without waiting for a writer.
+  ASSERT_EQ(::mkfifo("card.dtf", 0666), 0);
+  EXPECT_EQ(host.openExisting("card.dtf", OpenMode::readOnly, file), 5);
+  EXPECT_EQ(host.create("card.dtf", file), 5);
+  // A socket, which the system will not open at all.
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "group.dtf");
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(host.openExisting("group.dtf", OpenMode::readOnly, file), 5);
+  EXPECT_EQ(host.create("group.dtf", file), 5);
+  ::close(listening);
+  // A character device, which would give bytes for ever.
+  fs::create_symlink("/dev/zero", "map.dat");
+  EXPECT_EQ(host.openExisting("map.dat", OpenMode::readOnly, file), 5);
+  EXPECT_EQ(host.create("map.dat", file), 5);
+}
+
+// Two runs in one folder: a file being read may be read by another run but not
+// created anew; a file being written may not be touched at all. A refused create
+// leaves the file as it was.
+TEST_F(PosixHostFiles, AFileInUseByAnotherRunIsRefusedWith5) {
+  put("card.dtf", "cards");
+  PosixHost other;
+  FileHandle reading, second, writing, refused;
+  ASSERT_EQ(host.openExisting("card.dtf", OpenMode::readOnly, reading), 0);
+  EXPECT_EQ(other.openExisting("card.dtf", OpenMode::readWrite, second), 0);
+  EXPECT_EQ(other.create("card.dtf", refused), 5);
+  EXPECT_EQ(host.close(reading), 0);
+  EXPECT_EQ(other.close(second), 0);
+  std::ifstream in("card.dtf");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "cards");
+
+  ASSERT_EQ(host.create("card.dtf", writing), 0);
+  EXPECT_EQ(other.openExisting("card.dtf", OpenMode::readOnly, refused), 5);
+  EXPECT_EQ(other.create("card.dtf", refused), 5);
+  EXPECT_EQ(host.close(writing), 0);
+  // Closed, the file is free again.
+  ASSERT_EQ(other.create("card.dtf", writing), 0);
+  EXPECT_EQ(other.close(writing), 0);
+}
+
+TEST_F(PosixHostFiles, CreateEmptiesAndTransfersReportTheirCounts) {
+  put("r.dat", std::string(100, 'x'));
+  FileHandle file;
+  ASSERT_EQ(host.create("r.dat", file), 0);
+  const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(host.write(file, bytes, 6).count, 6u);
+  std::uint8_t back[8] = {};
+  const Transfer got = host.readAt(file, 2, back, 8);
+  EXPECT_EQ(got.code, 0);
+  EXPECT_EQ(got.count, 4u);  // the end of the file, not a failure
+  EXPECT_EQ(back[0], 3);
+  // A write at a position past the end leaves zeros in between.
+  EXPECT_EQ(host.writeAt(file, 8, bytes, 2).count, 2u);
+  EXPECT_EQ(host.readAt(file, 5, back, 8).count, 5u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(back), 5), std::string("\x06\0\0\x01\x02", 5));
+  EXPECT_EQ(host.close(file), 0);
+  EXPECT_EQ(fs::file_size("r.dat"), 10u);
+  // Created files have ordinary attributes: readable and writable.
+  EXPECT_TRUE((fs::status("r.dat").permissions() & fs::perms::owner_write) != fs::perms::none);
+}
+
+TEST_F(PosixHostFiles, AWriteToAFullDeviceIsAShortWrite) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  // Standard output may be the device, as no file named by a tool may.
+  const int device = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(device, 0);
+  const std::uint8_t bytes[4] = {};
+  EXPECT_EQ(host.write({device}, bytes, 4).code, 101);
+  ::close(device);
+}
+
+// A pipe whose reader stops after `taken` bytes and closes its end.
+struct ClosingReader {
+  explicit ClosingReader(std::size_t taken) {
+    EXPECT_EQ(::pipe(ends), 0);
+    reader = std::thread([this, taken] {
+      std::vector<char> bytes(taken);
+      std::size_t got = 0;
+      while (got < taken) {
+        const ssize_t n = ::read(ends[0], bytes.data() + got, taken - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+      }
+      ::close(ends[0]);
+    });
+  }
+  ~ClosingReader() {
+    reader.join();
+    ::close(ends[1]);
+  }
+  int ends[2] = {-1, -1};
+  std::thread reader;
+};
+
+TEST(PosixHostTransfers, AFailureAfterPartOfAWriteCarriesItsOwnNumber) {
+  PosixHost host;  // ignores SIGPIPE
+  ClosingReader pipe(4096);
+  const std::vector<std::uint8_t> bytes(1 << 20, 'x');
+  const Transfer put = host.write({pipe.ends[1]}, bytes.data(), bytes.size());
+  EXPECT_EQ(put.code, 109);  // the closed pipe, not a full disk
+  EXPECT_GE(put.count, 4096u);
+  EXPECT_LT(put.count, bytes.size());
+}
+
+// Standard input or output that someone set non-blocking says "try again" while
+// nothing is there: the host waits instead of failing.
+TEST(PosixHostTransfers, ANonBlockingPipeIsWaitedFor) {
+  PosixHost host;
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  for (int fd : {in[0], out[1]}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  // The output pipe is full: a further write must wait until it is drained.
+  std::vector<std::uint8_t> fill(1 << 20, 'f');
+  const ssize_t filled = ::write(out[1], fill.data(), fill.size());
+  ASSERT_GT(filled, 0);
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(::write(in[1], "y\r\n", 3), 3);
+    std::vector<char> drain(static_cast<std::size_t>(filled) + 8);
+    std::size_t got = 0;
+    while (got < drain.size()) {
+      const ssize_t n = ::read(out[0], drain.data() + got, drain.size() - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+  });
+  std::uint8_t answer[3] = {};
+  const Transfer got = host.read({in[0]}, answer, 3);
+  EXPECT_EQ(got.code, 0);
+  EXPECT_EQ(got.count, 3u);
+  EXPECT_EQ(answer[0], 'y');
+  const std::uint8_t line[8] = {'p', 'r', 'o', 'm', 'p', 't', '\r', '\n'};
+  const Transfer put = host.write({out[1]}, line, sizeof line);
+  EXPECT_EQ(put.code, 0);
+  EXPECT_EQ(put.count, sizeof line);
+  later.join();
+  for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+}
+
+// Whether thread `tid` of this process waits in a read of `fd` (its system call
+// as /proc shows it: the call's number, then its arguments).
+bool waitsInReadOf(pid_t tid, int fd) {
+  std::ifstream call("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  std::string firstArgument;
+  call >> number >> firstArgument;
+  return number == SYS_read && firstArgument == "0x" + std::to_string(fd);
+}
+
+void waitUntil(const std::function<bool()>& seen) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!seen() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(seen());
+}
+
+std::atomic<int> signalsHandled{0};
+extern "C" void countSignal(int) { signalsHandled.fetch_add(1); }
+
+// A signal the process handles, without SA_RESTART, ends a read that waits on a
+// pipe with EINTR: the host reads on and returns the bytes once they come.
+TEST(PosixHostTransfers, AReadInterruptedByAHandledSignalReturnsTheBytesOnceTheyCome) {
+  struct sigaction handled {
+  }, before{};
+  handled.sa_handler = countSignal;
+  sigemptyset(&handled.sa_mask);
+  ASSERT_EQ(::sigaction(SIGUSR1, &handled, &before), 0);
+  signalsHandled = 0;
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  PosixHost host;
+  std::atomic<pid_t> readerTid{0};
+  Transfer got{};
+  std::uint8_t bytes[3] = {};
+  std::thread reader([&] {
+    readerTid = static_cast<pid_t>(::syscall(SYS_gettid));
+    got = host.read({ends[0]}, bytes, sizeof bytes);
+  });
+  waitUntil([&] { return readerTid != 0 && waitsInReadOf(readerTid, ends[0]); });
+  ::pthread_kill(reader.native_handle(), SIGUSR1);
+  waitUntil([] { return signalsHandled == 1; });
+  // Back in its read after the signal, the host gets the bytes.
+  waitUntil([&] { return waitsInReadOf(readerTid, ends[0]); });
+  EXPECT_EQ(::write(ends[1], "abc", 3), 3);
+  reader.join();
+  EXPECT_EQ(got.code, 0);
+  EXPECT_EQ(got.count, 3u);
+  EXPECT_EQ(std::string(bytes, bytes + 3), "abc");
+  ::sigaction(SIGUSR1, &before, nullptr);
+  for (int fd : ends) ::close(fd);
+}
+
+TEST(PosixHostInterrupt, AnInterruptIgnoredAtTheStartStaysIgnored) {
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  std::signal(SIGINT, SIG_IGN);
+  PosixHost host;
+  host.watchInterrupt([] {});
+  struct sigaction now {};
+  ::sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  ::sigaction(SIGINT, &before, nullptr);
+}
+
+}  // namespace
+}  // namespace datacore

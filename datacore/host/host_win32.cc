@@ -1,0 +1,298 @@
+#include "datacore/host/host_win32.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <windows.h>
+
+namespace datacore {
+namespace {
+
+// The code page of every byte the tools write to the console.
+constexpr UINT toolsCodePage = 932;
+
+// A keyboard interrupt is answered at the next host operation, where the console
+// buffer is in a settled state. The control handler runs on a thread of its own;
+// while the tool waits for console input it answers at once, from that thread:
+// the buffer is settled then, and the handover and the exit are plain writes and
+// ExitProcess. waitLock orders the two, so an interrupt that comes just before
+// the wait is answered too.
+InterruptHandler interruptHandler = nullptr;
+std::atomic<bool> interruptSeen{false};
+std::atomic<bool> endingByInterrupt{false};
+SRWLOCK waitLock = SRWLOCK_INIT;
+bool waitingForInput = false;  // under waitLock
+// Set with interruptSeen: a console read that Ctrl-C cut short waits on it for
+// the handler, which the system starts a moment later.
+HANDLE interruptEvent = nullptr;
+constexpr DWORD handlerDelayMs = 200;
+
+// Ends the run by the interrupt handler, once.
+void answerInterrupt() {
+  if (!interruptSeen || interruptHandler == nullptr || endingByInterrupt.exchange(true)) return;
+  interruptHandler();
+}
+
+BOOL WINAPI noteInterrupt(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;  // the system's default
+  AcquireSRWLockExclusive(&waitLock);
+  interruptSeen = true;
+  SetEvent(interruptEvent);
+  if (waitingForInput) answerInterrupt();  // ends the process, the lock still held
+  ReleaseSRWLockExclusive(&waitLock);
+  return TRUE;
+}
+
+void setWaiting(bool waiting) {
+  AcquireSRWLockExclusive(&waitLock);
+  waitingForInput = waiting;
+  ReleaseSRWLockExclusive(&waitLock);
+}
+
+// From here on an interrupt is answered by the control handler; one that came
+// before is answered now.
+void beginWait() {
+  setWaiting(true);
+  answerInterrupt();
+}
+
+HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
+
+// One system call moves at most a DWORD's worth.
+DWORD chunk(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(size, 0x40000000)); }
+
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+// The share mode is the run's lock on the file: a file it only reads others may
+// read too, a file it creates no one else may open while it has it. A file that
+// another run holds against this use is a sharing violation, 5, and the system
+// checks it before a create empties the file. A directory is refused with 5 by
+// the system itself.
+IoCode openFile(std::string_view name, DWORD access, DWORD share, DWORD disposition, HostCall call,
+                FileHandle& file) {
+  answerInterrupt();
+  const std::string path(name);  // the tools' own fixed names, as bytes
+  const HANDLE handle =
+      CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return ioCodeFromWin32(GetLastError(), call);
+  file.value = reinterpret_cast<std::intptr_t>(handle);
+  return io::ok;
+}
+
+// Where a positioned transfer is: `position` plus what is already moved. A
+// sequential transfer has no position and goes on from the file's own.
+struct At {
+  bool positioned = false;
+  std::uint64_t position = 0;
+};
+
+OVERLAPPED* offsetFor(const At& at, std::size_t done, OVERLAPPED& overlapped) {
+  if (!at.positioned) return nullptr;
+  const std::uint64_t offset = at.position + done;
+  overlapped = {};
+  overlapped.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  overlapped.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return &overlapped;
+}
+
+// The transfers of a file, each retried until it is complete: the end of the
+// file ends a read short; a failure after part of a write keeps its number.
+Transfer readAll(HANDLE file, std::uint8_t* bytes, std::size_t size, At at = {}) {
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD got = 0;
+    OVERLAPPED overlapped;
+    if (!ReadFile(file, bytes + done, chunk(size - done), &got, offsetFor(at, done, overlapped))) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) break;
+      return {ioCodeFromWin32(error, HostCall::read), done};
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return {io::ok, done};
+}
+
+Transfer writeAll(HANDLE file, const std::uint8_t* bytes, std::size_t size, At at = {}) {
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD put = 0;
+    OVERLAPPED overlapped;
+    if (!WriteFile(file, bytes + done, chunk(size - done), &put, offsetFor(at, done, overlapped)))
+      return {ioCodeFromWin32(GetLastError(), HostCall::write), done};
+    if (put == 0) break;
+    done += put;
+  }
+  return {io::ok, done};
+}
+
+// One read of standard input: what a console, a pipe or a file hands over now.
+Transfer readStandardInput(HANDLE input, std::uint8_t* bytes, std::size_t size) {
+  const bool console = isConsole(input);
+  for (;;) {
+    beginWait();
+    DWORD got = 0;
+    const bool done = ReadFile(input, bytes, chunk(size), &got, nullptr) != 0;
+    const DWORD error = done ? ERROR_SUCCESS : GetLastError();
+    // Ctrl-C ends a console read with nothing read before its handler runs.
+    if (console && got == 0 && (done || error == ERROR_OPERATION_ABORTED))
+      WaitForSingleObject(interruptEvent, handlerDelayMs);
+    setWaiting(false);
+    if (done) return {io::ok, got};
+    if (error == ERROR_OPERATION_ABORTED) continue;  // cut short without an interrupt: wait again
+    // A pipe whose writer is gone is the end of the input.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {io::ok, 0};
+    return {ioCodeFromWin32(error, HostCall::read), 0};
+  }
+}
+
+}  // namespace
+
+IoCode ioCodeFromWin32(std::uint32_t error, HostCall call) {
+  // The DOS critical errors, from write-protected to general failure, keep their
+  // order in both: 150 + the critical-error code.
+  if (error >= ERROR_WRITE_PROTECT && error <= ERROR_GEN_FAILURE)
+    return static_cast<IoCode>(io::writeProtected + (error - ERROR_WRITE_PROTECT));
+  switch (error) {
+    case ERROR_SUCCESS:
+      return io::ok;
+    // A call the file does not support is the general failure: DOS's 1 would
+    // read as the exit code of a check that found something.
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_PARAMETER:
+      return io::generalFailure;
+    case ERROR_FILE_NOT_FOUND:
+      return io::fileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+      return io::pathNotFound;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return io::tooManyOpenFiles;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_CANNOT_MAKE:
+    case ERROR_DELETE_PENDING:
+    case ERROR_USER_MAPPED_FILE:
+      return io::accessDenied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
+      // A full disk takes a write short; on a create it is a directory that can
+      // take no new entry.
+      return call == HostCall::write ? io::shortWrite : io::accessDenied;
+    case ERROR_INVALID_HANDLE:
+      return io::invalidHandle;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case ERROR_NOT_ENOUGH_QUOTA:
+      return io::notEnoughMemory;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return io::fileExists;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:  // the reading end is closing
+    case ERROR_PIPE_NOT_CONNECTED:
+      return io::brokenPipe;
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_NO_MEDIA_IN_DRIVE:
+      return io::driveNotReady;
+    default:
+      return io::generalFailure;
+  }
+}
+
+Win32Host::Win32Host() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (!isConsole(output)) return;
+  const UINT previous = GetConsoleOutputCP();
+  if (previous != toolsCodePage && SetConsoleOutputCP(toolsCodePage)) previousOutputCodePage_ = previous;
+}
+
+IoCode Win32Host::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
+  // The exporter opens its dat files for reading and writing but never writes
+  // them: two exports may share them; a build, which creates them, may not.
+  const bool readWrite = mode == OpenMode::readWrite;
+  const DWORD access = readWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  const DWORD share = readWrite ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+  return openFile(name, access, share, OPEN_EXISTING, HostCall::openExisting, file);
+}
+
+IoCode Win32Host::create(std::string_view name, FileHandle& file) {
+  // A read-only file is refused with 5, as on DOS.
+  return openFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, HostCall::create, file);
+}
+
+Transfer Win32Host::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
+  answerInterrupt();
+  if (handleOf(file) == GetStdHandle(STD_INPUT_HANDLE)) return readStandardInput(handleOf(file), bytes, size);
+  return readAll(handleOf(file), bytes, size);
+}
+
+Transfer Win32Host::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
+  answerInterrupt();
+  return writeAll(handleOf(file), bytes, size);
+}
+
+Transfer Win32Host::readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) {
+  answerInterrupt();
+  return readAll(handleOf(file), bytes, size, {true, position});
+}
+
+Transfer Win32Host::writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                            std::size_t size) {
+  answerInterrupt();
+  return writeAll(handleOf(file), bytes, size, {true, position});
+}
+
+IoCode Win32Host::close(FileHandle file) {
+  answerInterrupt();
+  if (!CloseHandle(handleOf(file))) return ioCodeFromWin32(GetLastError(), HostCall::close);
+  return io::ok;
+}
+
+FileHandle Win32Host::standardInput() {
+  return {reinterpret_cast<std::intptr_t>(GetStdHandle(STD_INPUT_HANDLE))};
+}
+
+FileHandle Win32Host::standardOutput() {
+  return {reinterpret_cast<std::intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))};
+}
+
+FileHandle Win32Host::standardError() {
+  return {reinterpret_cast<std::intptr_t>(GetStdHandle(STD_ERROR_HANDLE))};
+}
+
+bool Win32Host::isCharacterDevice(FileHandle file) { return GetFileType(handleOf(file)) == FILE_TYPE_CHAR; }
+
+bool Win32Host::isPipe(FileHandle file) { return GetFileType(handleOf(file)) == FILE_TYPE_PIPE; }
+
+void Win32Host::watchInterrupt(InterruptHandler handler) {
+  interruptHandler = handler;
+  if (interruptEvent == nullptr) interruptEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  SetConsoleCtrlHandler(noteInterrupt, TRUE);
+}
+
+void Win32Host::exitProcess(int code) {
+  if (previousOutputCodePage_ != 0) SetConsoleOutputCP(previousOutputCodePage_);
+  ExitProcess(static_cast<UINT>(code));
+}
+
+Host& systemHost() {
+  static Win32Host host;
+  return host;
+}
+
+}  // namespace datacore

@@ -1,0 +1,44 @@
+#pragma once
+// The Win32 host: files through CreateFileA/ReadFile/WriteFile (positioned with an
+// OVERLAPPED offset for record files),
+// the console through the standard handles, Ctrl-C and Ctrl-Break through a
+// console control handler. File names go to the system as the bytes the tools
+// hold, in the tools' code page.
+
+#include <cstdint>
+
+#include "datacore/host/host.h"
+
+namespace datacore {
+
+// The one table from GetLastError's codes to the tools' numbers. The codes below
+// 100 are the DOS ones, so most come through as they are.
+IoCode ioCodeFromWin32(std::uint32_t error, HostCall call);
+
+class Win32Host final : public Host {
+ public:
+  // On a console, sets the output code page to the tools' own (932) for the run;
+  // exitProcess puts the previous one back.
+  Win32Host();
+
+  IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
+  IoCode create(std::string_view name, FileHandle& file) override;
+  Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
+  Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
+  Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
+  Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                   std::size_t size) override;
+  IoCode close(FileHandle file) override;
+  FileHandle standardInput() override;
+  FileHandle standardOutput() override;
+  FileHandle standardError() override;
+  bool isCharacterDevice(FileHandle file) override;
+  bool isPipe(FileHandle file) override;
+  void watchInterrupt(InterruptHandler handler) override;
+  [[noreturn]] void exitProcess(int code) override;
+
+ private:
+  unsigned previousOutputCodePage_ = 0;  // 0: the output is no console, nothing to put back
+};
+
+}  // namespace datacore

@@ -1,0 +1,249 @@
+#include "datacore/run/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datacore/testing/run_harness.h"
+#include "datacore/version.h"
+
+namespace datacore {
+namespace {
+
+constexpr ToolCommand builder{"datainit", "datainit [--check | --help | --version]",
+                              "Usage: line one\n\nline three\n", true};
+constexpr ToolCommand exporter{"datarestore", "datarestore [--help | --version]", "Usage\n", false};
+
+TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
+  struct Case {
+    const ToolCommand& tool;
+    std::vector<std::string_view> arguments;
+    Request request;
+    std::string refusal;
+  };
+  const std::string builderUsage = "; usage: datainit [--check | --help | --version]";
+  const Case cases[] = {
+      {builder, {}, Request::run, ""},
+      {builder, {"--help"}, Request::help, ""},
+      {builder, {"-h"}, Request::help, ""},
+      {builder, {"--version"}, Request::version, ""},
+      {builder, {"--check"}, Request::check, ""},
+      {exporter, {"--help"}, Request::help, ""},
+      {exporter,
+       {"--check"},
+       Request::refused,
+       "datarestore: unknown option '--check'; usage: datarestore [--help | --version]"},
+      {builder,
+       {"../game"},
+       Request::refused,
+       "datainit: unexpected argument '../game' (it takes no file or folder: it works in the current "
+       "folder)" +
+           builderUsage},
+      {builder, {"-v"}, Request::refused, "datainit: unknown option '-v'" + builderUsage},
+      {builder, {"--HELP"}, Request::refused, "datainit: unknown option '--HELP'" + builderUsage},
+      {builder,
+       {"--check=map.dtf"},
+       Request::refused,
+       "datainit: unknown option '--check=map.dtf'" + builderUsage},
+      {builder, {"-"}, Request::refused, "datainit: unknown option '-'" + builderUsage},
+      {builder,
+       {""},
+       Request::refused,
+       "datainit: unexpected argument '' (it takes no file or folder: it works in the current folder)" +
+           builderUsage},
+      // A wrong argument is named wherever it stands.
+      {builder,
+       {"--check", "../game"},
+       Request::refused,
+       "datainit: unexpected argument '../game' (it takes no file or folder: it works in the current "
+       "folder)" +
+           builderUsage},
+      {builder,
+       {"--help", "--version"},
+       Request::refused,
+       "datainit: one option at a time, not '--help' and '--version'" + builderUsage},
+      {builder,
+       {"--check", "--check"},
+       Request::refused,
+       "datainit: one option at a time, not '--check' and '--check'" + builderUsage},
+      // Control bytes are shown, so that the message is one line and shows them.
+      {builder,
+       {"a\nb\x1B[2J"},
+       Request::refused,
+       "datainit: unexpected argument 'a\\x0Ab\\x1B[2J' (it takes no file or folder: it works in the current "
+       "folder)" +
+           builderUsage},
+      // Bytes above 0x7F pass as they are: a folder named in the terminal's encoding.
+      {builder,
+       {"\xE3\x82\xB2"},
+       Request::refused,
+       "datainit: unexpected argument '\xE3\x82\xB2' (it takes no file or folder: it works in the current "
+       "folder)" +
+           builderUsage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CommandLine line = readCommandLine(c.tool, c.arguments, HostSystem::posix);
+    EXPECT_EQ(line.request, c.request);
+    EXPECT_EQ(line.refusal, c.refusal);
+  }
+}
+
+TEST(ReadCommandLine, TakesSlashQuestionMarkForTheHelpOnWindowsOnly) {
+  struct Case {
+    HostSystem system;
+    std::vector<std::string_view> arguments;
+    Request request;
+    std::string refusal;
+  };
+  const std::string builderUsage = "; usage: datainit [--check | --help | --version]";
+  const std::string noFolder = " (it takes no file or folder: it works in the current folder)";
+  const Case cases[] = {
+      {HostSystem::windows, {"/?"}, Request::help, ""},
+      {HostSystem::windows, {"--help"}, Request::help, ""},
+      {HostSystem::windows, {"-h"}, Request::help, ""},
+      {HostSystem::windows, {"--check"}, Request::check, ""},
+      {HostSystem::windows,
+       {"/h"},
+       Request::refused,
+       "datainit: unexpected argument '/h'" + noFolder + builderUsage},
+      {HostSystem::windows,
+       {"/help"},
+       Request::refused,
+       "datainit: unexpected argument '/help'" + noFolder + builderUsage},
+      {HostSystem::windows,
+       {"/?", "--check"},
+       Request::refused,
+       "datainit: one option at a time, not '/?' and '--check'" + builderUsage},
+      // A POSIX path may well be /? itself.
+      {HostSystem::posix,
+       {"/?"},
+       Request::refused,
+       "datainit: unexpected argument '/?'" + noFolder + builderUsage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CommandLine line = readCommandLine(builder, c.arguments, c.system);
+    EXPECT_EQ(line.request, c.request);
+    EXPECT_EQ(line.refusal, c.refusal);
+  }
+}
+
+TEST(ReadCommandLine, CutsARefusedArgumentAfterItsFirst40ShownBytes) {
+  const std::string builderUsage = "; usage: datainit [--check | --help | --version]";
+  const std::string forty = "0123456789012345678901234567890123456789";
+  struct Case {
+    const char* what;
+    std::string argument;
+    std::string shown;  // between "unknown option " and the usage
+  };
+  const Case cases[] = {
+      {"40 bytes are shown whole", "-" + forty.substr(1), "'-" + forty.substr(1) + "'"},
+      {"41 bytes are cut", "-" + forty, "'-" + forty.substr(0, 39) + "'..."},
+      {"a huge argument", "-" + std::string(131071, 'x'), "'-" + std::string(39, 'x') + "'..."},
+      // An escape and a UTF-8 character are never cut in two.
+      {"an escape across the limit", "-" + forty.substr(0, 37) + "\x1B" + "tail",
+       "'-" + forty.substr(0, 37) + "'..."},
+      {"an escape just within it", "-" + forty.substr(0, 35) + "\x1B" + "tail",
+       "'-" + forty.substr(0, 35) + "\\x1B'..."},
+      {"a UTF-8 character across the limit", "-" + forty.substr(0, 38) + "\xE3\x82\xB2",
+       "'-" + forty.substr(0, 38) + "'..."},
+      {"a UTF-8 character just within it", "-" + forty.substr(0, 36) + "\xE3\x82\xB2" + "tail",
+       "'-" + forty.substr(0, 36) + "\xE3\x82\xB2'..."},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string_view> arguments = {c.argument};
+    EXPECT_EQ(readCommandLine(builder, arguments).refusal,
+              "datainit: unknown option " + c.shown + builderUsage)
+        << c.what;
+  }
+  // A refused argument after a valid option is cut the same way.
+  EXPECT_EQ(readCommandLine(builder, std::vector<std::string_view>{"--check", "--" + forty}).refusal,
+            "datainit: unknown option '--" + forty.substr(0, 38) + "'..." + builderUsage);
+}
+
+TEST(HelpText, NamesWhatAppliesOnEachSystemOnLinesThatFitATerminal) {
+  struct Case {
+    HostSystem system;
+    std::vector<std::string> says;
+    std::vector<std::string> never;
+  };
+  const Case cases[] = {
+      {HostSystem::posix,
+       {"locale", "LC_ALL=C datainit",
+        "set -o pipefail; printf 'y\\r\\n' | datainit | iconv -f CP932 -t UTF-8", "man datainit"},
+       {"luit", "chcp", "/?"}},
+      {HostSystem::windows,
+       {"console window", "chcp 932", "/? shows this text", "README.md", "datainit/datainit.1"},
+       {"luit", "man ", "iconv", "LC_ALL"}},
+  };
+  for (const Case& c : cases) {
+    const std::string help = helpText(builder, c.system);
+    SCOPED_TRACE(help);
+    EXPECT_EQ(help.rfind(builder.help, 0), 0u);
+    for (const std::string& text : c.says) EXPECT_NE(help.find(text), std::string::npos) << text;
+    for (const std::string& text : c.never) EXPECT_EQ(help.find(text), std::string::npos) << text;
+    for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string line = help.substr(at, end - at);
+      EXPECT_LE(line.size(), 80u) << line;
+      for (const char ch : line) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << line;
+    }
+  }
+}
+
+// The answer on a memory host: what went to standard output and error, and the
+// request handed back or the exit code.
+struct Answer {
+  Request request = Request::refused;
+  std::optional<int> exitCode;
+  std::string output;
+  std::string errors;
+  std::vector<std::string> log;
+};
+
+Answer answerTo(std::vector<const char*> argv) {
+  testing::MemoryHost host;
+  Answer answer;
+  answer.exitCode = testing::runOn(
+      host, [&] { answer.request = answerCommandLine(builder, static_cast<int>(argv.size()), argv.data()); });
+  answer.output = host.output;
+  answer.errors = host.errors;
+  answer.log = host.log;
+  return answer;
+}
+
+TEST(AnswerCommandLine, AnswersHelpVersionAndRefusalAndHandsBackTheRest) {
+  const Answer help = answerTo({"datainit", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.output.rfind("Usage: line one\r\n\r\nline three\r\n\r\nExit codes:\r\n     0  done", 0), 0u)
+      << help.output;
+  EXPECT_NE(help.output.find("\r\n\r\nThe console speaks Shift_JIS"), std::string::npos) << help.output;
+  EXPECT_EQ(help.output.substr(help.output.size() - 2), "\r\n");
+  EXPECT_EQ(help.errors, "");
+
+  const Answer version = answerTo({"datainit", "--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, "datainit " + std::string(datacore::version) + "\r\n");
+
+  const Answer refused = answerTo({"datainit", "../game"});
+  EXPECT_EQ(refused.exitCode, usageExitCode);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            readCommandLine(builder, std::vector<std::string_view>{"../game"}).refusal + "\r\n");
+
+  for (const Answer& answer : {help, version, refused}) EXPECT_TRUE(answer.log.empty());
+
+  const Answer run = answerTo({"datainit"});
+  EXPECT_FALSE(run.exitCode.has_value());
+  EXPECT_EQ(run.request, Request::run);
+  EXPECT_EQ(run.output, "");
+  const Answer check = answerTo({"datainit", "--check"});
+  EXPECT_FALSE(check.exitCode.has_value());
+  EXPECT_EQ(check.request, Request::check);
+}
+
+}  // namespace
+}  // namespace datacore

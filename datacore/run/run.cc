@@ -1,0 +1,74 @@
+#include "datacore/run/run.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <optional>
+
+#include "datacore/run/console.h"
+#include "datacore/run/text_file.h"
+
+namespace datacore {
+namespace {
+
+// Everything a run holds, made by startRun and gone with dropRun.
+struct RunState {
+  explicit RunState(Host& runOn) : host(runOn) {
+    const FileHandle in = host.standardInput();
+    const FileHandle out = host.standardOutput();
+    // Standard input that is no terminal may hand over less than a block at any
+    // time, as a pipe does, whatever it is.
+    consoleInput.attachForReading(
+        in, host.isCharacterDevice(in) ? TextFile::Peer::device : TextFile::Peer::stream);
+    consoleOutput.attachForWriting(out, host.isCharacterDevice(out) ? TextFile::Peer::device
+                                        : host.isPipe(out)          ? TextFile::Peer::stream
+                                                                    : TextFile::Peer::file);
+  }
+
+  Host& host;
+  TextFile consoleInput;
+  TextFile consoleOutput;
+  IoCode pendingIoCode = io::ok;
+  FailureNote failureNote;
+};
+
+std::optional<RunState> run;
+
+RunState& state() {
+  assert(run.has_value() && "startRun comes first");
+  return *run;
+}
+
+[[noreturn]] void endByInterrupt() {
+  state().consoleOutput.handOverQuietly();
+  endProcess(255);
+}
+
+}  // namespace
+
+void startRun(Host& host) {
+  run.emplace(host);
+  host.watchInterrupt(endByInterrupt);
+}
+
+void dropRun() { run.reset(); }
+
+Host& runHost() { return state().host; }
+
+TextFile& consoleInput() { return state().consoleInput; }
+TextFile& consoleOutput() { return state().consoleOutput; }
+
+void endProcess(int code) {
+  runHost().exitProcess(code);
+  std::abort();  // a host's exitProcess never returns
+}
+
+void finishRun(int exitCode) {
+  consoleOutput().handOverQuietly();
+  endProcess(exitCode);
+}
+
+IoCode& pendingIoCode() { return state().pendingIoCode; }
+
+FailureNote& failureNote() { return state().failureNote; }
+
+}  // namespace datacore

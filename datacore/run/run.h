@@ -1,0 +1,41 @@
+#pragma once
+// The one run of a tool in this process: it starts on a host, every file
+// operation goes through that host, and it ends normally, by a failure or by a
+// keyboard interrupt. run.cc owns the run's state (its host, the console files
+// and the pending I/O code); nothing else holds any.
+
+#include <functional>
+#include <string>
+
+#include "datacore/host/host.h"
+
+namespace datacore {
+
+// Starts the run on `host`: the console files open on its standard input and
+// output, no I/O code pending, a keyboard interrupt ending the run with 255.
+void startRun(Host& host);
+
+// The host of the run; startRun comes first.
+Host& runHost();
+
+// The normal end: hands over the console output and exits with the code, 0
+// unless told otherwise. A failure of that last handover is not reported.
+[[noreturn]] void finishRun(int exitCode = 0);
+
+// Ends the process through the host with the exit code.
+[[noreturn]] void endProcess(int code);
+
+// The run's one pending I/O code, which a guarded create sets and takeIoResult
+// takes (run_failure.h).
+IoCode& pendingIoCode();
+
+// A line that a failure writes before its message, made from its number:
+// which file the run was reading, in words. Empty: none (run_failure.h).
+using FailureNote = std::function<std::string(IoCode number)>;
+FailureNote& failureNote();
+
+// Forgets the run, so that no file operation can reach its host any more. A
+// process never needs it; a test that ran a tool on a host of its own does.
+void dropRun();
+
+}  // namespace datacore

@@ -1,0 +1,84 @@
+#pragma once
+// The failure rule: how a run that meets an I/O failure ends, where it says it
+// stopped, and the one pending I/O code that a guarded create leaves behind.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "datacore/io_error.h"
+#include "datacore/run/source_place.h"
+
+namespace datacore {
+
+// Where a run stopped, shown as SSSS:OOOO in hexadecimal: the segment names the
+// source file (sourceSegments), the offset is the line of the call that failed.
+// Every call that can stop a run stands on a line of its own, so two places in a
+// tool never share a location.
+struct Location {
+  std::uint16_t segment = 0;
+  std::uint16_t offset = 0;
+};
+
+struct SourceSegment {
+  std::string_view file;  // folder and name, the same on every machine
+  std::uint16_t segment;
+};
+
+// The first two digits name the folder (10 datacore, 20 datainit, 30 datarestore),
+// the last two the file. A file that is not here has segment 0000. One file a line:
+// clang-format off
+inline constexpr SourceSegment sourceSegments[] = {
+    {"datacore/run/console_dialogue.cc", 0x1001},
+    {"datacore/run/record_file.cc", 0x1002},
+    {"datacore/run/text_file.cc", 0x1003},
+    {"datacore/run/run.cc", 0x1004},
+    {"datacore/run/run_failure.cc", 0x1005},
+    {"datacore/field_codec.cc", 0x1006},
+    {"datacore/map_data.cc", 0x1007},
+    {"datacore/group_data.cc", 0x1008},
+    {"datacore/card_data.cc", 0x1009},
+    {"datacore/dat_file.cc", 0x1010},  // the library's whole-file calls, which stop no run
+    {"datacore/host/host_posix.cc", 0x100A},
+    {"datacore/host/host_win32.cc", 0x100B},  // the host of the Windows build
+    {"datacore/run/command_line.cc", 0x100C},
+    {"datacore/run/data_lines.cc", 0x100D},
+    {"datacore/run/line_cutting.cc", 0x100E},
+    {"datacore/host/cp932_to_utf8.cc", 0x100F},  // the POSIX host's terminal text
+    {"datainit/main.cc", 0x2001},
+    {"datainit/builder_run.cc", 0x2002},
+    {"datainit/player_master.cc", 0x2003},
+    {"datainit/builder_steps.cc", 0x2004},
+    {"datainit/check/source_check.cc", 0x2005},
+    {"datainit/check/check_run.cc", 0x2006},
+    {"datainit/check/editor_positions.cc", 0x2007},
+    {"datainit/check/findings.cc", 0x2008},
+    {"datainit/check/line_check.cc", 0x2009},
+    {"datainit/check/source_encoding.cc", 0x200A},
+    {"datarestore/main.cc", 0x3001},
+    {"datarestore/exporter_run.cc", 0x3002},
+    {"datarestore/restore_steps.cc", 0x3003},
+};
+// clang-format on
+
+// The segment of a source file, from its path as the compiler saw it: only its
+// path inside the tree counts, so the segment does not depend on where the tree lies.
+std::uint16_t sourceSegment(std::string_view path);
+
+Location locationOf(const SourcePlace& where);
+
+// "Runtime error NNN at SSSS:OOOO." and CR LF.
+std::string failureMessage(IoCode number, Location where);
+
+// Ends the run: hands over the console output still buffered, writes the
+// failure message to standard output (after the run's failure note, if it has
+// one: run.h) and exits with the number. Never returns.
+[[noreturn]] void IoFailure(IoCode number, SourcePlace where = SourcePlace::current());
+
+// The code a guarded create left (0 after a successful one), then 0 again.
+IoCode takeIoResult();
+
+// Used by the guarded creates only.
+void setPendingIoCode(IoCode code);
+
+}  // namespace datacore

@@ -1,0 +1,147 @@
+#include "datainit/check/check_run.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datacore/io_error.h"
+#include "datacore/run/run.h"
+#include "datacore/testing/fault_host.h"
+#include "datacore/testing/fault_sweep.h"
+#include "datacore/testing/run_harness.h"
+
+namespace datainit {
+namespace {
+
+using datacore::testing::describe;
+using datacore::testing::FaultedRun;
+using datacore::testing::MemoryHost;
+using datacore::testing::Operation;
+
+std::string lines(int count, const std::string& line) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line + "\r\n";
+  return text;
+}
+
+// Sources a build stores as written; `mistake` goes in place of the second place.
+void putSources(MemoryHost& host, const std::string& mistake = "01 01 Beta           20 ") {
+  host.files["map.dtf"].bytes = ";\r\n" + lines(1, "00 01 Alpha          10 ") + lines(1, mistake) +
+                                lines(49, "02 02 Gamma          30 ");
+  host.files["group.dtf"].bytes = lines(13, "01 North          05 ");
+  host.files["card.dtf"].bytes = "; cards\r\n01  1    2    3      4 first\r\n//\r\n";
+}
+
+struct CheckRun {
+  int exitCode;
+  std::string output;
+  std::vector<std::string> log;
+};
+
+CheckRun checkRunOn(MemoryHost& host) {
+  const int exitCode = datacore::testing::runToEnd(host, [] { datacore::finishRun(runSourceCheck()); });
+  return {exitCode, host.output, host.log};
+}
+
+TEST(CheckRun, ReportsEachFindingThenASummaryAndOnlyReads) {
+  MemoryHost clean;
+  putSources(clean);
+  const CheckRun passed = checkRunOn(clean);
+  EXPECT_EQ(passed.exitCode, 0);
+  EXPECT_EQ(passed.output,
+            "datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines "
+            "say\r\n");
+
+  MemoryHost faulty;
+  putSources(faulty, "01 01 Beta           2x ");
+  faulty.files["card.dtf"].bytes = "01  1    2    3      4 first\r\n";
+  const CheckRun found = checkRunOn(faulty);
+  EXPECT_EQ(found.exitCode, 1);
+  EXPECT_EQ(found.output,
+            "map.dtf:3:22: C302: the initial value (columns 22-23) '2x' does not read as a number: a build "
+            "stores 0 "
+            "[32 78]\r\n"
+            "card.dtf:2:1: C108: the card list has no end line (// in column 1): a build ends it here, after "
+            "1 card\r\n"
+            "datainit --check: 2 findings (map.dtf 1, group.dtf 0, card.dtf 1); nothing was written\r\n");
+
+  for (const CheckRun& run : {passed, found})
+    // Each source read twice: for its encoding, then for the check.
+    EXPECT_EQ(run.log, (std::vector<std::string>{"open map.dtf r", "close map.dtf", "open map.dtf r",
+                                                 "close map.dtf", "open group.dtf r", "close group.dtf",
+                                                 "open group.dtf r", "close group.dtf", "open card.dtf r",
+                                                 "close card.dtf", "open card.dtf r", "close card.dtf"}));
+}
+
+// A source that cannot be read is named, with what stopped it, before the
+// failure line; a console that fails is not blamed on a source.
+TEST(CheckRun, NamesTheSourceItCannotRead) {
+  struct Case {
+    const char* what;
+    std::function<void(MemoryHost&)> spoil;
+    std::string firstLine;  // "" for none before the failure line
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"a missing file", [](MemoryHost& host) { host.files.erase("card.dtf"); },
+       "datainit --check: cannot read card.dtf: it is missing (there is no such file in this folder)", 2},
+      {"a folder", [](MemoryHost& host) { host.files["group.dtf"].directory = true; },
+       "datainit --check: cannot read group.dtf: it is a folder or no ordinary file, another run holds it, "
+       "or it "
+       "may not be read",
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryHost host;
+    putSources(host);
+    c.spoil(host);
+    const CheckRun run = checkRunOn(host);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.output.substr(0, run.output.find("\r\n")), c.firstLine);
+    EXPECT_EQ(run.output.find("\r\nRuntime error 00" + std::to_string(c.exitCode) + " at "),
+              c.firstLine.size())
+        << run.output;
+  }
+  // A finding that cannot be written stops the run with the console's failure alone.
+  MemoryHost host;
+  putSources(host, "01 01 Beta           2x ");
+  datacore::testing::FaultHost faulty(host);
+  faulty.arm({.operation = Operation::write, .name = "<stdout>", .code = datacore::io::shortWrite});
+  host.outputIsDevice = true;
+  const int exitCode = datacore::testing::runToEnd(faulty, [] { datacore::finishRun(runSourceCheck()); });
+  EXPECT_EQ(exitCode, 101);
+  EXPECT_EQ(host.output.find("cannot read"), std::string::npos) << host.output;
+  EXPECT_NE(host.output.find("\r\nRuntime error 101 at "), std::string::npos) << host.output;
+}
+
+TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
+  // A finding in every file, and the console a terminal, so that each console
+  // line is a host call of its own.
+  const auto prepare = [](MemoryHost& host) {
+    putSources(host, "01 01 Beta           2x ");
+    host.files["group.dtf"].bytes += "extra line\r\n";
+    host.files["card.dtf"].bytes = "01  1    2    3      4 first\r\n";
+    host.outputIsDevice = true;
+  };
+  const auto placeOf = [](const FaultedRun& run) {
+    // The console lines are told apart by what the line that stopped says: its
+    // file, or the summary. (A long line takes more than one write.)
+    if (run.call.name != "<stdout>") return describe(run.call);
+    std::string before = run.output.substr(0, run.output.find("Runtime error"));
+    if (before.ends_with("\r\n")) before.resize(before.size() - 2);
+    const std::size_t lineStart = before.rfind("\r\n");
+    const std::string line = lineStart == std::string::npos ? before : before.substr(lineStart + 2);
+    return "the line of " + line.substr(0, line.find(':'));
+  };
+  std::size_t places = 0;
+  EXPECT_TRUE(datacore::testing::everyPlaceHasALocationOfItsOwn(
+      prepare, [] { datacore::finishRun(runSourceCheck()); }, placeOf, places));
+  // Open, read and close of each source, a finding line of each, the summary.
+  EXPECT_EQ(places, 13u);
+}
+
+}  // namespace
+}  // namespace datainit

@@ -1,0 +1,490 @@
+#include "datainit/check/line_check.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "datacore/card_data.h"
+#include "datacore/field_codec.h"
+#include "datacore/field_layout.h"
+#include "datacore/group_data.h"
+#include "datacore/map_data.h"
+
+namespace datainit {
+
+using namespace datacore;
+
+namespace {
+
+constexpr char cr = '\r';
+constexpr char lf = '\n';
+constexpr char blank = ' ';
+
+std::uint8_t byteAt(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
+
+bool inRange(std::uint8_t b, std::uint8_t low, std::uint8_t high) { return b >= low && b <= high; }
+
+}  // namespace
+
+bool isBlank(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == blank; });
+}
+
+namespace {
+
+std::string decimal(std::size_t n) { return std::to_string(n); }
+
+std::string columns(const FieldLayout& field) {
+  return "columns " + decimal(field.first) + "-" + decimal(field.last());
+}
+
+// The bytes in quotes when they are all printable ASCII, else nothing: the
+// hexadecimal beside every message shows them either way.
+std::string quoted(std::string_view bytes) {
+  const bool printable =
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  return printable ? " '" + std::string(bytes) + "'" : "";
+}
+
+struct StoredField {
+  FieldLayout layout;
+  std::int32_t number = 0;
+  Text text;
+};
+
+// The fields of the line, in column order, with what the build's own parser
+// makes of each.
+std::vector<StoredField> storedFields(Source source, const Text& line) {
+  switch (source) {
+    case Source::map: {
+      const MapRecord place = parseMapLine(line);
+      return {{mapGroupField, place.groupNumber, {}},
+              {mapNameField, 0, place.name},
+              {mapValueField, place.initialValue, {}}};
+    }
+    case Source::group: {
+      const GroupRecord group = parseGroupLine(line);
+      return {{groupNameField, 0, group.name}, {groupValueField, group.value, {}}};
+    }
+    case Source::card: {
+      const CardRecord card = parseCardLine(line);
+      return {{cardTypeField, card.type, {}},
+              {cardP1Field, card.p1, {}},
+              {cardP2Field, card.p2, {}},
+              {cardP3Field, card.p3, {}},
+              {cardMessageField, 0, card.message}};
+    }
+  }
+  return {};
+}
+
+std::string hexByte(std::uint8_t b) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  return {digits[b >> 4], digits[b & 0xF]};
+}
+
+// The character that begins at byte `at` of the line, as a message names it:
+// what a person sees in an editor, or the bytes where nothing shows.
+std::string characterName(std::string_view text, std::size_t at, const Characters& characters) {
+  const std::uint8_t b = byteAt(text, at);
+  std::size_t length = 1;
+  while (at + length < text.size() && !characters.starts[at + length]) ++length;
+  if (length == 2) {
+    const std::uint8_t trail = byteAt(text, at + 1);
+    const std::string bytes = hexByte(b) + " " + hexByte(trail);
+    if (b == 0x81 && trail == 0x40) return "a full-width blank (" + bytes + ")";
+    if (b == 0x82 && inRange(trail, 0x4F, 0x58)) return "a full-width digit (" + bytes + ")";
+    return "a double-byte character (" + bytes + ")";
+  }
+  if (b == '\t') return "a tab";
+  if (b == 0) return "a NUL byte";
+  if (b > 0x20 && b < 0x7F) return "'" + std::string(1, static_cast<char>(b)) + "'";
+  return "the byte " + hexByte(b);
+}
+
+// Whether a full-width character of these bytes stands among the characters of
+// the line from byte `from` on: Shift_JIS full-width digits are 82 4F to 82 58,
+// the full-width blank 81 40.
+bool holdsFullWidth(std::string_view text, std::size_t from, std::size_t size, const Characters& characters,
+                    std::uint8_t lead, std::uint8_t low, std::uint8_t high) {
+  for (std::size_t at = from; at + 1 < from + size && at + 1 < text.size(); ++at)
+    if (characters.starts[at] && byteAt(text, at) == lead && inRange(byteAt(text, at + 1), low, high))
+      return true;
+  return false;
+}
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// Hexadecimal written as other languages write it, 0x1F or 1F: the digits, or nothing.
+std::string_view hexDigitsMeant(std::string_view written) {
+  while (!written.empty() && written.front() == blank) written.remove_prefix(1);
+  while (!written.empty() && written.back() == blank) written.remove_suffix(1);
+  if (written.starts_with("0x") || written.starts_with("0X")) written.remove_prefix(2);
+  const bool hex = !written.empty() && std::all_of(written.begin(), written.end(), isHexDigit);
+  const bool letter = std::any_of(written.begin(), written.end(), [](char c) { return c > '9'; });
+  return hex && letter ? written : std::string_view();
+}
+
+std::string hexText(std::int64_t value) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string text;
+  do {
+    text.insert(text.begin(), digits[value & 0xF]);
+    value >>= 4;
+  } while (value > 0);
+  return "$" + text;
+}
+
+// How far after the last number of a line its number may have been pushed.
+constexpr std::size_t lookPastLastNumber = 4;
+
+bool isNumberByte(char c) { return isHexDigit(c); }
+
+class LineChecker {
+ public:
+  LineChecker(Source source, Encoding encoding, const Text& line)
+      : source_(source), encoding_(encoding), line_(line) {}
+
+  std::vector<LineFinding> run() {
+    checkLine();
+    return std::move(findings_);
+  }
+
+ private:
+  void add(FindingKind kind, std::size_t index, std::string message, std::string_view bytes = {}) {
+    findings_.push_back({kind, index, std::move(message), std::string(bytes)});
+  }
+
+  void checkLine() {
+    const std::string_view text = line_.view();
+    const char* record = recordName(source_);
+    if (isBlank(text)) {
+      add(FindingKind::emptyDataLine, 0,
+          std::string(text.empty() ? "an empty line" : "a line of blanks") +
+              " is a data line: a build stores a blank " + record +
+              " for it (a line to skip begins with ';')");
+      return;
+    }
+    if (checkMisplacedMark(text) || checkOtherCommentMark(text)) return;
+    const Characters characters = charactersOf(text, encoding_);
+    characters_ = &characters;
+    const std::vector<StoredField> fields = storedFields(source_, line_);
+    std::size_t gapFrom = labelWidth + 1;
+    explainedTo_ = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const StoredField& field = fields[i];
+      const StoredField* before = i == 0 ? nullptr : &fields[i - 1];
+      const bool last = i + 1 == fields.size();
+      if (field.layout.first > text.size()) {
+        // An empty text is what a short line means; a missing number is not.
+        const auto missing =
+            std::find_if(fields.begin() + static_cast<std::ptrdiff_t>(i), fields.end(),
+                         [](const StoredField& f) { return f.layout.kind == FieldKind::number; });
+        if (missing != fields.end())
+          add(FindingKind::lineEndsEarly, text.size(),
+              "the line ends in column " + decimal(text.size() + 1) + ", before the " +
+                  std::string(missing->layout.name) + " (" + columns(missing->layout) +
+                  "): a build stores 0 for it" +
+                  (missing + 1 == fields.end() ? "" : ", and the fields after it blank"));
+        return;
+      }
+      const bool beganEarly = checkGap(text, characters, gapFrom, before, field);
+      if (field.layout.kind == FieldKind::text)
+        checkText(text, characters, field, last, beganEarly);
+      else if (!beganEarly)
+        checkNumber(text, field,
+                    last ? field.layout.last() + 1 + lookPastLastNumber : fields[i + 1].layout.first);
+      gapFrom = std::max(field.layout.last(), explainedTo_) + 1;
+    }
+    // A number at the end of the data may run on into the blank after it.
+    const StoredField& last = fields.back();
+    if (last.layout.kind == FieldKind::number) checkNumberRunsOn(text, last, gapFrom);
+  }
+
+  // A line marked to be skipped the way other files mark one: '#', or '//' where
+  // it ends no card list.
+  bool checkOtherCommentMark(std::string_view text) {
+    const bool hash = text.starts_with("#");
+    if (!hash && !(source_ != Source::card && text.starts_with("//"))) return false;
+    add(FindingKind::otherCommentMark, 0,
+        std::string(hash ? "'#' in column 1 marks no comment" : "'//' in column 1 ends only a card list") +
+            ": a build reads this line as a " + recordName(source_) + " (a line to skip begins with ';')",
+        text.substr(0, hash ? 1 : 2));
+    return true;
+  }
+
+  // ";" or "//" with blanks (or a byte order mark) before it is no comment and no
+  // end line.
+  bool checkMisplacedMark(std::string_view text) {
+    std::size_t at = text.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+    while (at < text.size() && text[at] == blank) ++at;
+    const std::string_view rest = text.substr(at);
+    const bool comment = rest.starts_with(";");
+    const bool endLine = source_ == Source::card && rest.starts_with("//");
+    if (!comment && !endLine) return false;
+    const std::string what = comment ? "a comment begins with ';'" : "the end line begins with '//'";
+    const std::string before = text.starts_with(byteOrderMark)
+                                   ? "a UTF-8 byte order mark (the file's first bytes)"
+                               : at == 1 ? "a blank"
+                                         : decimal(at) + " blanks";
+    add(FindingKind::misplacedMark, 0,
+        what + " in column 1, but " + before + " comes first: a build reads this line as a " +
+            recordName(source_),
+        text.substr(0, at + 1));
+    return true;
+  }
+
+  // The columns from `from` to the field must be blank; a byte there means a field
+  // runs past its columns or begins before them. True when `field` begins early,
+  // which is reported here.
+  bool checkGap(std::string_view text, const Characters& characters, std::size_t from,
+                const StoredField* before, const StoredField& field) {
+    const std::size_t to = std::min(field.layout.first - 1, text.size());  // the last gap column there is
+    std::size_t at = from;
+    while (at <= to && text[at - 1] == blank) ++at;
+    if (at > to) return false;
+    const bool afterText = before != nullptr && before->layout.kind == FieldKind::text;
+    // The rest of a character that the name before began: reported with the name.
+    if (afterText && !characters.starts[at - 1]) return false;
+    if (text[at - 2] == blank && checkBeginsEarly(text, characters, field, at)) return true;
+    if (afterText)
+      reportTextRunsPast(text, *before, at);
+    else if (before == nullptr || !checkNumberRunsOn(text, *before, at))
+      reportGap(text, characters, before, field, at);
+    return false;
+  }
+
+  // Something in column `at`, which must be blank; named from the column where
+  // its character begins.
+  void reportGap(std::string_view text, const Characters& characters, const StoredField* before,
+                 const StoredField& field, std::size_t at) {
+    std::size_t begin = at;
+    while (!characters.starts[begin - 1]) --begin;
+    std::size_t end = begin;
+    while (end < text.size() && !characters.starts[end]) ++end;
+    const std::string between =
+        "the blank between " + (before == nullptr ? "the label" : "the " + std::string(before->layout.name)) +
+        " and the " + std::string(field.layout.name);
+    const std::string what = begin == at ? "column " + decimal(at) + ", " + between + ", holds "
+                                         : "columns " + decimal(begin) + "-" + decimal(end) + ", across " +
+                                               between + " (column " + decimal(at) + "), hold ";
+    add(FindingKind::gapNotBlank, begin - 1,
+        what + characterName(text, begin - 1, characters) +
+            ": a build reads every field from its own columns, so the fields from here on may come out "
+            "shifted",
+        text.substr(begin - 1, end - begin + 1));
+  }
+
+  // The end column of the bytes from `at` up to the next blank or the line's end.
+  static std::size_t wordEnd(std::string_view text, std::size_t at) {
+    while (at < text.size() && text[at] != blank) ++at;
+    return at;
+  }
+
+  // A field written from column `at`, before its columns, after a blank.
+  bool checkBeginsEarly(std::string_view text, const Characters& characters, const StoredField& field,
+                        std::size_t at) {
+    const std::size_t end = wordEnd(text, at);
+    if (end < field.layout.first) return false;  // the bytes end before the field
+    const std::string name(field.layout.name);
+    if (field.layout.kind == FieldKind::number) {
+      const std::string_view written = text.substr(at - 1, end - at + 1);
+      if (parseNumber(Text(written)).errorPosition == 0)
+        reportNumberPlace(field, written, at);
+      else
+        reportNotANumber(field, written, at);
+      return true;
+    }
+    const std::string_view early = text.substr(at - 1, field.layout.first - at + 1);
+    if (!characters.starts[field.layout.first - 1])
+      add(FindingKind::cutCharacter, at - 1,
+          "the " + name + " begins in column " + decimal(at) + ", before its " + columns(field.layout) +
+              ", inside a double-byte character: a build stores it from the character's second byte",
+          early);
+    else
+      add(FindingKind::textTooLong, at - 1,
+          "the " + name + " begins in column " + decimal(at) + ", before its " + columns(field.layout) +
+              ": a build drops its first " + decimal(field.layout.first - at) +
+              (field.layout.first - at == 1 ? " byte" : " bytes"),
+          early);
+    return true;
+  }
+
+  // A number that fills its columns and goes on in column `next`.
+  bool checkNumberRunsOn(std::string_view text, const StoredField& field, std::size_t next) {
+    if (next > text.size() || !isNumberByte(text[next - 1]) || text[field.layout.last() - 1] == blank)
+      return false;
+    std::size_t begin = field.layout.first;
+    while (text[begin - 1] == blank) ++begin;
+    std::size_t end = next;
+    while (end < text.size() && isNumberByte(text[end])) ++end;
+    const std::string_view written = text.substr(begin - 1, end - begin + 1);
+    if (parseNumber(Text(written)).errorPosition != 0) return false;
+    reportNumberPlace(field, written, begin);
+    return true;
+  }
+
+  void reportNumberPlace(const StoredField& field, std::string_view written, std::size_t column) {
+    // A value too wide in decimal may fit its columns in hexadecimal.
+    const ParsedNumber meant = parseNumber(Text(written));
+    std::string hint;
+    if (meant.errorPosition == 0 && meant.value > 0 && written.size() > field.layout.width &&
+        hexText(meant.value).size() <= field.layout.width)
+      hint = " (" + std::to_string(meant.value) + " fits the " + std::string(field.layout.name) + "'s " +
+             decimal(field.layout.width) + " columns in hexadecimal: " + hexText(meant.value) + ")";
+    add(FindingKind::numberTooWide, column - 1,
+        quoted(written).substr(1) + " stands in " +
+            (written.size() == 1
+                 ? "column " + decimal(column)
+                 : "columns " + decimal(column) + "-" + decimal(column + written.size() - 1)) +
+            ", not in the " + std::string(field.layout.name) + "'s " + columns(field.layout) +
+            ": a build stores " + std::to_string(field.number) + hint,
+        written);
+  }
+
+  static bool isNumberStart(char c) { return c == '+' || c == '-' || c == '$' || (c >= '0' && c <= '9'); }
+
+  // A blank number field is 0, as the build reads it, unless its number stands
+  // after it, before column `until`: where a wider text before it (UTF-8, say)
+  // has pushed it.
+  void checkNumber(std::string_view text, const StoredField& field, std::size_t until) {
+    const Text written = fieldText(Text(text), field.layout);
+    if (isBlank(written.view())) {
+      std::size_t at = field.layout.last() + 1;
+      while (at < until && at <= text.size() && text[at - 1] == blank) ++at;
+      if (at >= until || at > text.size() || !isNumberStart(text[at - 1])) return;
+      std::size_t end = at;  // up to the next field at most
+      while (end < text.size() && end + 1 < until && isNumberByte(text[end])) ++end;
+      const std::string_view pushed = text.substr(at - 1, end - at + 1);
+      if (parseNumber(Text(pushed)).errorPosition != 0) return;
+      reportNumberPlace(field, pushed, at);
+      explainedTo_ = end;
+      return;
+    }
+    const ParsedNumber parsed = parseNumber(written);
+    if (parsed.errorPosition != 0) {
+      reportNotANumber(field, written.view(), field.layout.first);
+      return;
+    }
+    // No text that today's columns can hold is out of its field's range; the
+    // check stands for a layout that widens a field.
+    if (parsed.value != field.number)
+      add(FindingKind::numberOutOfRange, field.layout.first - 1,
+          "the " + std::string(field.layout.name) + " " + std::to_string(parsed.value) +
+              " does not fit the record's field: a build stores " + std::to_string(field.number),
+          written.view());
+  }
+
+  // Text written for a number field from `column` on that does not read as one.
+  void reportNotANumber(const StoredField& field, std::string_view written, std::size_t column) {
+    std::string hint;
+    const std::size_t from = column - 1;
+    const std::string_view hexDigits = hexDigitsMeant(written);
+    if (written.find('\t') != std::string_view::npos)
+      hint = " (a tab is no blank)";
+    else if (holdsFullWidth(line_.view(), from, written.size(), *characters_, 0x81, 0x40, 0x40) ||
+             (written.back() == '\x81' && line_.view().substr(from + written.size()).starts_with("\x40")))
+      hint = " (a full-width blank is no blank)";
+    else if (written.back() == blank)
+      hint = " (a number ends in the field's last column)";
+    else if (holdsFullWidth(line_.view(), from, written.size(), *characters_, 0x82, 0x4F, 0x58))
+      hint = " (full-width digits are no number)";
+    else if (!hexDigits.empty())
+      hint = " (hexadecimal is written $ and its digits: $" + std::string(hexDigits) + ")";
+    const std::string where = column == field.layout.first ? " (" + columns(field.layout) + ")"
+                                                           : ", written from column " + decimal(column) +
+                                                                 " for its " + columns(field.layout) + ",";
+    add(FindingKind::numberNotRead, column - 1,
+        "the " + std::string(field.layout.name) + where + quoted(written) +
+            " does not read as a number: a build stores " + std::to_string(field.number) + hint,
+        written);
+  }
+
+  void reportTextRunsPast(std::string_view text, const StoredField& field, std::size_t column) {
+    const std::string_view past = text.substr(column - 1, wordEnd(text, column) - column + 1);
+    add(FindingKind::textTooLong, column - 1,
+        "the " + std::string(field.layout.name) + " runs past its " + columns(field.layout) +
+            " into column " + decimal(column) + ": a build keeps its first " + decimal(field.layout.width) +
+            " bytes",
+        past);
+  }
+
+  void checkText(std::string_view text, const Characters& characters, const StoredField& field,
+                 bool lastField, bool beganEarly) {
+    const FieldLayout& layout = field.layout;
+    if (!beganEarly && !characters.starts[layout.first - 1]) {
+      std::size_t begin = layout.first - 1;
+      while (!characters.starts[begin - 1]) --begin;
+      add(FindingKind::cutCharacter, begin - 1,
+          "the " + std::string(layout.name) +
+              " begins inside a double-byte character that starts in column " + decimal(begin) +
+              ": a build stores the character's second byte first",
+          text.substr(begin - 1, layout.first - begin + 1));
+    }
+    const std::size_t after = layout.last() + 1;  // the column after the field
+    if (after <= text.size() && !characters.starts[after - 1]) {
+      std::size_t begin = after - 1;
+      while (!characters.starts[begin - 1]) --begin;
+      std::size_t end = after;
+      while (end < text.size() && !characters.starts[end]) ++end;
+      const std::size_t kept = after - begin;
+      add(FindingKind::cutCharacter, begin - 1,
+          "the " + std::string(layout.name) + " ends inside a double-byte character (columns " +
+              decimal(begin) + "-" + decimal(end) + "): a build keeps only its first " +
+              (kept == 1 ? std::string("byte") : decimal(kept) + " bytes"),
+          text.substr(begin - 1, end - begin + 1));
+    } else if (lastField && after <= text.size() && !isBlank(text.substr(after - 1))) {
+      std::size_t at = after;
+      while (text[at - 1] == blank) ++at;
+      reportTextRunsPast(text, field, at);
+    }
+    checkStoredBytes(text, characters, field);
+  }
+
+  // What the stored bytes of a name or message hold.
+  void checkStoredBytes(std::string_view text, const Characters& characters, const StoredField& field) {
+    const std::size_t from = field.layout.first - 1;  // index of the field's first byte
+    const std::size_t size = field.text.size();
+    const std::string name(field.layout.name);
+    // A file saved as UTF-8 is one finding of its own (source_check.cc).
+    if (encoding_ == Encoding::utf8) return;
+    for (std::size_t at = from; at < from + size; ++at) {
+      if (!characters.starts[at]) continue;
+      const std::uint8_t b = byteAt(text, at);
+      if (characters.invalid[at]) {
+        add(FindingKind::notShiftJis, at,
+            "the " + name + " holds a byte that begins no Shift_JIS character: a build stores it as it is",
+            text.substr(at, std::min<std::size_t>(2, text.size() - at)));
+        return;
+      }
+      // An LF is a line end to an editor: the line-end finding names it.
+      if (b == lf) return;
+      if (b < 0x20 || b == 0x7F) {
+        const std::string what = b == '\t'   ? "a tab"
+                                 : b == cr   ? "a CR"
+                                 : b == 0    ? "a NUL byte"
+                                 : b == 0x7F ? "a DEL byte"
+                                             : "the control byte " + hexByte(b);
+        add(FindingKind::controlByte, at,
+            "the " + name + " holds " + what + ": a build stores it as it is" +
+                (b == '\t' ? ", and columns count bytes, so line up with blanks" : ""),
+            text.substr(at, 1));
+        return;
+      }
+    }
+  }
+
+  Source source_;
+  Encoding encoding_;
+  const Text& line_;
+  std::vector<LineFinding> findings_;
+  std::size_t explainedTo_ = 0;             // the line's columns up to here are reported
+  const Characters* characters_ = nullptr;  // of the line, once it is known to have fields
+};
+
+}  // namespace
+
+std::vector<LineFinding> checkDataLine(Source source, Encoding encoding, const Text& line) {
+  return LineChecker(source, encoding, line).run();
+}
+
+}  // namespace datainit

@@ -1,0 +1,56 @@
+#pragma once
+// The source check behind `datainit --check`: what a build would make of a dtf
+// source, set against what its lines most likely mean.
+//
+// The source is read as a build reads it: through the same text file and the
+// same walk of data lines (data_lines.h), each data line through the data set's
+// own parser and columns (line_check.h). A finding is a place where what the
+// build stores and what the line shows part. The check reads a source twice, once
+// to judge its encoding and once to check it, keeps no more of a line than a
+// build keeps, and changes nothing.
+
+#include <cstddef>
+#include <string_view>
+
+#include "datacore/run/source_place.h"
+#include "datacore/run/text_file.h"
+#include "datainit/check/findings.h"
+#include "datainit/check/source_encoding.h"
+#include "datainit/check/sources.h"
+
+namespace datainit {
+
+// Told of what the check finds, in the order of the file.
+class CheckListener {
+ public:
+  virtual void finding(const Finding& finding) = 0;
+  // The bytes of the record a build stores at `position` of the source's dat
+  // file. For a card list the header (position 0) comes last, with its count.
+  virtual void stored(std::size_t position, std::string_view record) = 0;
+
+ protected:
+  ~CheckListener() = default;
+};
+
+// What a first reading tells of a source as a whole.
+struct SourceJudgement {
+  Encoding encoding = Encoding::shiftJis;
+  // A cause that spoils the whole file is one finding, and the findings of its
+  // lines that follow from it are not made.
+  enum class Cause { none, utf8, utf16, lineFeeds } cause = Cause::none;
+  bool byteOrderMark = false;
+  bool littleEndian = true;  // of a UTF-16 file
+};
+
+// Judges a source open for reading at its first byte from the lines a build
+// reads. A failing read stops the run at `where`.
+SourceJudgement judgeSource(Source source, datacore::TextFile& file,
+                            datacore::SourcePlace where = datacore::SourcePlace::current());
+
+// Checks a source open for reading at its first byte, as judged, and reads it
+// on past what a build reads for lines whose content a build would lose. A
+// failing read stops the run at `where`.
+void checkSource(Source source, const SourceJudgement& judgement, datacore::TextFile& file,
+                 CheckListener& listener, datacore::SourcePlace where = datacore::SourcePlace::current());
+
+}  // namespace datainit

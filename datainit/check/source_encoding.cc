@@ -1,0 +1,80 @@
+#include "datainit/check/source_encoding.h"
+
+namespace datainit {
+namespace {
+
+bool inRange(std::uint8_t b, std::uint8_t low, std::uint8_t high) { return b >= low && b <= high; }
+
+std::uint8_t byteAt(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
+
+}  // namespace
+
+std::size_t characterLength(std::string_view bytes, std::size_t at, Encoding encoding) {
+  const std::uint8_t b = byteAt(bytes, at);
+  if (b < 0x80) return 1;
+  const auto follows = [&](std::size_t i, std::uint8_t low, std::uint8_t high) {
+    return at + i < bytes.size() && inRange(byteAt(bytes, at + i), low, high);
+  };
+  if (encoding == Encoding::shiftJis) {
+    if (inRange(b, 0xA1, 0xDF)) return 1;  // a half-width katakana
+    const bool lead = inRange(b, 0x81, 0x9F) || inRange(b, 0xE0, 0xFC);
+    return lead && (follows(1, 0x40, 0x7E) || follows(1, 0x80, 0xFC)) ? 2 : 0;
+  }
+  std::size_t length = 0;
+  std::uint8_t low = 0x80, high = 0xBF;  // the second byte's range
+  if (inRange(b, 0xC2, 0xDF)) {
+    length = 2;
+  } else if (inRange(b, 0xE0, 0xEF)) {
+    length = 3;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (inRange(b, 0xF0, 0xF4)) {
+    length = 4;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (!follows(1, low, high)) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (!follows(i, 0x80, 0xBF)) return 0;
+  return length;
+}
+
+void EncodingJudge::take(std::string_view line, bool cut) {
+  if (first_ && line.starts_with(byteOrderMark)) byteOrderMark_ = true;
+  first_ = false;
+  for (std::size_t at = 0; at < line.size() && !notUtf8_;) {
+    const std::size_t length = characterLength(line, at, Encoding::utf8);
+    if (length == 0) {
+      // The rest of a character that the line's cut leaves for the bytes no line keeps.
+      if (cut && line.size() - at < 4) return;
+      notUtf8_ = true;
+      return;
+    }
+    if (length > 1) ++multiByte_;
+    at += length;
+  }
+}
+
+Encoding EncodingJudge::encoding() const {
+  if (byteOrderMark_) return Encoding::utf8;
+  return !notUtf8_ && multiByte_ > 0 ? Encoding::utf8 : Encoding::shiftJis;
+}
+
+Characters charactersOf(std::string_view line, Encoding encoding) {
+  Characters characters{std::vector<bool>(line.size() + 1, false), std::vector<bool>(line.size(), false)};
+  characters.starts[line.size()] = true;
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t length = characterLength(line, at, encoding);
+    characters.starts[at] = true;
+    if (length == 0) {
+      characters.invalid[at] = true;
+      length = 1;
+    }
+    at += length;
+  }
+  return characters;
+}
+
+}  // namespace datainit
