@@ -11,9 +11,9 @@
 //
 //   node check_dat_formats.js KSY_DIR WORK_DIR DATAINIT EXAMPLES_DIR PYTHON
 //
-// WORK_DIR receives the parsers and the files (inside the folder whose
-// node_modules has the compiler and the runtime); PYTHON is an interpreter with
-// the Kaitai Struct runtime.
+// WORK_DIR receives the parsers and the files, which find the compiler and the
+// runtime through NODE_PATH; PYTHON is an interpreter with the Kaitai Struct
+// runtime.
 'use strict';
 
 const assert = require('node:assert/strict');
