@@ -4,6 +4,7 @@
 
 #include "datacore/field_codec.h"
 #include "datacore/record_bytes.h"
+#include "digits.h"
 
 namespace datacore {
 namespace {
@@ -20,7 +21,7 @@ std::int16_t plus16(std::int16_t value, std::uint16_t addend) {
 void appendSixColumns(LineBuilder& line, std::int32_t value) {
   if (value <= 999999 || value > 0xFFFFF) return line.appendPaddedNumber(value, 6);
   char hex[6] = {'$'};
-  for (int i = 5; i >= 1; --i, value >>= 4) hex[i] = "0123456789ABCDEF"[value & 0xF];
+  for (int i = 5; i >= 1; --i, value >>= 4) hex[i] = hexDigit(static_cast<unsigned>(value));
   line.append(std::string_view(hex, sizeof hex));
 }
 

@@ -21,7 +21,6 @@ using testing::Bytes;
 using testing::Fault;
 using testing::FaultHost;
 using testing::MemoryHost;
-using testing::Operation;
 
 // A card of type 1, p1 100, p2 -2, p3 70000 and the message "abc", byte by byte.
 const Bytes cardBytes = Bytes(
@@ -168,18 +167,18 @@ TEST(DatFile, EveryHostCallThatFailsComesBackAsAValueAndLeavesNoFileOpen) {
       {"read map.dat", [](Host& h) { return readMapDat(h, "map.dat").error; }},
       {"write group.dat", [](Host& h) { return writeGroupDat(h, "group.dat", {}); }},
   };
-  const std::pair<Operation, DatCall> operations[] = {{Operation::openExisting, DatCall::open},
-                                                      {Operation::create, DatCall::create},
-                                                      {Operation::read, DatCall::read},
-                                                      {Operation::write, DatCall::write},
-                                                      {Operation::close, DatCall::close}};
+  const std::pair<HostCall, DatCall> operations[] = {{HostCall::openExisting, DatCall::open},
+                                                     {HostCall::create, DatCall::create},
+                                                     {HostCall::read, DatCall::read},
+                                                     {HostCall::write, DatCall::write},
+                                                     {HostCall::close, DatCall::close}};
   for (const Work& work : works) {
     for (const auto& [operation, call] : operations) {
       bool fired = true;
       for (int nth = 1; fired; ++nth) {
         fired = false;
         for (const bool shortTransfer : {false, true}) {
-          if (shortTransfer && operation != Operation::read && operation != Operation::write) continue;
+          if (shortTransfer && operation != HostCall::read && operation != HostCall::write) continue;
           SCOPED_TRACE(std::string(work.what) + ", call " + std::to_string(nth) +
                        (shortTransfer ? " short" : ""));
           MemoryHost memory;
@@ -194,9 +193,9 @@ TEST(DatFile, EveryHostCallThatFailsComesBackAsAValueAndLeavesNoFileOpen) {
             continue;
           }
           fired = true;
-          const IoCode expected = !shortTransfer                 ? io::generalFailure
-                                  : operation == Operation::read ? io::shortRead
-                                                                 : io::shortWrite;
+          const IoCode expected = !shortTransfer                ? io::generalFailure
+                                  : operation == HostCall::read ? io::shortRead
+                                                                : io::shortWrite;
           EXPECT_EQ(error.code, expected);
           EXPECT_EQ(error.call, call);
         }
@@ -208,7 +207,7 @@ TEST(DatFile, EveryHostCallThatFailsComesBackAsAValueAndLeavesNoFileOpen) {
 TEST(DatFile, AWriteStoppedAfterTheHeaderLeavesAFileThatCountsNoCard) {
   MemoryHost memory;
   FaultHost host(memory);
-  host.arm(Fault{Operation::write, "", 3, io::shortWrite});
+  host.arm(Fault{HostCall::write, "", 3, io::shortWrite});
   EXPECT_EQ(writeCardDat(host, "card.dat", {exampleCard(), exampleCard()}).record, 2);
   EXPECT_EQ(memory.bytesOf("card.dat"), cardHeaderBytes(0) + cardBytes);
 }

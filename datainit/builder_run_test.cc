@@ -15,12 +15,12 @@
 namespace datainit {
 namespace {
 
+using datacore::HostCall;
 using datacore::testing::Bytes;
 using datacore::testing::describe;
 using datacore::testing::FaultClass;
 using datacore::testing::FaultedRun;
 using datacore::testing::MemoryHost;
-using datacore::testing::Operation;
 namespace io = datacore::io;
 
 struct Step {
@@ -55,7 +55,7 @@ TEST(BuilderRun, WithoutAYesNoFileIsTouched) {
 std::string placeOf(const FaultedRun& run) {
   const std::string& name = run.call.name;
   switch (run.call.operation) {
-    case Operation::write:
+    case HostCall::write:
       if (name == "<stdout>") return "console line " + std::to_string(run.nth);
       // card.dat gets its header first, then each card and the header again.
       if (name == "card.dat")
@@ -63,7 +63,7 @@ std::string placeOf(const FaultedRun& run) {
                : run.nth % 2 == 0 ? "write card.dat card"
                                   : "write card.dat header again";
       break;
-    case Operation::create:
+    case HostCall::create:
       // A file that was never created stops the run at its next operation: the
       // seek to the first card in the card step, the close everywhere else.
       return name == "card.dat" ? "seek card.dat to a card" : "close " + name;
@@ -83,11 +83,11 @@ TEST(BuilderRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
 // The exit code the rules give for a run whose one call failed this way.
 int expectedExitCode(const FaultedRun& run) {
   // A create that fails is "write error", then 103 at the file's next operation.
-  if (run.call.operation == Operation::create) return io::fileNotOpen;
+  if (run.call.operation == HostCall::create) return io::fileNotOpen;
   if (run.fault->shortTransfer) {
     // A record taken short is a full disk. A text file read short has ended, the
     // console reads again, and a terminal may take less than it is given.
-    return run.call.operation == Operation::write && run.call.name != "<stdout>" ? io::shortWrite : 0;
+    return run.call.operation == HostCall::write && run.call.name != "<stdout>" ? io::shortWrite : 0;
   }
   return run.fault->code;
 }

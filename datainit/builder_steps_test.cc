@@ -24,6 +24,7 @@
 namespace datainit {
 namespace {
 
+using datacore::HostCall;
 using datacore::testing::builderConsoleUpTo;
 using datacore::testing::Bytes;
 using datacore::testing::Card;
@@ -37,7 +38,6 @@ using datacore::testing::Group;
 using datacore::testing::initialMasterDat;
 using datacore::testing::initialPlayerDat;
 using datacore::testing::MemoryHost;
-using datacore::testing::Operation;
 using datacore::testing::Place;
 using datacore::testing::rightAligned;
 using datacore::testing::runToEnd;
@@ -154,7 +154,7 @@ Arrange readOnly(const std::string& output) {
 Arrange readOnlyAndNoRead(const std::string& output, const std::string& source) {
   return [output, source](MemoryHost& memory, FaultHost& host) {
     memory.files[output].readOnly = true;
-    host.arm({.operation = Operation::read, .name = source, .code = 162, .persistent = true});
+    host.arm({.operation = HostCall::read, .name = source, .code = 162, .persistent = true});
   };
 }
 
@@ -185,52 +185,51 @@ TEST(BuilderSteps, FailureTable) {
       {"group.dat read-only", readOnlyAndNoRead("group.dat", "group.dtf"), group, writeError, 103,
        Left::asItWas},
       {"group.dat refused by the system",
-       failing({.operation = Operation::create, .name = "group.dat", .code = 5}), group, writeError, 103,
+       failing({.operation = HostCall::create, .name = "group.dat", .code = 5}), group, writeError, 103,
        Left::untouched},
       {"master.dat read-only", readOnly("master.dat"), master, writeError, 103, Left::asItWas},
       {"card.dat read-only, a card first", readOnly("card.dat"), card, writeError, 103, Left::asItWas},
       {"card.dat read-only, the end line first", cardDatReadOnlyEndLineFirst, card, writeError, 103,
        Left::asItWas},
-      {"map.dtf read fails", failing({.operation = Operation::read, .name = "map.dtf", .code = 162}), map, "",
+      {"map.dtf read fails", failing({.operation = HostCall::read, .name = "map.dtf", .code = 162}), map, "",
        162, Left::holds, ""},
-      {"card.dtf read fails", failing({.operation = Operation::read, .name = "card.dtf", .code = 152}), card,
+      {"card.dtf read fails", failing({.operation = HostCall::read, .name = "card.dtf", .code = 152}), card,
        "", 152, Left::holds, cardDat({})},
       {"player.dat: the disk is full at record 3",
        failing(
-           {.operation = Operation::write, .name = "player.dat", .nth = 3, .code = 0, .shortTransfer = true}),
+           {.operation = HostCall::write, .name = "player.dat", .nth = 3, .code = 0, .shortTransfer = true}),
        player, "", 101, Left::holds, completePlayer.substr(0, 2 * 75 + 37)},
       {"map.dat: the disk is full at record 2",
-       failing(
-           {.operation = Operation::write, .name = "map.dat", .nth = 2, .code = 0, .shortTransfer = true}),
+       failing({.operation = HostCall::write, .name = "map.dat", .nth = 2, .code = 0, .shortTransfer = true}),
        map, "", 101, Left::holds, completeMap.substr(0, 23 + 11)},
       {"group.dat: the first write fails",
-       failing({.operation = Operation::write, .name = "group.dat", .code = 150}), group, "", 150,
-       Left::holds, ""},
+       failing({.operation = HostCall::write, .name = "group.dat", .code = 150}), group, "", 150, Left::holds,
+       ""},
       {"master.dat: the write fails",
-       failing({.operation = Operation::write, .name = "master.dat", .code = 150}), master, "", 150,
+       failing({.operation = HostCall::write, .name = "master.dat", .code = 150}), master, "", 150,
        Left::holds, ""},
       {"card.dat: the write of card 2 fails",
-       failing({.operation = Operation::write, .name = "card.dat", .nth = 4, .code = 162}), card, "", 162,
+       failing({.operation = HostCall::write, .name = "card.dat", .nth = 4, .code = 162}), card, "", 162,
        Left::holds, cardDatOfFirst(cards, 1)},
       {"card.dat: the disk is full at the header after card 2",
        failing(
-           {.operation = Operation::write, .name = "card.dat", .nth = 5, .code = 0, .shortTransfer = true}),
+           {.operation = HostCall::write, .name = "card.dat", .nth = 5, .code = 0, .shortTransfer = true}),
        card, "", 101, Left::holds, cardDatOfFirst(cards, 2)},
       {"card.dat: the write of card 1 fails",
-       failing({.operation = Operation::write, .name = "card.dat", .nth = 2, .code = 162}), card, "", 162,
+       failing({.operation = HostCall::write, .name = "card.dat", .nth = 2, .code = 162}), card, "", 162,
        Left::holds, cardDat({})},
-      {"player.dat close fails", failing({.operation = Operation::close, .name = "player.dat", .code = 162}),
+      {"player.dat close fails", failing({.operation = HostCall::close, .name = "player.dat", .code = 162}),
        player, "", 162, Left::complete},
-      {"map.dat close fails", failing({.operation = Operation::close, .name = "map.dat", .code = 162}), map,
+      {"map.dat close fails", failing({.operation = HostCall::close, .name = "map.dat", .code = 162}), map,
        "", 162, Left::complete},
-      {"map.dtf close fails", failing({.operation = Operation::close, .name = "map.dtf", .code = 6}), map, "",
+      {"map.dtf close fails", failing({.operation = HostCall::close, .name = "map.dtf", .code = 6}), map, "",
        6, Left::complete},
-      {"group.dat close fails", failing({.operation = Operation::close, .name = "group.dat", .code = 162}),
+      {"group.dat close fails", failing({.operation = HostCall::close, .name = "group.dat", .code = 162}),
        group, "", 162, Left::complete},
-      {"card.dat close fails", failing({.operation = Operation::close, .name = "card.dat", .code = 162}),
-       card, "", 162, Left::complete},
-      {"card.dtf close fails", failing({.operation = Operation::close, .name = "card.dtf", .code = 162}),
-       card, "", 162, Left::complete},
+      {"card.dat close fails", failing({.operation = HostCall::close, .name = "card.dat", .code = 162}), card,
+       "", 162, Left::complete},
+      {"card.dtf close fails", failing({.operation = HostCall::close, .name = "card.dtf", .code = 162}), card,
+       "", 162, Left::complete},
   };
   for (const FailureRow& row : rows) {
     SCOPED_TRACE(row.situation);
@@ -282,8 +281,8 @@ TEST(BuildCardData, ACardDatThatCannotBeCreatedStopsAtTheFirstSeekOrAtTheClose) 
     }
     return failureLocation(memory.output);
   };
-  const Fault cardWriteFails{.operation = Operation::write, .name = "card.dat", .nth = 2, .code = 103};
-  const Fault closeFails{.operation = Operation::close, .name = "card.dat", .code = 103};
+  const Fault cardWriteFails{.operation = HostCall::write, .name = "card.dat", .nth = 2, .code = 103};
+  const Fault closeFails{.operation = HostCall::close, .name = "card.dat", .code = 103};
   const std::optional<std::string> atCardWrite = locationOf(cardSource, &cardWriteFails, false);
   const std::optional<std::string> atClose = locationOf(cardSource, &closeFails, false);
   const std::optional<std::string> atSeek = locationOf(cardSource, nullptr, true);
@@ -398,7 +397,7 @@ TEST(BuildMapData, SixtyDataLinesGiveTheFirstFiftyOneAndTheRestIsNeverRead) {
   MemoryHost memory;
   memory.files["map.dtf"].bytes = source;
   FaultHost host(memory);
-  host.arm({.operation = Operation::read,
+  host.arm({.operation = HostCall::read,
             .name = "map.dtf",
             .nth = static_cast<int>((pad + 51 * lineBytes) / block) + 1,
             .code = 162,

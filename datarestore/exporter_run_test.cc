@@ -16,6 +16,7 @@
 namespace datarestore {
 namespace {
 
+using datacore::HostCall;
 using datacore::testing::Bytes;
 using datacore::testing::Card;
 using datacore::testing::cardDat;
@@ -27,7 +28,6 @@ using datacore::testing::Group;
 using datacore::testing::groupDat;
 using datacore::testing::mapDat;
 using datacore::testing::MemoryHost;
-using datacore::testing::Operation;
 using datacore::testing::Place;
 using datacore::testing::runToEnd;
 namespace io = datacore::io;
@@ -97,13 +97,13 @@ TEST(ExporterRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
 int expectedExitCode(const FaultedRun& run) {
   // A dtf file that cannot be created is "write error", then 103 at its close;
   // card.dtf stops the run at its first line with 105.
-  if (run.call.operation == Operation::create)
+  if (run.call.operation == HostCall::create)
     return run.call.name == "card.dtf" ? io::notOpenForWriting : io::fileNotOpen;
   if (run.fault->shortTransfer) {
     // A record read short is a dat file that ends too early, a dtf write taken
     // short a full disk; the console reads again, and a terminal may take less.
     if (run.call.name == "<stdin>" || run.call.name == "<stdout>") return 0;
-    return run.call.operation == Operation::read ? io::shortRead : io::shortWrite;
+    return run.call.operation == HostCall::read ? io::shortRead : io::shortWrite;
   }
   return run.fault->code;
 }

@@ -21,6 +21,7 @@
 namespace datarestore {
 namespace {
 
+using datacore::HostCall;
 using datacore::testing::Bytes;
 using datacore::testing::cardRecord;
 using datacore::testing::cardSampleDat;
@@ -33,7 +34,6 @@ using datacore::testing::groupRecord;
 using datacore::testing::linesOf;
 using datacore::testing::mapRecord;
 using datacore::testing::MemoryHost;
-using datacore::testing::Operation;
 using datacore::testing::runOn;
 using datacore::testing::runToEnd;
 using datacore::testing::stoppedWith;
@@ -117,7 +117,7 @@ TEST(ExporterFailure, ADtfFileThatCannotBeCreatedIsReportedAsWriteError) {
     // An empty card.dat would stop the run with 100 if the header were read.
     if (c.step == 2) memory.files["card.dat"].bytes.clear();
     FaultHost host(memory);
-    host.arm(Fault{.operation = Operation::create, .name = dtfFiles[c.step], .code = c.refusal});
+    host.arm(Fault{.operation = HostCall::create, .name = dtfFiles[c.step], .code = c.refusal});
     EXPECT_EQ(runToEnd(host, runExporter), c.exitCode);
     EXPECT_TRUE(stoppedWith(memory.output, announcedUpTo(c.step) + "write error\r\n", c.exitCode));
     EXPECT_EQ(memory.log.back(), c.lastLog);
@@ -181,7 +181,7 @@ TEST(RestoreSteps, ReadOnlyTheRecordsTheyExport) {
     MemoryHost memory;
     fill(memory);
     FaultHost host(memory);
-    host.arm(Fault{.operation = Operation::read,
+    host.arm(Fault{.operation = HostCall::read,
                    .name = datFiles[step],
                    .nth = firstUnwantedRead[step],
                    .code = io::generalFailure});

@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include "datacore/digits.h"
+
 namespace datacore {
 namespace {
 
@@ -92,11 +94,6 @@ bool Cp932ToUtf8::convertCharacter(const std::uint8_t* bytes, std::size_t size) 
   return true;
 }
 
-void Cp932ToUtf8::showByte(std::uint8_t byte) {
-  static constexpr char digits[] = "0123456789ABCDEF";
-  text_ += "\\x";
-  text_ += digits[byte >> 4];
-  text_ += digits[byte & 0xF];
-}
+void Cp932ToUtf8::showByte(std::uint8_t byte) { text_ += escapedByte(byte); }
 
 }  // namespace datacore

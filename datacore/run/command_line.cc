@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "datacore/digits.h"
 #include "datacore/host/host.h"
 #include "datacore/run/console.h"
 #include "datacore/run/exit_codes.h"
@@ -18,7 +19,6 @@ namespace {
 // The cut falls between characters: an escape stays whole, and so does a UTF-8
 // character of a terminal's typing.
 std::string shown(std::string_view argument) {
-  static constexpr char digits[] = "0123456789ABCDEF";
   std::string text;
   for (std::size_t at = 0; at < argument.size();) {
     const auto byte = static_cast<std::uint8_t>(argument[at]);
@@ -28,7 +28,7 @@ std::string shown(std::string_view argument) {
              (static_cast<std::uint8_t>(argument[at + length]) & 0xC0) == 0x80)
         ++length;
     std::string piece(argument.substr(at, length));
-    if (byte < 0x20 || byte == 0x7F) piece = std::string("\\x") + digits[byte >> 4] + digits[byte & 0xF];
+    if (byte < 0x20 || byte == 0x7F) piece = escapedByte(byte);
     if (text.size() + piece.size() > shownArgumentLimit) return "'" + text + "'...";
     text += piece;
     at += length;

@@ -129,7 +129,7 @@ TEST(ConsoleLines, AFailingConsoleWriteStopsTheRun) {
   testing::MemoryHost memory;
   memory.outputIsDevice = true;
   testing::FaultHost host(memory);
-  host.arm({testing::Operation::write, "<stdout>", 1, 109});
+  host.arm({HostCall::write, "<stdout>", 1, 109});
   EXPECT_EQ(runOn(host, [] { announceStep("map data restoring"); }), 109);
 }
 

@@ -25,7 +25,6 @@ namespace {
 using testing::Fault;
 using testing::FaultHost;
 using testing::MemoryHost;
-using testing::Operation;
 
 TEST(PosixHostPipe, TellsAPipeOrASocketFromAFileAndADevice) {
   PosixHost host;
@@ -106,14 +105,14 @@ TEST(ConsoleOnAPipe, AFailingPipeStopsTheRunWhereAFailingFileDoes) {
   const Case cases[] = {
       // Nothing fills a block: the end hands the rest over and reports nothing.
       {"a closed pipe, a few bytes", fewBytes,
-       Fault{.operation = Operation::write, .name = "<stdout>", .code = io::brokenPipe}, 0},
+       Fault{.operation = HostCall::write, .name = "<stdout>", .code = io::brokenPipe}, 0},
       {"a closed pipe, two blocks", twoBlocks,
-       Fault{.operation = Operation::write, .name = "<stdout>", .code = io::brokenPipe}, io::brokenPipe},
+       Fault{.operation = HostCall::write, .name = "<stdout>", .code = io::brokenPipe}, io::brokenPipe},
       {"a pipe that fails later", twoBlocks,
-       Fault{.operation = Operation::write, .name = "<stdout>", .nth = 2, .code = io::generalFailure},
+       Fault{.operation = HostCall::write, .name = "<stdout>", .nth = 2, .code = io::generalFailure},
        io::generalFailure},
       {"a pipe that takes less", twoBlocks,
-       Fault{.operation = Operation::write, .name = "<stdout>", .code = 0, .shortTransfer = true},
+       Fault{.operation = HostCall::write, .name = "<stdout>", .code = 0, .shortTransfer = true},
        io::shortWrite},
   };
   for (const Case& c : cases) {
@@ -130,7 +129,7 @@ TEST(ConsoleOnAPipe, AFailureMessageFollowsTheBytesPassedOnWithoutRepeatingThem)
   MemoryHost memory;
   memory.outputIsPipe = true;
   FaultHost host(memory);
-  host.arm(Fault{.operation = Operation::write, .name = "<stdout>", .nth = 2, .code = io::generalFailure});
+  host.arm(Fault{.operation = HostCall::write, .name = "<stdout>", .nth = 2, .code = io::generalFailure});
   testing::runToEnd(host, [] {
     consoleOutput().writeLine("first");
     consoleOutput().writeLine(std::string(200, 'x'));

@@ -47,8 +47,6 @@ class RecordFile {
   // Closes the file; it is not open afterwards, whatever the system says.
   void close(Where where = Where::current());
 
-  bool isOpen() const { return open_; }
-
  private:
   void requireOpen(Where where) const;
 

@@ -18,7 +18,6 @@ namespace {
 using testing::Fault;
 using testing::FaultHost;
 using testing::MemoryHost;
-using testing::Operation;
 using testing::runOn;
 
 using Record4 = std::array<std::uint8_t, 4>;
@@ -118,7 +117,7 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
   const auto open = [](RecordFile& f) { f.openExisting("r.dat", 4); };
   const Case cases[] = {
       {"missing file", "", [](RecordFile& f) { f.openExisting("none.dat", 4); }, {}, 2},
-      {"open refused", "", open, Fault{.operation = Operation::openExisting, .name = "r.dat", .code = 5}, 5},
+      {"open refused", "", open, Fault{.operation = HostCall::openExisting, .name = "r.dat", .code = 5}, 5},
       {"read at the end",
        "",
        [&](RecordFile& f) {
@@ -141,26 +140,26 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
          open(f);
          f.readRecord(record);
        },
-       Fault{.operation = Operation::read, .name = "r.dat", .code = 162}, 162},
+       Fault{.operation = HostCall::read, .name = "r.dat", .code = 162}, 162},
       {"write taken short", "",
        [&](RecordFile& f) {
          open(f);
          f.writeRecord(record);
        },
-       Fault{.operation = Operation::write, .name = "r.dat", .code = 0, .shortTransfer = true}, 101},
+       Fault{.operation = HostCall::write, .name = "r.dat", .code = 0, .shortTransfer = true}, 101},
       {"write fails", "",
        [&](RecordFile& f) {
          open(f);
          f.writeRecord(record);
        },
-       Fault{.operation = Operation::write, .name = "r.dat", .code = 150}, 150},
+       Fault{.operation = HostCall::write, .name = "r.dat", .code = 150}, 150},
       {"the write after a seek fails", "",
        [&](RecordFile& f) {
          open(f);
          f.seekRecord(1);
          f.writeRecord(record);
        },
-       Fault{.operation = Operation::write, .name = "r.dat", .code = 162}, 162},
+       Fault{.operation = HostCall::write, .name = "r.dat", .code = 162}, 162},
       {"the read after a seek past the end",
        "abcd",
        [&](RecordFile& f) {
@@ -175,7 +174,7 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
          open(f);
          f.close();
        },
-       Fault{.operation = Operation::close, .name = "r.dat", .code = 162}, 162},
+       Fault{.operation = HostCall::close, .name = "r.dat", .code = 162}, 162},
       {"read not open", "", [&](RecordFile& f) { f.readRecord(record); }, {}, 103},
       {"write not open", "", [&](RecordFile& f) { f.writeRecord(record); }, {}, 103},
       {"seek not open", "", [&](RecordFile& f) { f.seekRecord(0); }, {}, 103},
@@ -186,7 +185,7 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
          takeIoResult();
          f.close();
        },
-       Fault{.operation = Operation::create, .name = "r.dat", .code = 5}, 103},
+       Fault{.operation = HostCall::create, .name = "r.dat", .code = 5}, 103},
   };
   for (const Case& c : cases) {
     MemoryHost memory;

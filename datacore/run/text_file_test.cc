@@ -17,7 +17,6 @@ namespace {
 using testing::Fault;
 using testing::FaultHost;
 using testing::MemoryHost;
-using testing::Operation;
 using testing::runOn;
 
 // The lines a file gives, read until `count` lines are taken.
@@ -113,7 +112,7 @@ TEST(TextFileReadLine, AFileIsReadInBlocksAndEndsAtItsShortLastOne) {
     });
     EXPECT_EQ(taken, std::min<std::size_t>(c.bytes, 255));
     std::size_t reads = 0;
-    for (const auto& call : host.calls()) reads += call.operation == Operation::read ? 1 : 0;
+    for (const auto& call : host.calls()) reads += call.operation == HostCall::read ? 1 : 0;
     EXPECT_EQ(reads, c.reads);
   }
 }
@@ -211,13 +210,13 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
        },
        {},
        2},
-      {"open refused", readFile, Fault{.operation = Operation::openExisting, .name = "in.dtf", .code = 4}, 4},
-      {"read fails", readFile, Fault{.operation = Operation::read, .name = "in.dtf", .code = 162}, 162},
+      {"open refused", readFile, Fault{.operation = HostCall::openExisting, .name = "in.dtf", .code = 4}, 4},
+      {"read fails", readFile, Fault{.operation = HostCall::read, .name = "in.dtf", .code = 162}, 162},
       {"full disk", writeFile,
-       Fault{.operation = Operation::write, .name = "out.dtf", .code = 0, .shortTransfer = true}, 101},
+       Fault{.operation = HostCall::write, .name = "out.dtf", .code = 0, .shortTransfer = true}, 101},
       {"write fails at close", writeFile,
-       Fault{.operation = Operation::write, .name = "out.dtf", .nth = 2, .code = 150}, 150},
-      {"close fails", writeFile, Fault{.operation = Operation::close, .name = "out.dtf", .code = 162}, 162},
+       Fault{.operation = HostCall::write, .name = "out.dtf", .nth = 2, .code = 150}, 150},
+      {"close fails", writeFile, Fault{.operation = HostCall::close, .name = "out.dtf", .code = 162}, 162},
       {"readLine on a file not open",
        [] {
          TextFile f;
@@ -272,7 +271,7 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
          takeIoResult();
          f.writeLine("x");
        },
-       Fault{.operation = Operation::create, .name = "out.dtf", .code = 5}, 105},
+       Fault{.operation = HostCall::create, .name = "out.dtf", .code = 5}, 105},
       {"close after a failed create",
        [] {
          TextFile f;
@@ -280,9 +279,9 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
          takeIoResult();
          f.close();
        },
-       Fault{.operation = Operation::create, .name = "out.dtf", .code = 5}, 103},
+       Fault{.operation = HostCall::create, .name = "out.dtf", .code = 5}, 103},
       {"console write fails", [] { consoleOutput().writeLine(std::string(130, 'x')); },
-       Fault{.operation = Operation::write, .name = "<stdout>", .code = 101}, 101},
+       Fault{.operation = HostCall::write, .name = "<stdout>", .code = 101}, 101},
   };
   for (const Case& c : cases) {
     const Outcome outcome = runWithFault(c.work, c.fault);
@@ -293,7 +292,7 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
 TEST(TextFileFailures, AShortTransferToADeviceIsNoFailure) {
   const Outcome outcome =
       runWithFault([] { consoleOutput().writeLine("abcd"); },
-                   Fault{.operation = Operation::write, .name = "<stdout>", .code = 0, .shortTransfer = true},
+                   Fault{.operation = HostCall::write, .name = "<stdout>", .code = 0, .shortTransfer = true},
                    /*outputIsDevice=*/true);
   EXPECT_FALSE(outcome.exitCode.has_value());
   EXPECT_EQ(outcome.output, "abc");

@@ -13,11 +13,8 @@
 
 namespace datacore::testing {
 
-// The tests' older name for the host's kinds of call.
-using Operation = HostCall;
-
 struct Fault {
-  Operation operation;
+  HostCall operation;
   std::string name;  // "" for any file; "<stdout>" and "<stdin>" name the console
   int nth = 1;       // the matching call that fails first
   IoCode code = io::generalFailure;
@@ -27,7 +24,7 @@ struct Fault {
 
 // One call that reached the host: its kind and the file it was made on.
 struct CallSeen {
-  Operation operation;
+  HostCall operation;
   std::string name;
 };
 
@@ -56,9 +53,9 @@ class FaultHost : public HostWrapper {
     int seen;
   };
   // The fault that fires for this call, if any.
-  const Fault* strike(Operation operation, const std::string& name);
+  const Fault* strike(HostCall operation, const std::string& name);
   template <typename Pass>
-  Transfer transfer(Operation operation, FileHandle file, std::size_t size, Pass pass);
+  Transfer transfer(HostCall operation, FileHandle file, std::size_t size, Pass pass);
 
   std::vector<Armed> faults_;
   std::vector<CallSeen> calls_;

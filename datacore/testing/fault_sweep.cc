@@ -62,7 +62,7 @@ FaultFreeRun faultFreeRun(const std::function<void(MemoryHost&)>& prepare,
   if (message == Bytes::npos || failureMessagesIn(run.output) != 1 || !failureLocation(run.output))
     return ::testing::AssertionFailure() << "not one failure message at the end: " << run.output;
   Bytes before = run.output.substr(0, message);
-  if (run.call.operation == Operation::create) {
+  if (run.call.operation == HostCall::create) {
     if (!before.ends_with("write error\r\n"))
       return ::testing::AssertionFailure() << "no \"write error\" before the message: " << run.output;
     before.resize(before.size() - 13);
@@ -76,7 +76,7 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
                                        const std::function<void()>& work,
                                        const std::vector<FaultClass>& classes) {
   std::vector<FaultedRun> runs;
-  std::map<std::pair<Operation, std::string>, int> seen;
+  std::map<std::pair<HostCall, std::string>, int> seen;
   for (const CallSeen& call : callsOf(prepare, work)) {
     const int nth = ++seen[{call.operation, call.name}];
     for (const FaultClass& fault : classes) {
@@ -176,11 +176,11 @@ void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<voi
 }
 
 std::string describe(const CallSeen& call) {
-  static const std::map<Operation, std::string> names = {{Operation::openExisting, "open"},
-                                                         {Operation::create, "create"},
-                                                         {Operation::read, "read"},
-                                                         {Operation::write, "write"},
-                                                         {Operation::close, "close"}};
+  static const std::map<HostCall, std::string> names = {{HostCall::openExisting, "open"},
+                                                        {HostCall::create, "create"},
+                                                        {HostCall::read, "read"},
+                                                        {HostCall::write, "write"},
+                                                        {HostCall::close, "close"}};
   return names.at(call.operation) + " " + call.name;
 }
 

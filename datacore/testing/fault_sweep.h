@@ -19,7 +19,7 @@ namespace datacore::testing {
 // A kind of fault, with the calls it can strike.
 struct FaultClass {
   const char* name;
-  std::vector<Operation> strikes;
+  std::vector<HostCall> strikes;
   IoCode code;                 // the number the host gives
   bool shortTransfer = false;  // instead: the transfer moves half its bytes
 };

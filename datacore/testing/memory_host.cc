@@ -139,10 +139,4 @@ bool MemoryHost::isCharacterDevice(FileHandle file) {
 
 void MemoryHost::exitProcess(int code) { throw RunEnded{code}; }
 
-std::string MemoryHost::nameOf(FileHandle file) const {
-  const auto index = static_cast<std::size_t>(file.value - 3);
-  if (file.value < 3 || index >= handles_.size()) return "";
-  return handles_[index].name;
-}
-
 }  // namespace datacore::testing

@@ -71,9 +71,6 @@ class MemoryHost : public Host {
   void watchInterrupt(InterruptHandler handler) override { interrupt_ = handler; }
   [[noreturn]] void exitProcess(int code) override;
 
-  // The name of the file behind a handle ("" for the console).
-  std::string nameOf(FileHandle file) const;
-
  private:
   struct Open {
     std::string name;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "datacore/digits.h"
+
 namespace datacore::testing {
 
 enum class DtfFile { map, group, card };
@@ -36,8 +38,7 @@ inline void PrintTo(const SaidRecord& record, std::ostream* out) {
       if (byte >= 0x20 && byte < 0x7F) {
         *out << c;
       } else {
-        static constexpr char digits[] = "0123456789ABCDEF";
-        *out << "\\x" << digits[byte >> 4] << digits[byte & 0xF];
+        *out << escapedByte(byte);
       }
     }
     *out << "\"";

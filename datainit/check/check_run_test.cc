@@ -15,10 +15,10 @@
 namespace datainit {
 namespace {
 
+using datacore::HostCall;
 using datacore::testing::describe;
 using datacore::testing::FaultedRun;
 using datacore::testing::MemoryHost;
-using datacore::testing::Operation;
 
 std::string lines(int count, const std::string& line) {
   std::string text;
@@ -109,7 +109,7 @@ TEST(CheckRun, NamesTheSourceItCannotRead) {
   MemoryHost host;
   putSources(host, "01 01 Beta           2x ");
   datacore::testing::FaultHost faulty(host);
-  faulty.arm({.operation = Operation::write, .name = "<stdout>", .code = datacore::io::shortWrite});
+  faulty.arm({.operation = HostCall::write, .name = "<stdout>", .code = datacore::io::shortWrite});
   host.outputIsDevice = true;
   const int exitCode = datacore::testing::runToEnd(faulty, [] { datacore::finishRun(runSourceCheck()); });
   EXPECT_EQ(exitCode, 101);
