@@ -1,7 +1,8 @@
 #pragma once
 // The whole-file calls of dat_file.h on a host of the caller's choosing: the
-// library's own calls go to the system host, the tests' to a memory or
-// fault-injecting one. Not installed: hosts are the tools' own.
+// installed calls of dat_file.h go to the system host (host.h), the tests' to a
+// memory or fault-injecting one. Not installed: a program that uses the library
+// has only the installed calls.
 
 #include <string_view>
 

@@ -1,10 +1,11 @@
 #pragma once
-// Host: everything the tools ask of the system they run on.
+// Host: everything the tools ask of the system they run on: files, the console,
+// the keyboard interrupt and the end of the process.
 //
-// Nothing above this interface knows which system it is. host_posix.cc is the
-// POSIX implementation; a Win32 one can stand beside it. Tests use the memory
-// and fault-injecting hosts in testing/. Every failure comes back as one of the
-// tools' numbers (io_error.h), never as a host error code.
+// Nothing above this interface knows which system it is: host_posix.cc and
+// host_win32.cc implement it. Tests use the memory and fault-injecting hosts in
+// testing/. Every failure comes back as one of the tools' numbers (io_error.h),
+// never as a host error code.
 
 #include <cstddef>
 #include <cstdint>
@@ -100,7 +101,8 @@ class Host {
   [[noreturn]] virtual void exitProcess(int code) = 0;
 };
 
-// The host of the system the tools are built for (host_posix.cc on POSIX).
+// The host of the system the tools are built for (host_posix.cc, or host_win32.cc
+// on Windows), made at its first use.
 Host& systemHost();
 
 }  // namespace datacore

@@ -25,8 +25,9 @@ struct SourceSegment {
   std::uint16_t segment;
 };
 
-// The first two digits name the folder (10 datacore, 20 datainit, 30 datarestore),
-// the last two the file. A file that is not here has segment 0000. One file a line:
+// The first two digits name the part of the tree (10 datacore/ with its host/ and
+// run/, 20 datainit/ with its check/, 30 datarestore/), the last two the file. A
+// file that is not here has segment 0000. One file a line:
 // clang-format off
 inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/run/console_dialogue.cc", 0x1001},

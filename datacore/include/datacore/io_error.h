@@ -1,7 +1,8 @@
 #pragma once
-// The tools' failure numbers. Below 100 they are the DOS file-function codes,
-// kept on every host; a host's own errors are mapped onto them by meaning
-// (host_posix.cc holds the one table for POSIX).
+// The failure numbers that the tools stop with and the library's whole-file
+// calls hand back. Below 100 they are the DOS file-function codes, kept on every
+// system; a system's own errors are mapped onto them by meaning, in one place for
+// each (the errno table of host_posix.cc, ioCodeFromWin32 in host_win32.cc).
 
 #include <cstdint>
 
