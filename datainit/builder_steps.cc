@@ -95,7 +95,7 @@ void buildCardData() {
     cardDat.seekRecord(cardNumber);
     cardDat.writeRecord(encodeCardRecord(card));
     // The header is rewritten after every card, so that a stopped run leaves a
-    // file that counts exactly the cards it holds.
+    // file whose count never exceeds the complete cards it holds.
     cardDat.seekRecord(0);
     ++header.type;
     cardDat.writeRecord(encodeCardRecord(header));

@@ -33,7 +33,7 @@ inline constexpr ExitCodeMeaning exitCodes[] = {
     {105, ExitCodeTools::exporter, "card.dtf could not be created (after \"write error\")"},
     {109, ExitCodeTools::both, "the pipe the console goes to was closed"},
     {150, ExitCodeTools::exporter, "the medium is write-protected (a read-only file system)"},
-    {152, ExitCodeTools::both, "the drive is not ready (a device that is not there)"},
+    {152, ExitCodeTools::both, "the drive is not ready (no medium, or the system says no such device)"},
     {162, ExitCodeTools::both, "general failure: an I/O error, or any other of the system"},
     {201, ExitCodeTools::builder, "more cards than the card header can count (32767)"},
     {255, ExitCodeTools::both, "Ctrl-C (on Windows Ctrl-Break too)"},

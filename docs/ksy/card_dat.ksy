@@ -10,9 +10,11 @@ doc: |
   Records of 80 bytes back to back: record 0 is the header, whose first field
   counts the cards, and record k (1 to the count) is the card on data line k of
   card.dtf. A count of 0 or less means no cards. datainit writes the file and
-  rewrites the header after every card, so the count always matches the cards
-  written; datarestore reads the header and then exactly that many cards, and
-  ignores any bytes after them.
+  rewrites the header after every card, so the count never exceeds the complete
+  cards that follow it (a run stopped between a card and the header after it
+  leaves one card more than counted, and one interrupted before the first
+  header an empty file); datarestore reads the header and then exactly that
+  many cards, and ignores any bytes after them.
 seq:
   - id: header
     type: header
