@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "datainit/check/source_encoding.h"
+
 namespace datainit {
 
 enum class FindingKind {
@@ -175,7 +177,16 @@ struct Finding {
   std::uint64_t column;  // the byte in that line, from 1
   std::string message;   // plain English: what is wrong and what a build stores instead
   std::string bytes;     // the bytes it is about, shown in hexadecimal
+  // The character of that line, from 1, as an editor that decodes the file
+  // counts; 0 where it is the byte column (the first of a line).
+  std::uint64_t characterColumn = 0;
 };
+
+// The character column of a finding, and the columns just after its bytes:
+// where an editor's mark of it ends, in bytes and in characters.
+std::uint64_t characterColumnOf(const Finding& finding);
+std::uint64_t endColumnOf(const Finding& finding);
+std::uint64_t endCharacterColumnOf(const Finding& finding, Encoding encoding);
 
 // The compilers' form, "map.dtf:4:20: error: the name runs past ... [95 5C] [C204]":
 // the place, so that an editor can jump there, the severity, which editors and
