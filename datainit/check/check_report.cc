@@ -192,7 +192,7 @@ class SarifReport final : public DocumentReport {
     item +=
         fillPattern(R"({"ruleId": "%1", "ruleIndex": %2, "level": "%3", "message": {"text": %4}, )"
                     R"("locations": [{"physicalLocation": {"artifactLocation": {"uri": %5%6}, )"
-                    R"("region": {"startLine": %7, "startColumn": %8, "endColumn": %9}}}]})",
+                    R"("region": {"startLine": %7, "startColumn": %8, "endLine": %7, "endColumn": %9}}}]})",
                     {code.code, number(static_cast<std::size_t>(finding.kind)), severityName(code.severity),
                      jsonString(utf8_(finding.message)), jsonString(uri), base, number(finding.line),
                      number(characterColumnOf(finding)), number(endCharacterColumnOf(finding, encoding))});
