@@ -270,6 +270,34 @@ TEST(ReadCommandLine, CutsARefusedArgumentAfterItsFirst40ShownBytes) {
             "datainit: unknown option '--" + forty.substr(0, 38) + "'..." + builderUsage);
 }
 
+TEST(AnswerConsoleRequest, ChoosesTheConsolesTextOrSaysOnStandardErrorThatItIgnoresTheValue) {
+  struct Case {
+    const char* value;
+    ConsoleText chosen;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {nullptr, ConsoleText::automatic, ""},
+      {"utf-8", ConsoleText::utf8, ""},
+      {"cp932", ConsoleText::cp932, ""},
+      {"auto", ConsoleText::automatic, ""},
+      {"", ConsoleText::automatic, ""},
+      {"UTF-8", ConsoleText::automatic,
+       "datainit: DATATOOLS_CONSOLE='UTF-8' is ignored: it takes utf-8, cp932 or auto\n"},
+      {"utf8\n", ConsoleText::automatic,
+       "datainit: DATATOOLS_CONSOLE='utf8\\x0A' is ignored: it takes utf-8, cp932 or auto\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
+    testing::MemoryHost host;
+    host.consoleText = ConsoleText::ownUtf8;  // so that a choice of automatic shows
+    testing::runOn(host, [&] { answerConsoleRequest(builder, c.value); });
+    EXPECT_EQ(host.consoleText, c.value == nullptr || !c.errors.empty() ? ConsoleText::ownUtf8 : c.chosen);
+    EXPECT_EQ(host.errors, c.errors);
+    EXPECT_EQ(host.output, "");
+  }
+}
+
 TEST(HelpText, NamesWhatAppliesOnEachSystemOnLinesThatFitATerminal) {
   struct Case {
     HostSystem system;
