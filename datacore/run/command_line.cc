@@ -173,7 +173,9 @@ std::string helpText(const ToolCommand& tool, HostSystem system) {
         "The console speaks Shift_JIS (code page 932). In a console window the tool\n"
         "switches the window to code page 932 (as chcp 932 does) for the run and\n"
         "puts the previous code page back at the end, so the Japanese lines read\n"
-        "correctly. Redirected to a file or a pipe it writes the Shift_JIS bytes.\n"
+        "correctly. Redirected to a file or a pipe it writes the Shift_JIS bytes;\n"
+        "DATATOOLS_CONSOLE=utf-8 writes UTF-8 there too (and switches a console\n"
+        "window to UTF-8), DATATOOLS_CONSOLE=cp932 the bytes.\n"
         "/? shows this text too.\n"
         "The full manual is in the sources: README.md, and the manual page\n" +
         name + "/" + name + ".1.\n";
@@ -184,11 +186,10 @@ std::string helpText(const ToolCommand& tool, HostSystem system) {
         "is UTF-8 it is shown in UTF-8; LC_ALL=C " +
         name +
         " shows the bytes themselves.\n"
-        "A pipe or a file always gets the Shift_JIS bytes; to read them as UTF-8\n"
-        "and keep the tool's exit code:\n"
-        "  set -o pipefail; printf 'y\\r\\n' | " +
-        name +
-        " | iconv -f CP932 -t UTF-8\n"
+        "A pipe or a file gets the Shift_JIS bytes, unless DATATOOLS_CONSOLE=utf-8\n"
+        "asks for UTF-8 there too (cp932: the bytes even on a UTF-8 terminal):\n"
+        "  DATATOOLS_CONSOLE=utf-8 " +
+        name + " --yes > log\n"
         "The full manual: man " +
         name + ", or README.md in the sources.\n";
   }

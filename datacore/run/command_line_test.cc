@@ -306,11 +306,11 @@ TEST(HelpText, NamesWhatAppliesOnEachSystemOnLinesThatFitATerminal) {
   };
   const Case cases[] = {
       {HostSystem::posix,
-       {"locale", "LC_ALL=C datainit",
-        "set -o pipefail; printf 'y\\r\\n' | datainit | iconv -f CP932 -t UTF-8", "man datainit"},
-       {"luit", "chcp", "/?"}},
+       {"locale", "LC_ALL=C datainit", "DATATOOLS_CONSOLE=utf-8 datainit --yes > log", "man datainit"},
+       {"luit", "chcp", "/?", "console window"}},
       {HostSystem::windows,
-       {"console window", "chcp 932", "/? shows this text", "README.md", "datainit/datainit.1"},
+       {"console window", "chcp 932", "DATATOOLS_CONSOLE=utf-8", "/? shows this text", "README.md",
+        "datainit/datainit.1"},
        {"luit", "man ", "iconv", "LC_ALL"}},
   };
   for (const Case& c : cases) {
