@@ -72,7 +72,8 @@ Encoding EncodingJudge::encoding() const {
 }
 
 Characters charactersOf(std::string_view line, Encoding encoding) {
-  Characters characters{std::vector<bool>(line.size() + 1, false), std::vector<bool>(line.size(), false)};
+  Characters characters;
+  line = line.substr(0, Characters::maxBytes);
   characters.starts[line.size()] = true;
   for (std::size_t at = 0; at < line.size();) {
     std::size_t length = characterLength(line, at, encoding);

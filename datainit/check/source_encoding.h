@@ -4,6 +4,7 @@
 // Neither the build nor the game decodes anything; the check decodes only to
 // say where a field cuts a character or holds bytes the game cannot show.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -45,8 +46,10 @@ class EncodingJudge {
 
 // How the bytes of a line fall into characters, read from its first byte on.
 struct Characters {
-  std::vector<bool> starts;   // by byte, and one more for the end of the line
-  std::vector<bool> invalid;  // by byte: no character of the encoding begins there
+  // A line holds at most the 255 bytes a build keeps: no allocation a line.
+  static constexpr std::size_t maxBytes = 255;
+  std::bitset<maxBytes + 1> starts;   // by byte, and one more for the end of the line
+  std::bitset<maxBytes + 1> invalid;  // by byte: no character of the encoding begins there
 };
 
 Characters charactersOf(std::string_view line, Encoding encoding);
