@@ -189,7 +189,8 @@ std::string helpText(const ToolCommand& tool, HostSystem system) {
         "A pipe or a file gets the Shift_JIS bytes, unless DATATOOLS_CONSOLE=utf-8\n"
         "asks for UTF-8 there too (cp932: the bytes even on a UTF-8 terminal):\n"
         "  DATATOOLS_CONSOLE=utf-8 " +
-        name + " --yes > log\n"
+        name +
+        " --yes > log\n"
         "The full manual: man " +
         name + ", or README.md in the sources.\n";
   }
