@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "datacore/dat_file_host.h"
 #include "datacore/testing/fault_host.h"
+#include "datacore/testing/host_files.h"
 #include "datacore/testing/memory_host.h"
 
 namespace datacore {

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "datacore/field_codec.h"
 #include "datacore/short_string.h"
+#include "field_codec.h"
 
 namespace datacore {
 
