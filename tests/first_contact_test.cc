@@ -60,12 +60,17 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
   };
   const std::string version = std::string(datacore::version);
   const std::string builderUsage = "; usage: datainit [--check | --help | --version]\r\n";
+  const std::string license =
+      "Copyright (C) 2026 datatools team\r\n"
+      "License: MIT <https://opensource.org/licenses/MIT>\r\n"
+      "This is free software: you are free to change and redistribute it.\r\n"
+      "There is NO WARRANTY, to the extent permitted by law.\r\n";
   const Case cases[] = {
       {datainitPath(), {"--help"}, 0, "Usage: datainit [--check | --help | --version]\r\n", ""},
       {datainitPath(), {"-h"}, 0, "Usage: datainit [--check | --help | --version]\r\n", ""},
-      {datainitPath(), {"--version"}, 0, "datainit " + version + "\r\n", ""},
+      {datainitPath(), {"--version"}, 0, "datainit " + version + "\r\n" + license, ""},
       {datarestorePath(), {"--help"}, 0, "Usage: datarestore [--help | --version]\r\n", ""},
-      {datarestorePath(), {"--version"}, 0, "datarestore " + version + "\r\n", ""},
+      {datarestorePath(), {"--version"}, 0, "datarestore " + version + "\r\n" + license, ""},
       {datainitPath(),
        {"../game"},
        64,

@@ -119,7 +119,7 @@ Request answerCommandLine(const ToolCommand& tool, int argc, const char* const* 
       finishRun();
     }
     case Request::version:
-      consoleOutput().writeLine(std::string(tool.name) + " " + std::string(version));
+      for (const std::string& line : versionLines(tool)) consoleOutput().writeLine(line);
       finishRun();
     case Request::refused:
       break;
@@ -129,6 +129,13 @@ Request answerCommandLine(const ToolCommand& tool, int argc, const char* const* 
   Host& host = runHost();
   host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
   endProcess(usageExitCode);
+}
+
+std::vector<std::string> versionLines(const ToolCommand& tool) {
+  return {std::string(tool.name) + " " + std::string(version), "Copyright (C) 2026 datatools team",
+          "License: MIT <https://opensource.org/licenses/MIT>",
+          "This is free software: you are free to change and redistribute it.",
+          "There is NO WARRANTY, to the extent permitted by law."};
 }
 
 }  // namespace datacore

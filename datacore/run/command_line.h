@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace datacore {
 
@@ -51,6 +52,10 @@ inline constexpr std::size_t shownArgumentLimit = 40;
 // The help: the tool's usage text, then how to read its console and where its
 // manual is on the system, lines ended by "\n".
 std::string helpText(const ToolCommand& tool, HostSystem system = buildSystem);
+
+// What --version shows, line by line: the tool's name and version, then its
+// copyright and license as GNU's programs show theirs.
+std::vector<std::string> versionLines(const ToolCommand& tool);
 
 // Reads the process's command line and answers what asks no run: the help or
 // the version on standard output (exit code 0), a refusal on standard error

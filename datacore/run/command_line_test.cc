@@ -226,7 +226,12 @@ TEST(AnswerCommandLine, AnswersHelpVersionAndRefusalAndHandsBackTheRest) {
 
   const Answer version = answerTo({"datainit", "--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, "datainit " + std::string(datacore::version) + "\r\n");
+  EXPECT_EQ(version.output, "datainit " + std::string(datacore::version) +
+                                "\r\n"
+                                "Copyright (C) 2026 datatools team\r\n"
+                                "License: MIT <https://opensource.org/licenses/MIT>\r\n"
+                                "This is free software: you are free to change and redistribute it.\r\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\r\n");
 
   const Answer refused = answerTo({"datainit", "../game"});
   EXPECT_EQ(refused.exitCode, usageExitCode);
