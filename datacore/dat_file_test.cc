@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <stdlib.h>
 #include <string>
@@ -213,20 +214,31 @@ TEST(DatFile, AWriteStoppedAfterTheHeaderLeavesAFileThatCountsNoCard) {
   EXPECT_EQ(memory.bytesOf("card.dat"), cardHeaderBytes(0) + cardBytes);
 }
 
-// On the system itself: a file-size limit that a write runs into comes back as
-// 101 at the record it cut, and the process goes on.
-TEST(DatFile, AFileSizeLimitOfTheSystemIsAFailureValueAndNoEndOfTheProcess) {
+// On the system itself, with SIGXFSZ at its default, which would end the
+// process: a file-size limit comes back as 101 at the record it stopped, whether
+// a write crosses the limit (the system takes it short) or would begin at it
+// (the system would send the signal, so the write is not made).
+TEST(DatFile, AFileSizeLimitOfTheSystemIsAFailureValueAndNoSignal) {
+  struct Case {
+    rlim_t limit;
+    std::int32_t record;  // the record whose write fails
+  };
+  const Case cases[] = {{0, 0}, {80, 1}, {100, 1}, {200, 2}};
   char folder[] = "/tmp/dat_file_test.XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string path = std::string(folder) + "/card.dat";
-  const auto writeUnderTheLimit = [&] {
-    const rlimit limit{100, 100};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const DatError error = writeCardDat(path, {exampleCard(), exampleCard()});
-    _exit(error.code == io::shortWrite && error.call == DatCall::write && error.record == 1 ? 0 : 1);
-  };
-  EXPECT_EXIT(writeUnderTheLimit(), ::testing::ExitedWithCode(0), "");
-  unlink(path.c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE("limit " + std::to_string(c.limit));
+    const auto writeUnderTheLimit = [&] {
+      std::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{c.limit, c.limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      const DatError error = writeCardDat(path, {exampleCard(), exampleCard()});
+      _exit(error.code == io::shortWrite && error.call == DatCall::write && error.record == c.record ? 0 : 1);
+    };
+    EXPECT_EXIT(writeUnderTheLimit(), ::testing::ExitedWithCode(0), "");
+    unlink(path.c_str());
+  }
   rmdir(folder);
 }
 
