@@ -2,9 +2,10 @@
 // Start here: the datacore library for other programs. This header reads and
 // writes whole map.dat, group.dat and card.dat files, into and from the
 // records of map_data.h, group_data.h and card_data.h (whose encode and decode
-// functions give a record's exact bytes); version.h names the library's
-// version. Nothing else is installed: the tools' own machinery is not part of
-// the library's promise.
+// functions give a record's exact bytes). Beside them stand short_string.h,
+// the records' strings, io_error.h, the failure numbers, and version.h, the
+// library's version; nothing else is installed, and the tools' own machinery is
+// no part of the library's promise.
 //
 // Every failure is handed back to the caller as a value. A failure carries the
 // number the tools would stop with for the same fault (2 a missing file, 3 a
