@@ -214,6 +214,17 @@ TEST(DatFile, AWriteStoppedAfterTheHeaderLeavesAFileThatCountsNoCard) {
   EXPECT_EQ(memory.bytesOf("card.dat"), cardHeaderBytes(0) + cardBytes);
 }
 
+// On the system itself: the library opens regular files only, so a device (one
+// that would be read for ever, one that is always full) or a folder is refused
+// with 5 before a byte moves, and no pipe can raise SIGPIPE.
+TEST(DatFile, OnTheSystemWhatIsNoRegularFileIsRefusedWith5) {
+  EXPECT_EQ(readMapDat("/dev/zero").error.code, io::accessDenied);
+  EXPECT_EQ(readCardDat("/tmp").error.code, io::accessDenied);
+  const DatError full = writeCardDat("/dev/full", {exampleCard()});
+  EXPECT_EQ(full.code, io::accessDenied);
+  EXPECT_EQ(full.call, DatCall::create);
+}
+
 // On the system itself, with SIGXFSZ at its default, which would end the
 // process: a file-size limit comes back as 101 at the record it stopped, whether
 // a write crosses the limit (the system takes it short) or would begin at it
