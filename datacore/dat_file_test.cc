@@ -7,10 +7,12 @@
 #include <stdlib.h>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "datacore/file_system.h"
 #include "datacore/testing/fault_host.h"
 #include "datacore/testing/host_files.h"
 #include "datacore/testing/memory_host.h"
@@ -223,6 +225,33 @@ TEST(DatFile, OnTheSystemWhatIsNoRegularFileIsRefusedWith5) {
   const DatError full = writeCardDat("/dev/full", {exampleCard()});
   EXPECT_EQ(full.code, io::accessDenied);
   EXPECT_EQ(full.call, DatCall::create);
+}
+
+// On the system itself: a call meets another thread's call on the same file as
+// it meets another program's, by the lock. A file being written is refused to a
+// reader and a writer with 5; a file being read is read by another thread too.
+TEST(DatFile, OnTheSystemCallsFromTwoThreadsMeetEachOthersLock) {
+  char folder[] = "/tmp/dat_file_test.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/map.dat";
+  ASSERT_FALSE(writeMapDat(path, MapDat{}));
+  const auto fromAnotherThread = [&](auto call) {
+    DatError error;
+    std::thread([&] { error = call(); }).join();
+    return error;
+  };
+  FileHandle held;
+  ASSERT_EQ(systemFiles().createOrEmpty(path, held), io::ok);
+  EXPECT_EQ(fromAnotherThread([&] { return readMapDat(path).error; }).code, io::accessDenied);
+  EXPECT_EQ(fromAnotherThread([&] { return writeMapDat(path, MapDat{}); }).code, io::accessDenied);
+  EXPECT_EQ(systemFiles().close(held), io::ok);
+  ASSERT_FALSE(writeMapDat(path, MapDat{}));
+  ASSERT_EQ(systemFiles().openForReading(path, held), io::ok);
+  EXPECT_FALSE(fromAnotherThread([&] { return readMapDat(path).error; }));
+  EXPECT_EQ(fromAnotherThread([&] { return writeMapDat(path, MapDat{}); }).code, io::accessDenied);
+  EXPECT_EQ(systemFiles().close(held), io::ok);
+  unlink(path.c_str());
+  rmdir(folder);
 }
 
 // On the system itself, with SIGXFSZ at its default, which would end the
