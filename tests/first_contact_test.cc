@@ -67,8 +67,8 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
       "; usage: datainit [--yes] | --check [--format=FORMAT] [FILE...] | --help | --version" + ownEnd();
   const std::string license = "Copyright (C) 2026 datatools team" + ownEnd() +
                               "License: MIT <https://opensource.org/licenses/MIT>" + ownEnd() +
-                              "This is free software: you are free to change and redistribute it." + ownEnd() +
-                              "There is NO WARRANTY, to the extent permitted by law." + ownEnd();
+                              "This is free software: you are free to change and redistribute it." +
+                              ownEnd() + "There is NO WARRANTY, to the extent permitted by law." + ownEnd();
   const Case cases[] = {
       {datainitPath(), {"--help"}, 0, "Usage: datainit [--yes]" + ownEnd(), ""},
       {datainitPath(), {"-h"}, 0, "Usage: datainit [--yes]" + ownEnd(), ""},
