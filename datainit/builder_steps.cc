@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "datacore/card_data.h"
-#include "datacore/group_data.h"
-#include "datacore/map_data.h"
+#include "datacore/card_lines.h"
+#include "datacore/group_lines.h"
+#include "datacore/map_lines.h"
 #include "datacore/run/console_dialogue.h"
 #include "datacore/run/data_lines.h"
 #include "datacore/run/record_file.h"
@@ -90,7 +90,8 @@ void buildCardData() {
     if (line.role == CardLineRole::endLine || line.role == CardLineRole::endOfText) break;
     // The header counts cards in 16 signed bits. Rather than wrap to a negative
     // record number, the run stops with every card so far written and counted.
-    if (line.role == CardLineRole::overCount) IoFailure(io::rangeError);
+    if (line.role == CardLineRole::overCount)
+      IoFailure(io::rangeError, SourcePlace::current(), cardsOverCount);
     const CardRecord card = parseCardLine(line.text);
     cardDat.seekRecord(cardNumber);
     cardDat.writeRecord(encodeCardRecord(card));

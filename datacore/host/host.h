@@ -5,37 +5,28 @@
 // Nothing above this interface knows which system it is: host_posix.cc and
 // host_win32.cc implement it. Tests use the memory and fault-injecting hosts in
 // testing/. Every failure comes back as one of the tools' numbers (io_error.h),
-// never as a host error code.
+// never as a host error code. The library reaches files through a narrower
+// interface of its own (file_system.h), whose handles and transfers the host
+// shares; a process's console, interrupt, locale and exit are the host's alone.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "datacore/file_system.h"
 #include "datacore/io_error.h"
 
 namespace datacore {
 
-// An open file of the host. Only the host that made it gives it a meaning (a
-// descriptor, a Windows HANDLE).
-struct FileHandle {
-  std::intptr_t value = -1;
-};
-
 enum class OpenMode { readWrite, readOnly };
 
-// The outcome of a read or write: a failure number, or 0 and the bytes moved.
-// A count below the one asked for with code 0 is a short transfer (for a read,
-// the end of the file).
-struct Transfer {
-  IoCode code = io::ok;
-  std::size_t count = 0;
+// What the process's standard output gets of the console text the tools write.
+enum class ConsoleText {
+  automatic,  // the code page 932 bytes, converted to UTF-8 only for a terminal whose locale speaks UTF-8
+  utf8,       // converted to UTF-8, wherever it goes
+  cp932,      // the bytes, wherever they go
+  ownUtf8,    // the tool writes UTF-8 itself (a JSON document): passed on unconverted
 };
-
-// The kinds of file call, as the hosts tell failures apart and tests name the
-// call to fail: the same system error means different things on an open and on
-// a write (a full disk is a folder that takes no new entry, or a write taken
-// short). A transfer at a position is a read or a write.
-enum class HostCall { openExisting, create, read, write, close };
 
 // Called once when a keyboard interrupt is seen; it must end the process.
 using InterruptHandler = void (*)();
@@ -91,6 +82,11 @@ class Host {
   // come: it gets every write handed over at once too, but unlike a device a
   // transfer it takes short is a failure.
   virtual bool isPipe(FileHandle file) = 0;
+
+  // Chooses what standard output gets of the console text from now on; called
+  // before anything is written there. A host whose output is no system's
+  // console (a test's) takes the bytes as they are whatever is chosen.
+  virtual void chooseConsoleText(ConsoleText) {}
 
   // From now on a keyboard interrupt calls `handler` at the next host operation,
   // or at once while the tool waits in one.

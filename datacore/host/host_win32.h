@@ -1,19 +1,18 @@
 #pragma once
-// The Win32 host: files through CreateFileA/ReadFile/WriteFile (positioned with an
-// OVERLAPPED offset for record files),
-// the console through the standard handles, Ctrl-C and Ctrl-Break through a
-// console control handler. File names go to the system as the bytes the tools
+// The Win32 host: files through CreateFileA/ReadFile/WriteFile (positioned with
+// an OVERLAPPED offset for record files; the transfers and the table of errors
+// are the library's, win32_files.h), the console through the standard handles,
+// Ctrl-C and Ctrl-Break through a console control handler. File names go to the system as the bytes the tools
 // hold, in the tools' code page.
 
 #include <cstdint>
+#include <memory>
 
+#include "datacore/host/cp932_to_utf8.h"
 #include "datacore/host/host.h"
+#include "datacore/win32_files.h"
 
 namespace datacore {
-
-// The one table from GetLastError's codes to the tools' numbers. The codes below
-// 100 are the DOS ones, so most come through as they are.
-IoCode ioCodeFromWin32(std::uint32_t error, HostCall call);
 
 class Win32Host final : public Host {
  public:
@@ -34,11 +33,17 @@ class Win32Host final : public Host {
   FileHandle standardError() override;
   bool isCharacterDevice(FileHandle file) override;
   bool isPipe(FileHandle file) override;
+  // utf8 converts what goes to standard output to UTF-8, and a console window
+  // is switched to UTF-8 (65001) for the run; ownUtf8 only switches the window.
+  void chooseConsoleText(ConsoleText text) override;
   void watchInterrupt(InterruptHandler handler) override;
   [[noreturn]] void exitProcess(int code) override;
 
  private:
-  unsigned previousOutputCodePage_ = 0;  // 0: the output is no console, nothing to put back
+  void useOutputCodePage(unsigned codePage);
+
+  unsigned previousOutputCodePage_ = 0;    // 0: the output is no console, nothing to put back
+  std::unique_ptr<Cp932ToUtf8> utf8Text_;  // null: standard output takes the bytes as they are
 };
 
 }  // namespace datacore

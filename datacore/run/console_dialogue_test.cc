@@ -93,6 +93,23 @@ TEST(AskConfirmation, TakesTheFirstByteOfEachAnswerLine) {
   }
 }
 
+// --yes: the answer Y stands between the prompt and the echo, as a typed one
+// does, and standard input is never read, whatever it holds or whether it is
+// there at all.
+TEST(AskConfirmation, AnAnswerGivenYesReadsNoInput) {
+  for (const std::string input : {"", "n\r\n", "x\r\n"}) {
+    MemoryHost host;
+    host.input = input;
+    bool answer = false;
+    const int exitCode =
+        testing::runToEnd(host, [&] { answer = askConfirmation(builderBanner, Answer::givenYes); });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(host.output, banner + std::string(confirmationPrompt) + "Y \r\n");
+    EXPECT_EQ(host.inputReads, 0u);
+  }
+}
+
 TEST(AskConfirmation, ShowsThePromptOnATerminalBeforeWaiting) {
   MemoryHost host;
   host.input = "y\n";
@@ -131,6 +148,17 @@ TEST(ConsoleLines, AFailingConsoleWriteStopsTheRun) {
   testing::FaultHost host(memory);
   host.arm({HostCall::write, "<stdout>", 1, 109});
   EXPECT_EQ(runOn(host, [] { announceStep("map data restoring"); }), 109);
+}
+
+TEST(ConsoleDialogue, UpperCaseLetterChangesOnlyAsciiLetters) {
+  EXPECT_EQ(upperCaseLetter('y'), 'Y');
+  EXPECT_EQ(upperCaseLetter('n'), 'N');
+  EXPECT_EQ(upperCaseLetter('Y'), 'Y');
+  EXPECT_EQ(upperCaseLetter('a'), 'A');
+  EXPECT_EQ(upperCaseLetter('z'), 'Z');
+  EXPECT_EQ(upperCaseLetter('`'), '`');
+  EXPECT_EQ(upperCaseLetter('{'), '{');
+  for (int b = 0x80; b <= 0xFF; ++b) EXPECT_EQ(upperCaseLetter(static_cast<std::uint8_t>(b)), b);
 }
 
 }  // namespace

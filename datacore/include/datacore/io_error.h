@@ -1,8 +1,8 @@
 #pragma once
-// The failure numbers that the tools stop with and the library's whole-file
-// calls hand back. Below 100 they are the DOS file-function codes, kept on every
-// system; a system's own errors are mapped onto them by meaning, in one place for
-// each (the errno table of host_posix.cc, ioCodeFromWin32 in host_win32.cc).
+// The tools' failure numbers, which the library's calls hand back and the tools
+// stop with. Below 100 they are the DOS file-function codes, kept on every
+// system; a system's own errors are mapped onto them by meaning, in one table
+// for POSIX and one for Windows.
 
 #include <cstdint>
 
