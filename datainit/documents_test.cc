@@ -90,7 +90,7 @@ TEST(Documents, ListTheExitCodesOfTheCodesTable) {
 
 TEST(Documents, ListTheCheckFindingCodesItPrints) {
   std::set<std::string> printed;
-  for (int kind = 0; kind <= static_cast<int>(FindingKind::lineEndsEarly); ++kind)
+  for (int kind = 0; kind <= static_cast<int>(FindingKind::noSuchGroup); ++kind)
     printed.insert(std::string(findingCode(static_cast<FindingKind>(kind))));
   EXPECT_EQ(printed.count("C000"), 0u);
   const auto codes = [](const std::string& text, const std::string& pattern) {

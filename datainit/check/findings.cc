@@ -30,6 +30,12 @@ std::string_view findingCode(FindingKind kind) {
       return "C112";
     case FindingKind::lineFeedsOnly:
       return "C113";
+    case FindingKind::noLineOfItsSet:
+      return "C114";
+    case FindingKind::doubleCarriageReturns:
+      return "C115";
+    case FindingKind::tabsForBlanks:
+      return "C116";
     case FindingKind::utf8File:
       return "C201";
     case FindingKind::notShiftJis:
@@ -40,16 +46,26 @@ std::string_view findingCode(FindingKind kind) {
       return "C204";
     case FindingKind::controlByte:
       return "C205";
+    case FindingKind::utf8Line:
+      return "C206";
+    case FindingKind::replacementCharacter:
+      return "C207";
+    case FindingKind::questionMarks:
+      return "C208";
+    case FindingKind::hiddenBlanks:
+      return "C209";
     case FindingKind::gapNotBlank:
       return "C301";
     case FindingKind::numberNotRead:
       return "C302";
     case FindingKind::numberTooWide:
       return "C303";
-    case FindingKind::numberOutOfRange:
-      return "C304";
     case FindingKind::lineEndsEarly:
       return "C305";
+    case FindingKind::labelNotItsNumber:
+      return "C306";
+    case FindingKind::noSuchGroup:
+      return "C307";
   }
   return "C000";
 }

@@ -28,19 +28,34 @@ enum class FindingKind {
   linesAfterEndLine,   // card lines or end lines after the end line: a build never reads them
   utf16File,           // a file saved as UTF-16, whose bytes a build reads as Shift_JIS
   lineFeedsOnly,       // a file with LF line ends throughout: one line to a build
+  noLineOfItsSet,      // a line that reads as none of its file's lines: a title without ';', a wrapped text
+  doubleCarriageReturns,  // a file with CR CR LF line ends throughout: an empty data line after each line
+  tabsForBlanks,          // a file whose runs of blanks are tabs throughout
   // Names and messages (C2xx).
   utf8File,      // a file whose text reads as UTF-8: its names and messages are stored as UTF-8 bytes
   notShiftJis,   // bytes of a stored name or message that are no Shift_JIS
   cutCharacter,  // a name or message begins or ends inside a double-byte character
   textTooLong,   // a name or message runs past its columns
   controlByte,   // a tab or another control byte in a stored name or message
+  utf8Line,      // a line that reads as UTF-8 in a file that does not
+  replacementCharacter,  // U+FFFD (EF BF BD): an editor replaced characters it could not read
+  questionMarks,         // a run of '?' where a name or message stood: characters an editor could not save
+  hiddenBlanks,          // full-width blanks at the end of a text, or a blank before a message
   // Numbers and the columns between fields (C3xx).
   gapNotBlank,       // a column between two fields is not blank: the fields stand off
   numberNotRead,     // a number column whose text does not read whole as a number
   numberTooWide,     // a number that runs past its columns, or begins before them
-  numberOutOfRange,  // a number that the record's field cannot hold
+  // C304 went: no text that the columns hold is out of its field's range.
   lineEndsEarly,     // the line ends before a number column
+  labelNotItsNumber,  // a label in columns 1-2 that is not the number a build gives the line
+  noSuchGroup,        // a place's group outside the groups 1 to 13 of group.dtf
 };
+
+// Where text that an editor has lost comes back from, as the findings that see
+// such a loss say it.
+inline constexpr const char lostTextComesBack[] =
+    "it comes back only from a copy: datarestore writes the dtf files again from the dat files of the last "
+    "build, or take the file from version control";
 
 // "C101", the code printed with the finding.
 std::string_view findingCode(FindingKind kind);

@@ -14,6 +14,10 @@ namespace datainit {
 enum class Encoding { shiftJis, utf8 };
 
 inline constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+// U+FFFD in UTF-8, the character an editor puts for one it cannot read.
+inline constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+// The Shift_JIS full-width blank (U+3000), a character of its own to a build.
+inline constexpr std::string_view fullWidthBlank = "\x81\x40";
 
 // The length of the character that begins at `at`, or 0 when no character of
 // the encoding begins there (or the bytes end inside it).
