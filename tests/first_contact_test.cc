@@ -39,13 +39,13 @@ void putExampleSet(const ScratchDir& dir) {
 std::vector<std::string> linesOf(const std::string& output) {
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < output.size();) {
-    const std::size_t end = output.find("\r\n", at);
+    const std::size_t end = output.find(ownEnd(), at);
     if (end == std::string::npos) {
       lines.push_back(output.substr(at));
       break;
     }
     lines.push_back(output.substr(at, end - at));
-    at = end + 2;
+    at = end + ownEnd().size();
   }
   return lines;
 }
@@ -59,13 +59,13 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
     std::string errors;
   };
   const std::string version = std::string(datacore::version);
-  const std::string builderUsage = "; usage: datainit [--check | --help | --version]\r\n";
+  const std::string builderUsage = "; usage: datainit [--check | --help | --version]" + ownEnd();
   const Case cases[] = {
-      {datainitPath(), {"--help"}, 0, "Usage: datainit [--check | --help | --version]\r\n", ""},
-      {datainitPath(), {"-h"}, 0, "Usage: datainit [--check | --help | --version]\r\n", ""},
-      {datainitPath(), {"--version"}, 0, "datainit " + version + "\r\n", ""},
-      {datarestorePath(), {"--help"}, 0, "Usage: datarestore [--help | --version]\r\n", ""},
-      {datarestorePath(), {"--version"}, 0, "datarestore " + version + "\r\n", ""},
+      {datainitPath(), {"--help"}, 0, "Usage: datainit [--check | --help | --version]" + ownEnd(), ""},
+      {datainitPath(), {"-h"}, 0, "Usage: datainit [--check | --help | --version]" + ownEnd(), ""},
+      {datainitPath(), {"--version"}, 0, "datainit " + version + ownEnd(), ""},
+      {datarestorePath(), {"--help"}, 0, "Usage: datarestore [--help | --version]" + ownEnd(), ""},
+      {datarestorePath(), {"--version"}, 0, "datarestore " + version + ownEnd(), ""},
       {datainitPath(),
        {"../game"},
        64,
@@ -90,7 +90,7 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
        {"--check"},
        64,
        "",
-       "datarestore: unknown option '--check'; usage: datarestore [--help | --version]\r\n"},
+       "datarestore: unknown option '--check'; usage: datarestore [--help | --version]" + ownEnd()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool + " " + ::testing::PrintToString(c.arguments));
@@ -114,8 +114,8 @@ TEST(FirstContact, TheHelpReadsOnAnyTerminal) {
     ScratchDir dir;
     const ToolRun run = runTool(tool, dir, "", RunOptions{.arguments = {"--help"}});
     ASSERT_EQ(run.exitCode, 0);
-    ASSERT_EQ(run.output.substr(run.output.size() - 2), "\r\n");
-    for (const std::string& line : linesOf(run.output.substr(0, run.output.size() - 2))) {
+    ASSERT_TRUE(run.output.ends_with(ownEnd()));
+    for (const std::string& line : linesOf(run.output.substr(0, run.output.size() - ownEnd().size()))) {
       EXPECT_LE(line.size(), 80u) << line;
       EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
           << line;
@@ -162,13 +162,14 @@ TEST(DatainitCheck, ReportsEachFindingAndASummaryAndWritesNothing) {
   const Case cases[] = {
       {"the examples", "",
        "datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines "
-       "say\r\n",
+       "say" +
+           ownEnd(),
        0},
       {"a letter O for a zero", "00 01 " + sj("東京駅") + "         1O ",
-       "map.dtf:6:22: C302: the initial value (columns 22-23) '1O' does not read as a number: a build stores "
-       "0 "
-       "[31 4F]\r\n"
-       "datainit --check: 1 finding (map.dtf 1, group.dtf 0, card.dtf 0); nothing was written\r\n",
+       "map.dtf:6:22: error: the initial value (columns 22-23) '1O' does not read as a number: a build "
+       "stores 0 [31 4F] [C302]" +
+           ownEnd() +
+           "datainit --check: 1 finding (map.dtf 1, group.dtf 0, card.dtf 0); nothing was written" + ownEnd(),
        1},
   };
   for (const Case& c : cases) {

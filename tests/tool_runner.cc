@@ -395,6 +395,8 @@ std::string datarestorePath() {
 std::string linuxDatainitPath() { return LINUX_DATAINIT_PATH; }
 std::string linuxDatarestorePath() { return LINUX_DATARESTORE_PATH; }
 
+std::string ownEnd() { return underWine() ? "\r\n" : "\n"; }
+
 bool underWine() { return !windowsBuild().empty(); }
 
 const char* wineCannotShow(WineLimit limit) {

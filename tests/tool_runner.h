@@ -155,6 +155,10 @@ std::string linuxDatarestorePath();
 // Whether the tools under test are the Windows programs, run under Wine.
 bool underWine();
 
+// The line end of the tools' own lines (the help, the check, standard error):
+// LF, or CR LF for the Windows programs. The dialogue keeps CR LF everywhere.
+std::string ownEnd();
+
 // What a run under Wine cannot show. A test that needs one skips itself there,
 // with the reason that wineCannotShow gives.
 enum class WineLimit {

@@ -113,19 +113,19 @@ Request answerCommandLine(const ToolCommand& tool, int argc, const char* const* 
       const std::string help = helpText(tool);
       for (std::string_view rest = help; !rest.empty();) {
         const std::size_t end = rest.find('\n');
-        consoleOutput().writeLine(rest.substr(0, end));
+        writeOwnLine(consoleOutput(), rest.substr(0, end));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
       }
       finishRun();
     }
     case Request::version:
-      consoleOutput().writeLine(std::string(tool.name) + " " + std::string(version));
+      writeOwnLine(consoleOutput(), std::string(tool.name) + " " + std::string(version));
       finishRun();
     case Request::refused:
       break;
   }
   // Straight to the host: one line, and nothing of the console's is under way.
-  const std::string line = command.refusal + "\r\n";
+  const std::string line = command.refusal + std::string(ownLineEnd);
   Host& host = runHost();
   host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
   endProcess(usageExitCode);

@@ -218,21 +218,22 @@ Answer answerTo(std::vector<const char*> argv) {
 TEST(AnswerCommandLine, AnswersHelpVersionAndRefusalAndHandsBackTheRest) {
   const Answer help = answerTo({"datainit", "--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.output.rfind("Usage: line one\r\n\r\nline three\r\n\r\nExit codes:\r\n     0  done", 0), 0u)
+  // Lines with the system's own line end, as the version and the refusal have.
+  EXPECT_EQ(help.output.rfind("Usage: line one\n\nline three\n\nExit codes:\n     0  done", 0), 0u)
       << help.output;
-  EXPECT_NE(help.output.find("\r\n\r\nThe console speaks Shift_JIS"), std::string::npos) << help.output;
-  EXPECT_EQ(help.output.substr(help.output.size() - 2), "\r\n");
+  EXPECT_NE(help.output.find("\n\nThe console speaks Shift_JIS"), std::string::npos) << help.output;
+  EXPECT_EQ(help.output.substr(help.output.size() - 2), ".\n");
   EXPECT_EQ(help.errors, "");
 
   const Answer version = answerTo({"datainit", "--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, "datainit " + std::string(datacore::version) + "\r\n");
+  EXPECT_EQ(version.output, "datainit " + std::string(datacore::version) + "\n");
 
   const Answer refused = answerTo({"datainit", "../game"});
   EXPECT_EQ(refused.exitCode, usageExitCode);
   EXPECT_EQ(refused.output, "");
   EXPECT_EQ(refused.errors,
-            readCommandLine(builder, std::vector<std::string_view>{"../game"}).refusal + "\r\n");
+            readCommandLine(builder, std::vector<std::string_view>{"../game"}).refusal + "\n");
 
   for (const Answer& answer : {help, version, refused}) EXPECT_TRUE(answer.log.empty());
 

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "datacore/run/console.h"
 #include "datacore/run/text_file.h"
@@ -56,6 +57,12 @@ Host& runHost() { return state().host; }
 
 TextFile& consoleInput() { return state().consoleInput; }
 TextFile& consoleOutput() { return state().consoleOutput; }
+
+void writeOwnLine(TextFile& file, std::string_view bytes, TextFile::Where where) {
+  std::string line(bytes);
+  line += ownLineEnd;
+  file.write(line, where);
+}
 
 void endProcess(int code) {
   runHost().exitProcess(code);

@@ -45,6 +45,7 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/run/data_lines.cc", 0x100D},
     {"datacore/run/line_cutting.cc", 0x100E},
     {"datacore/host/cp932_to_utf8.cc", 0x100F},  // the POSIX host's terminal text
+    {"datacore/run/text_pattern.cc", 0x1011},
     {"datainit/main.cc", 0x2001},
     {"datainit/builder_run.cc", 0x2002},
     {"datainit/player_master.cc", 0x2003},

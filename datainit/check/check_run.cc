@@ -28,7 +28,7 @@ class ConsoleReport final : public CheckListener {
   void finding(const Finding& finding) override {
     // A console that fails is no source that cannot be read.
     const FailureNote note = std::exchange(failureNote(), nullptr);
-    consoleOutput().writeLine(findingLine(sourceFileName(source_), finding), where_);
+    writeOwnLine(consoleOutput(), findingLine(sourceFileName(source_), finding), where_);
     failureNote() = note;
     ++count;
   }
@@ -113,14 +113,16 @@ int runSourceCheck() {
 
   const std::size_t total = inMap.count + inGroup.count + inCard.count;
   if (total == 0) {
-    consoleOutput().writeLine(
+    writeOwnLine(
+        consoleOutput(),
         "datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines say");
     return 0;
   }
-  consoleOutput().writeLine("datainit --check: " + std::to_string(total) +
-                            (total == 1 ? " finding" : " findings") + " (map.dtf " +
-                            std::to_string(inMap.count) + ", group.dtf " + std::to_string(inGroup.count) +
-                            ", card.dtf " + std::to_string(inCard.count) + "); nothing was written");
+  writeOwnLine(consoleOutput(), "datainit --check: " + std::to_string(total) +
+                                    (total == 1 ? " finding" : " findings") + " (map.dtf " +
+                                    std::to_string(inMap.count) + ", group.dtf " +
+                                    std::to_string(inGroup.count) + ", card.dtf " +
+                                    std::to_string(inCard.count) + "); nothing was written");
   return 1;
 }
 

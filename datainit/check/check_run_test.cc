@@ -52,7 +52,7 @@ TEST(CheckRun, ReportsEachFindingThenASummaryAndOnlyReads) {
   EXPECT_EQ(passed.exitCode, 0);
   EXPECT_EQ(passed.output,
             "datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines "
-            "say\r\n");
+            "say\n");
 
   MemoryHost faulty;
   putSources(faulty, "01 01 Beta           2x ");
@@ -60,12 +60,11 @@ TEST(CheckRun, ReportsEachFindingThenASummaryAndOnlyReads) {
   const CheckRun found = checkRunOn(faulty);
   EXPECT_EQ(found.exitCode, 1);
   EXPECT_EQ(found.output,
-            "map.dtf:3:22: C302: the initial value (columns 22-23) '2x' does not read as a number: a build "
-            "stores 0 "
-            "[32 78]\r\n"
-            "card.dtf:2:1: C108: the card list has no end line (// in column 1): a build ends it here, after "
-            "1 card\r\n"
-            "datainit --check: 2 findings (map.dtf 1, group.dtf 0, card.dtf 1); nothing was written\r\n");
+            "map.dtf:3:22: error: the initial value (columns 22-23) '2x' does not read as a number: a build "
+            "stores 0 [32 78] [C302]\n"
+            "card.dtf:2:1: warning: the card list has no end line (// in column 1): a build ends it here, "
+            "after 1 card [C108]\n"
+            "datainit --check: 2 findings (map.dtf 1, group.dtf 0, card.dtf 1); nothing was written\n");
 
   for (const CheckRun& run : {passed, found})
     // Each source read twice: for its encoding, then for the check.
@@ -114,7 +113,7 @@ TEST(CheckRun, NamesTheSourceItCannotRead) {
   const int exitCode = datacore::testing::runToEnd(faulty, [] { datacore::finishRun(runSourceCheck()); });
   EXPECT_EQ(exitCode, 101);
   EXPECT_EQ(host.output.find("cannot read"), std::string::npos) << host.output;
-  EXPECT_NE(host.output.find("\r\nRuntime error 101 at "), std::string::npos) << host.output;
+  EXPECT_NE(host.output.find("\nRuntime error 101 at "), std::string::npos) << host.output;
 }
 
 TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
@@ -131,9 +130,9 @@ TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
     // file, or the summary. (A long line takes more than one write.)
     if (run.call.name != "<stdout>") return describe(run.call);
     std::string before = run.output.substr(0, run.output.find("Runtime error"));
-    if (before.ends_with("\r\n")) before.resize(before.size() - 2);
-    const std::size_t lineStart = before.rfind("\r\n");
-    const std::string line = lineStart == std::string::npos ? before : before.substr(lineStart + 2);
+    if (before.ends_with("\n")) before.resize(before.size() - 1);
+    const std::size_t lineStart = before.rfind("\n");
+    const std::string line = lineStart == std::string::npos ? before : before.substr(lineStart + 1);
     return "the line of " + line.substr(0, line.find(':'));
   };
   std::size_t places = 0;

@@ -226,8 +226,10 @@ class LineChecker {
     const std::string record = recordName(source_);
     add(FindingKind::noLineOfItsSet, 0,
         "the line reads as no line of " + std::string(sourceFileName(source_)) +
-            ": neither its label (columns 1-2) nor any of its number columns holds a number, as in a title or "
-            "note without its ';' or a text an editor wrapped onto a line of its own; a build stores it as a " +
+            ": neither its label (columns 1-2) nor any of its number columns holds a number, as in a title "
+            "or "
+            "note without its ';' or a text an editor wrapped onto a line of its own; a build stores it as "
+            "a " +
             record + " all the same (a line to skip begins with ';')",
         text.substr(0, std::min<std::size_t>(text.size(), 8)));
     return true;
@@ -246,7 +248,8 @@ class LineChecker {
       ++count;
     add(FindingKind::replacementCharacter, at,
         "the bytes EF BF BD are U+FFFD, which an editor puts where it could not read a character (" +
-            decimal(count) + " in this line): the text that stood here is lost, and a build stores these bytes; " +
+            decimal(count) +
+            " in this line): the text that stood here is lost, and a build stores these bytes; " +
             lostTextComesBack,
         replacementCharacter);
   }
@@ -421,8 +424,8 @@ class LineChecker {
                  ? "column " + decimal(column)
                  : "columns " + decimal(column) + "-" + decimal(column + written.size() - 1)) +
             ", not in the " + std::string(field.layout.name) + "'s " + columns(field.layout) +
-            ": a build stores " + std::to_string(field.number) + " for the " + std::string(field.layout.name) +
-            hint,
+            ": a build stores " + std::to_string(field.number) + " for the " +
+            std::string(field.layout.name) + hint,
         written);
   }
 
@@ -589,12 +592,14 @@ class LineChecker {
     const std::size_t from = field.layout.first - 1;
     const std::string_view stored = field.text.view();
     std::size_t end = stored.size();
-    while (end >= 2 && stored.substr(end - 2, 2) == fullWidthBlank && characters.starts[from + end - 2]) end -= 2;
+    while (end >= 2 && stored.substr(end - 2, 2) == fullWidthBlank && characters.starts[from + end - 2])
+      end -= 2;
     const std::string name(field.layout.name);
     if (end < stored.size()) {
       const std::size_t count = (stored.size() - end) / 2;
       add(FindingKind::hiddenBlanks, from + end,
-          "the " + name + " ends in " + (count == 1 ? "a full-width blank" : decimal(count) + " full-width blanks") +
+          "the " + name + " ends in " +
+              (count == 1 ? "a full-width blank" : decimal(count) + " full-width blanks") +
               " (81 40), which a build stores as part of it: it drops only blanks (0x20) at the end",
           stored.substr(end));
     }
@@ -603,8 +608,8 @@ class LineChecker {
       while (stored[blanks] == blank) ++blanks;
       add(FindingKind::hiddenBlanks, from,
           "the message begins with " + (blanks == 1 ? std::string("a blank") : decimal(blanks) + " blanks") +
-              " in column " + decimal(field.layout.first) +
-              ", which a build stores as its first " + (blanks == 1 ? std::string("byte") : decimal(blanks) + " bytes") +
+              " in column " + decimal(field.layout.first) + ", which a build stores as its first " +
+              (blanks == 1 ? std::string("byte") : decimal(blanks) + " bytes") +
               " (the blank between the p3 and the message is column 23)",
           stored.substr(0, blanks));
     }
