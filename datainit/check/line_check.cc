@@ -112,6 +112,12 @@ bool holdsFullWidth(std::string_view text, std::size_t from, std::size_t size, c
   return false;
 }
 
+// Blanks and LFs only: the bytes after a line's last field that hold nothing
+// (an LF there is the line-end finding's).
+bool isBlankButLineFeeds(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == blank || c == lf; });
+}
+
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 // Hexadecimal written as other languages write it, 0x1F or 1F: the digits, or nothing.
@@ -209,24 +215,27 @@ class LineChecker {
     return true;
   }
 
-  // A line whose label and number columns hold no number is no line of the
-  // file's fields: a title or note that lost its ';', or the rest of a text that
-  // an editor wrapped onto a line of its own. Its fields' findings would only
-  // say so column by column.
+  // A line whose label and number columns hold no digit (and no number column
+  // of which is blank) is no line of the file's fields: a title or note that lost its ';', or the rest of a
+  // text that an editor wrapped onto a line of its own. Its fields' findings would only say so column by
+  // column.
   bool checkNoLineOfItsSet(std::string_view text, const std::vector<StoredField>& fields) {
-    if (parseNumber(columnView(text, 1, labelWidth)).errorPosition == 0) return false;
+    const auto holdsDigit = [](std::string_view bytes) {
+      return std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (holdsDigit(columnView(text, 1, labelWidth))) return false;
     bool reached = false;
     for (const StoredField& field : fields) {
       if (field.layout.kind != FieldKind::number || field.layout.first > text.size()) continue;
       const std::string_view written = fieldView(text, field.layout);
-      if (isBlank(written) || parseNumber(written).errorPosition == 0) return false;
+      if (isBlank(written) || holdsDigit(written)) return false;
       reached = true;
     }
     if (!reached) return false;
     const std::string record = recordName(source_);
     add(FindingKind::noLineOfItsSet, 0,
         "the line reads as no line of " + std::string(sourceFileName(source_)) +
-            ": neither its label (columns 1-2) nor any of its number columns holds a number, as in a title "
+            ": neither its label (columns 1-2) nor any of its number columns holds a digit, as in a title "
             "or "
             "note without its ';' or a text an editor wrapped onto a line of its own; a build stores it as "
             "a " +
@@ -512,7 +521,7 @@ class LineChecker {
               decimal(begin) + "-" + decimal(end) + "): a build keeps only its first " +
               (kept == 1 ? std::string("byte") : decimal(kept) + " bytes"),
           text.substr(begin - 1, end - begin + 1));
-    } else if (lastField && after <= text.size() && !isBlank(text.substr(after - 1))) {
+    } else if (lastField && after <= text.size() && !isBlankButLineFeeds(text.substr(after - 1))) {
       std::size_t at = after;
       while (text[at - 1] == blank) ++at;
       reportTextRunsPast(text, field, at);
@@ -563,15 +572,12 @@ class LineChecker {
     const std::string_view stored = field.text.view();
     for (std::size_t at = 0; at < stored.size(); ++at) {
       if (stored[at] != '?') continue;
-      std::size_t end = at + 1, marks = 1;
-      for (;;) {
-        if (end < stored.size() && stored[end] == '?') {
-          ++end, ++marks;
-        } else if (end + 1 < stored.size() && stored[end] != blank && stored[end + 1] == '?') {
-          end += 2, ++marks;
-        } else {
-          break;
-        }
+      // Each '?' stood for a character's first byte, or all of it: what follows
+      // one is another '?' or the character's second byte.
+      std::size_t end = at, marks = 0;
+      while (end < stored.size() && stored[end] == '?') {
+        ++end, ++marks;
+        if (end < stored.size() && stored[end] != '?' && stored[end] != blank) ++end;
       }
       if (end - at >= 4 && marks >= 2) {
         add(FindingKind::questionMarks, field.layout.first - 1 + at,
@@ -603,7 +609,10 @@ class LineChecker {
               " (81 40), which a build stores as part of it: it drops only blanks (0x20) at the end",
           stored.substr(end));
     }
-    if (&field.layout == &cardMessageField && !stored.empty() && stored.front() == blank) {
+    // After a field that runs into the blank before the message, the message's
+    // first blank is that field's finding.
+    if (source_ == Source::card && field.layout.first == cardMessageField.first && !stored.empty() &&
+        stored.front() == blank && line_.view()[from - 1] == blank) {
       std::size_t blanks = 0;
       while (stored[blanks] == blank) ++blanks;
       add(FindingKind::hiddenBlanks, from,

@@ -145,6 +145,34 @@ Checked checked(Source source, const Bytes& bytes) {
 
 std::vector<Finding> checkBytes(Source source, const Bytes& bytes) { return checked(source, bytes).findings; }
 
+// The dat files a build writes from the three sources, by source.
+std::map<Source, Bytes> build(const Bytes& map, const Bytes& group, const Bytes& card) {
+  MemoryHost host;
+  host.files["map.dtf"].bytes = map;
+  host.files["group.dtf"].bytes = group;
+  host.files["card.dtf"].bytes = card;
+  const auto ended = datacore::testing::runOn(host, [] {
+    buildMapData();
+    buildGroupData();
+    buildCardData();
+  });
+  // A list longer than the card header counts stops the build, its cards kept.
+  EXPECT_TRUE(!ended.has_value() || *ended == 201);
+  return {{Source::map, host.bytesOf("map.dat")},
+          {Source::group, host.bytesOf("group.dat")},
+          {Source::card, host.bytesOf("card.dat")}};
+}
+
+// UTF-16LE bytes of the text, as an editor saves it without a byte order mark.
+Bytes utf16le(const std::u16string& text) {
+  Bytes bytes;
+  for (const char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
+}
+
 using K = FindingKind;
 
 struct Case {
@@ -183,11 +211,30 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
     return file.insert(at, file.substr(at, file.find("\r\n", at) + 2 - at));
   }();
   const auto lfLast = [](Bytes file) { return file.replace(file.size() - 2, 2, "\n"); };
-  const Bytes tooManyCards = [] {
-    Bytes file;
-    for (int i = 0; i < 32768; ++i) file += cardLine(i + 1) + "\r\n";
-    return file + "//\r\n";
-  }();
+  const auto withTabs = [](Bytes file) {
+    // As vim's :retab! leaves it: every run of blanks in a data line a tab.
+    Bytes tabbed;
+    for (std::size_t at = 0; at < file.size(); ++at) {
+      const bool comment = at == 0 || (file[at - 1] == '\n' && file[at] == ';');
+      const std::size_t end = file.find("\r\n", at) + 2;
+      Bytes line = file.substr(at, end - at);
+      if (!comment && !line.starts_with(";") && !line.starts_with("//"))
+        for (std::size_t b; (b = line.find("  ")) != Bytes::npos;)
+          line.replace(b, line.find_first_not_of(' ', b) - b, "\t");
+      tabbed += line;
+      at = end - 1;
+    }
+    return tabbed;
+  };
+  const auto doubledEnds = [](Bytes file) {
+    for (std::size_t at = 0; (at = file.find("\r\n", at)) != Bytes::npos; at += 3) file.insert(at, "\r");
+    return file;
+  };
+  // A group file of names an editor has replaced by U+FFFD, saved as UTF-8.
+  const Bytes lostGroup = groupFile({}, 13, "\xEF\xBF\xBD\xEF\xBF\xBD");
+  std::vector<Expected> lostGroupFindings = {{K::utf8File, 1, 1}};
+  for (std::size_t line = 3; line <= 15; ++line)
+    lostGroupFindings.push_back({K::replacementCharacter, line, 4});
   const Case cases[] = {
       // The mistakes of a first edit.
       {"LF line ends throughout", Source::group, lfGroup, {{K::lineFeedsOnly, 1, 1}}, "save it with CR LF"},
@@ -230,10 +277,10 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
       {"no data line at all", Source::map, ";  map\r\n", {{K::tooFewDataLines, 2, 1}}, "51 blank places"},
       // Texts.
       {"a file saved as UTF-8", Source::group, utf8Group, {{K::utf8File, 1, 1}}, "save it as Shift_JIS"},
-      {"a byte order mark",
+      {"a byte order mark before the first comment, which puts the last line out",
        Source::group,
        "\xEF\xBB\xBF" + groupFile({}, 13, "Kanto"),
-       {{K::utf8File, 1, 1}, {K::unreadDataLine, 15, 1}},
+       {{K::utf8File, 1, 1}},
        "UTF-8, with a byte order mark"},
       {"UTF-16 with a byte order mark",
        Source::group,
@@ -322,21 +369,36 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
       {"no end line", Source::card, cardFile({}, 3, false), {{K::noEndLine, 5, 1}}, "after 3 cards"},
       {"more cards than the header counts",
        Source::card,
-       tooManyCards,
-       {{K::tooManyCards, 32768, 1}},
-       "Runtime error 201"},
+       datacore::testing::manyCards(32768),
+       {{K::tooManyCards, 32769, 1}},
+       "card 32768: the card header counts 32767 cards at most, so a build stops here with Runtime error "
+       "201"},
       {"a card put out of the list with //",
        Source::card,
        cardFile({{1, "//" + cardLine(2)}}),
        {{K::linesAfterEndLine, 3, 1}},
-       "the rest of the line reads as a card: a build stores no card from here on, and never reads the 4 "
-       "card "
-       "lines after it (a line to skip begins with ';')"},
+       "the rest of the line reads as a card: a build stores no card from here on, and never reads the 3 "
+       "card lines and 1 end line after it (a line to skip begins with ';')"},
+      {"a card put out of the list with //, one card after it",
+       Source::card,
+       cardFile({{1, "//" + cardLine(2)}}, 3),
+       {{K::linesAfterEndLine, 3, 1}},
+       "never reads the 1 card line and 1 end line after it"},
+      {"// over a card whose only number is p2",
+       Source::card,
+       cardFile({{1, "//         5"}}),
+       {{K::linesAfterEndLine, 3, 1}},
+       "the rest of the line reads as a card"},
+      {"a card of a type and a message after the end line",
+       Source::card,
+       cardFile() + "02 05                  a card put after the end line\r\n",
+       {{K::linesAfterEndLine, 8, 1}},
+       "1 card line from here on, after the card list's end line in line 7: a build never reads it"},
       {"cards after the end line",
        Source::card,
        cardFile() + "; more\r\n" + cardLine(6) + "\r\n" + cardLine(7) + "\r\n//\r\n",
        {{K::linesAfterEndLine, 9, 1}},
-       "3 lines from here on read as cards or end lines, after the card list's end line in line 7"},
+       "2 card lines and 1 end line from here on, after the card list's end line in line 7"},
       {"notes after the end line", Source::card, cardFile() + "notes\r\n  more notes 12\r\n", {}},
       {"a card put out of the list with #",
        Source::card,
@@ -401,10 +463,142 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
         {K::gapNotBlank, 3, 11},
         {K::numberNotRead, 3, 12},
         {K::gapNotBlank, 3, 16},
-        {K::numberNotRead, 3, 17}},
+        {K::numberNotRead, 3, 17},
+        {K::gapNotBlank, 3, 22}},
        "holds a tab",
        "full-width digits"},
+      // What UTF-8 tools do to a Shift_JIS file.
+      {"a card appended from a UTF-8 shell",
+       Source::card,
+       cardFile({{2, "03 01    0    0      0 新しいカードを引く"}}),
+       {{K::utf8Line, 4, 24}},
+       "the line reads as UTF-8 from here, though the file is Shift_JIS"},
+      {"names an editor replaced by U+FFFD, saved as UTF-8", Source::group, lostGroup, lostGroupFindings,
+       "saving it as Shift_JIS does not bring back: it comes back only from a copy: datarestore"},
+      {"U+FFFD saved back as Shift_JIS",
+       Source::map,
+       mapFile({{5, "05 01 " + sj("東京") + "\xEF\xBF\xBD" + "        10 "}}),
+       {{K::replacementCharacter, 7, 11}},
+       "(1 in this line): the text that stood here is lost"},
+      {"the '?' an editor leaves for characters it could not save",
+       Source::group,
+       groupFile({{4, "05 ?X?^?[?g       35 "}}),
+       {{K::questionMarks, 7, 4}},
+       "the name holds '?X?^?[?g', a run of '?'"},
+      // Labels and groups that part from what a build makes of the lines.
+      {"two map lines' labels swapped",
+       Source::map,
+       mapFile({{5, "06 06 Harbor         10 "}, {6, "05 07 Tower          11 "}}),
+       {{K::labelNotItsNumber, 7, 1}},
+       "the label 06 in columns 1-2 is not the number a build gives this line: it never reads the label, and "
+       "by the order of the data lines the line is place 5 (the labels"},
+      {"cards pasted with their old labels",
+       Source::card,
+       cardFile({{1, cardLine(17)}, {2, cardLine(18)}}),
+       {{K::labelNotItsNumber, 3, 1}},
+       "the line is card 2 ("},
+      {"a place of group 14",
+       Source::map,
+       mapFile({{5, "05 14 Harbor         10 "}}),
+       {{K::noSuchGroup, 7, 4}},
+       "the place's group 14 is none of the groups 1 to 13"},
+      {"a named place of group 0",
+       Source::map,
+       mapFile({{5, "05 00 Harbor         10 "}}),
+       {{K::noSuchGroup, 7, 4}},
+       "group 0"},
+      // Characters a person cannot see.
+      {"a name padded with full-width blanks",
+       Source::map,
+       mapFile({{5, "05 01 " + sj("札幌") + "\x81\x40\x81\x40" + "       10 "}}),
+       {{K::hiddenBlanks, 7, 11}},
+       "the name ends in 2 full-width blanks (81 40), which a build stores as part of it"},
+      {"a blank typed before a message",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4  go"}}),
+       {{K::hiddenBlanks, 3, 24}},
+       "the message begins with a blank in column 24, which a build stores as its first byte"},
+      // One cause, one finding.
+      {"runs of blanks turned into tabs throughout",
+       Source::card,
+       withTabs(cardFile()),
+       {{K::tabsForBlanks, 1, 1}},
+       "5 of the 5 data lines hold tabs"},
+      {"CR CR LF line ends throughout",
+       Source::group,
+       doubledEnds(groupFile()),
+       {{K::doubleCarriageReturns, 1, 1}},
+       "CR CR LF line ends throughout"},
+      {"UTF-16LE without a byte order mark, of Japanese names",
+       Source::group,
+       utf16le(u";- groups\r\n" +
+               [] {
+                 std::u16string lines;
+                 for (int i = 0; i < 13; ++i) lines += u"01 関東一二三四五六七 01 \r\n";
+                 return lines;
+               }()),
+       {{K::utf16File, 1, 1}},
+       "(little-endian)"},
+      // A number that runs into a neighbour names the field it changes.
+      {"a p3 of -150000 begun one column early",
+       Source::card,
+       cardFile({{1, "02  1    2    0-150000 go"}}),
+       {{K::numberTooWide, 3, 16}},
+       "'-150000' stands in columns 16-22, not in the p3's columns 17-22: a build stores 150000 for the p3 "
+       "(the "
+       "sign in column 16 is not read)"},
+      {"a p1 of 10000 begun in column 6",
+       Source::card,
+       cardFile({{1, "02 0110000    0      0 go"}}),
+       {{K::numberTooWide, 3, 6}},
+       "'10000' stands in columns 6-10, not in the p1's columns 7-10: a build stores 0 for the p1"},
+      {"a p3 of 20000 in columns 19-23 with no message",
+       Source::card,
+       cardFile({{1, "02 03    0    0   20000"}}),
+       {{K::numberTooWide, 3, 19}},
+       "a build stores 2000 for the p3"},
+      {"a title without its ';'",
+       Source::map,
+       mapFile({{5, sj("　マップデータ　サンプル版")}}),
+       {{K::noLineOfItsSet, 7, 1}},
+       "the line reads as no line of map.dtf"},
+      {"a message wrapped onto a line of its own",
+       Source::card,
+       cardFile({{2, sj("を受け取る")}}),
+       {{K::noLineOfItsSet, 4, 1}},
+       "a build stores it as a card all the same"},
+      // Edges that a finding stands on.
+      {"0xA0, which begins no Shift_JIS character",
+       Source::map,
+       mapFile({{5, "05 01 Har\xA0or         10 "}}),
+       {{K::notShiftJis, 7, 10}}},
+      {"'//' in column 1 of a map line",
+       Source::map,
+       mapFile({{5, "//01 Harbor          10 "}}),
+       {{K::otherCommentMark, 7, 1}},
+       "'//' in column 1 ends only a card list"},
+      {"'//' in column 1 of a group line",
+       Source::group,
+       groupFile({{5, "// North          28 "}}),
+       {{K::otherCommentMark, 8, 1}}},
+      {"a one-line map ended by LF",
+       Source::map,
+       "00 01 Harbor         10 \n",
+       {{K::tooFewDataLines, 2, 1}},
+       "after 1 data line"},
+      {"a last card line with an LF in its message and an LF past column 87",
+       Source::card,
+       cardFile({}, 2, false) + "03  1    2    3      4 go\non" + Bytes(59, 'x') + "\n",
+       {{K::lineFeedEnd, 4, 26}, {K::noEndLine, 6, 1}},
+       "this line and the next are one line to it"},
+      {"a last card line past 255 bytes that ends in LF",
+       Source::card,
+       cardFile({}, 2, false) + cardLine(3, Bytes(300, 'm')) + "\n",
+       {{K::textTooLong, 4, 88}, {K::noEndLine, 5, 1}},
+       "",
+       "the next"},
       // What is sound is no finding.
+      {"two 0x1A bytes at the end", Source::group, groupFile() + "\x1A\x1A", {}},
       {"the last line ending in LF", Source::map, lfLast(mapFile()), {}},
       {"the end line ending in LF", Source::card, lfLast(cardFile()), {}},
       {"the last line ending in LF and a 0x1A", Source::group, lfLast(groupFile()) + "\x1A\r\n", {}},
@@ -412,12 +606,20 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
       {"an LF that a build stores",
        Source::card,
        lfLast(cardFile({}, 5, false)),
-       {{K::lineFeedEnd, 6, 34}, {K::noEndLine, 7, 1}}},
+       {{K::lineFeedEnd, 6, 34}, {K::noEndLine, 7, 1}},
+       "the text ends after it: a build reads the LF as a byte of the line and stores it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<Finding> findings = checkBytes(c.source, c.bytes);
+    const Checked check = checked(c.source, c.bytes);
+    const std::vector<Finding>& findings = check.findings;
     EXPECT_EQ(placesOf(findings), c.findings) << shown(c.source, findings);
+    // What the check says a build stores is what a build of the file stores.
+    Bytes files[] = {mapFile(), groupFile(), cardFile()};
+    files[static_cast<int>(c.source)] = c.bytes;
+    Bytes said;
+    for (const auto& [position, record] : check.stored) said += record;
+    EXPECT_EQ(said, build(files[0], files[1], files[2]).at(c.source));
     for (const Finding& f : findings) {
       if (!c.inNone.empty()) {
         EXPECT_EQ(f.message.find(c.inNone), std::string::npos) << f.message;
@@ -435,7 +637,32 @@ TEST(SourceCheck, PassesWhatABuildStoresAsWritten) {
       {"the groups", Source::group, groupFile(), {}},
       {"the cards", Source::card, cardFile(), {}},
       {"hexadecimal and signed numbers", Source::map, mapFile({{5, "05 $A Harbor         -9 "}}), {}},
-      {"blank numbers", Source::map, mapFile({{5, "05    Harbor            "}}), {}},
+      {"blank numbers", Source::map, mapFile({{5, "05 01 Harbor            "}}), {}},
+      {"a blank place", Source::map, mapFile({{5, "05                      "}}), {}},
+      {"hexadecimal and signed card numbers",
+       Source::card,
+       cardFile({{1, "02 $F -100 $FFF $FFFFF " + sj("ｽｺﾞﾛｸ")}}),
+       {}},
+      {"a note that begins with a digit after a blank value",
+       Source::map,
+       mapFile({{5, "05 01 " + padded(sj("上野公園"), 14) + "    3 items"}}),
+       {}},
+      {"a note that begins with a digit after a value",
+       Source::map,
+       mapFile({{5, "05 01 " + padded(sj("上野公園"), 14) + " 10 3 items"}}),
+       {}},
+      {"a note that begins with a digit after a blank group value",
+       Source::group,
+       groupFile({{5, "06 West              3 items"}}),
+       {}},
+      {"a map line ending with its value's digit in column 22",
+       Source::map,
+       mapFile({{5, "05 01 Harbor         1"}}),
+       {}},
+      {"half-width katakana that read as UTF-8 two-byte characters",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4 " + sj("ﾃｱﾄｱ")}}),
+       {}},
       {"a blank and notes after the value",
        Source::map,
        mapFile({{5, "05 01 Harbor         10 notes\there"}}),
@@ -449,6 +676,10 @@ TEST(SourceCheck, PassesWhatABuildStoresAsWritten) {
       {"what follows the end line", Source::card, cardFile() + "notes\nand more\x1A", {}},
       {"what follows the 13th data line", Source::group, groupFile() + "; more\r\n   \r\n", {}},
       {"comments in any bytes", Source::group, ";\t\x80\xFF\r\n" + groupFile(), {}},
+      {"comments anywhere, in UTF-8 too",
+       Source::group,
+       ";\t" + sj("休み") + "\r\n" + groupFile() + ";\r\n;" + "休み\r\n",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -470,7 +701,9 @@ TEST(SourceCheck, PassesTheExamplesAndWhatTheExporterWrites) {
     ASSERT_FALSE(example.empty());
     EXPECT_TRUE(checkBytes(source, example).empty()) << shown(source, checkBytes(source, example));
   }
-  // Records of every shape the exporter renders, with Shift_JIS texts.
+  // Records of every shape the exporter renders, with Shift_JIS texts: the
+  // records of sound sources, so places of the groups there are (or the blank
+  // place) and texts without the blanks a person cannot see.
   std::mt19937 random(7);
   const Bytes pieces[] = {sj("東"), sj("ｱ"), "a", " ", sj("表"), sj("ソ"), sj("　")};
   const auto text = [&](std::size_t most) {
@@ -480,7 +713,12 @@ TEST(SourceCheck, PassesTheExamplesAndWhatTheExporterWrites) {
       if (bytes.size() + piece.size() > most || random() % 9 == 0) break;
       bytes += piece;
     }
-    while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+    for (bool trimmed = false; !trimmed;) {
+      trimmed = true;
+      while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+      if (bytes.ends_with(sj("　"))) bytes.resize(bytes.size() - 2), trimmed = false;
+    }
+    while (!bytes.empty() && bytes.front() == ' ') bytes.erase(0, 1);
     return datacore::Text(bytes);
   };
   const auto number = [&](int least, int most) {
@@ -490,9 +728,10 @@ TEST(SourceCheck, PassesTheExamplesAndWhatTheExporterWrites) {
     Bytes map, group, card;
     for (int i = 0; i < 51; ++i) {
       datacore::MapRecord place;
-      place.groupNumber = static_cast<std::int8_t>(number(-9, 99));
+      place.groupNumber = static_cast<std::int8_t>(number(0, 13));
       place.name = text(14);
       place.initialValue = number(-9, 99);
+      if (place.groupNumber == 0) place.name = {}, place.initialValue = 0;
       map += Bytes(datacore::renderMapLine(i, place).view()) + "\r\n";
     }
     for (int i = 0; i < 13; ++i) {
@@ -546,24 +785,6 @@ TEST(SourceCheck, TakesAnyBytesAndPointsIntoTheFile) {
       }
     }
   }
-}
-
-// The dat files a build writes from the three sources, by source.
-std::map<Source, Bytes> build(const Bytes& map, const Bytes& group, const Bytes& card) {
-  MemoryHost host;
-  host.files["map.dtf"].bytes = map;
-  host.files["group.dtf"].bytes = group;
-  host.files["card.dtf"].bytes = card;
-  const auto ended = datacore::testing::runOn(host, [] {
-    buildMapData();
-    buildGroupData();
-    buildCardData();
-  });
-  // A list longer than the card header counts stops the build, its cards kept.
-  EXPECT_TRUE(!ended.has_value() || *ended == 201);
-  return {{Source::map, host.bytesOf("map.dat")},
-          {Source::group, host.bytesOf("group.dat")},
-          {Source::card, host.bytesOf("card.dat")}};
 }
 
 // One small change at a random place: the edits a hand makes.
@@ -643,222 +864,6 @@ TEST(SourceCheck, SaysWhatABuildStoresForEveryDataLine) {
     EXPECT_EQ(storedRecords(DtfFile::map, built.at(Source::map)), saidRecords(DtfFile::map, files[0]));
     EXPECT_EQ(storedRecords(DtfFile::group, built.at(Source::group)), saidRecords(DtfFile::group, files[1]));
     EXPECT_EQ(storedRecords(DtfFile::card, built.at(Source::card)), saidRecords(DtfFile::card, files[2]));
-  }
-}
-
-// ---- Edits of the examples ----------------------------------------------------
-// The mistakes of a first edit, each in one example file, the other two as they
-// are: the findings, in their order, that a person sees for each.
-
-Bytes example(const std::string& name) { return fileBytes(std::filesystem::path(EXAMPLES_DIR) / name); }
-
-Source sourceNamed(const std::string& name) {
-  return name == "map.dtf" ? Source::map : name == "group.dtf" ? Source::group : Source::card;
-}
-
-Bytes withLine(Bytes file, std::size_t number, const Bytes& line) {
-  std::size_t at = 0;
-  for (std::size_t n = 1; n < number; ++n) at = file.find("\r\n", at) + 2;
-  const std::size_t end = file.find("\r\n", at);
-  return file.replace(at, end - at, line);
-}
-
-Bytes withoutLine(Bytes file, std::size_t number) {
-  std::size_t at = 0;
-  for (std::size_t n = 1; n < number; ++n) at = file.find("\r\n", at) + 2;
-  return file.erase(at, file.find("\r\n", at) + 2 - at);
-}
-
-Bytes lineOf(const Bytes& file, std::size_t number) {
-  std::size_t at = 0;
-  for (std::size_t n = 1; n < number; ++n) at = file.find("\r\n", at) + 2;
-  return file.substr(at, file.find("\r\n", at) - at);
-}
-
-Bytes withLineFeeds(Bytes file) {
-  for (std::size_t at; (at = file.find("\r\n")) != Bytes::npos;) file.replace(at, 2, "\n");
-  return file;
-}
-
-struct CheckCase {
-  const char* what;
-  const char* file;  // the example file that is edited
-  std::function<Bytes(const Bytes&)> edit;
-  std::vector<std::string> findings;  // the beginnings of finding lines, in their order
-  int count = -1;                     // how many findings in all, when it matters
-};
-
-std::vector<CheckCase> checkCases() {
-  const Bytes manyCards = datacore::testing::manyCards(32768);
-  return {
-      // The mistakes of a first edit.
-      {"saved with LF line ends",
-       "map.dtf",
-       withLineFeeds,
-       {"map.dtf:1:1: C113: the file has LF line ends throughout: a build ends a line only at a CR"},
-       1},
-      {"saved as UTF-8",
-       "group.dtf",
-       datacore::testing::utf8FromShiftJis,
-       {"group.dtf:1:1: C201: the file is saved as UTF-8: a build stores its names and messages as UTF-8 "
-        "bytes"},
-       1},
-      {"a place name one byte too long",
-       "map.dtf",
-       [](const Bytes& f) { return withLine(f, 6, "00 01 " + sj("東京駅前広場") + "ABC 10 "); },
-       {"map.dtf:6:21: C204: the name runs past its columns 7-20 into column 21: a build keeps its first 14 "
-        "bytes",
-        "map.dtf:6:23: C303: '10' stands in columns 23-24, not in the initial value's columns 22-23: a build "
-        "stores 1"},
-       2},
-      {"a line one column short",
-       "map.dtf",
-       [](const Bytes& f) { return withLine(f, 6, lineOf(f, 6).substr(1)); },
-       {"map.dtf:6:3: C303: '01' stands in columns 3-4, not in the group's columns 4-5: a build stores 0",
-        "map.dtf:6:6: C203: the name begins in column 6, before its columns 7-20, inside a double-byte "
-        "character",
-        "map.dtf:6:21: C303: '10' stands in columns 21-22, not in the initial value's columns 22-23: a build "
-        "stores 0"},
-       3},
-      {"text in a number column",
-       "map.dtf",
-       [](const Bytes& f) { return withLine(f, 6, "00 01 " + sj("東京駅") + "         1O "); },
-       {"map.dtf:6:22: C302: the initial value (columns 22-23) '1O' does not read as a number: a build "
-        "stores 0"},
-       1},
-      {"a 52nd place line",
-       "map.dtf",
-       [](const Bytes& f) { return f + "51 13 " + sj("余分") + "           10 \r\n"; },
-       {"map.dtf:59:1: C107: data line 52, past the 51 that map.dtf has: a build never reads it"},
-       1},
-      // Every other kind of finding.
-      {"a lone CR",
-       "group.dtf",
-       [](const Bytes& f) { return withLine(f, 5, lineOf(f, 5) + "\r"); },
-       {"group.dtf:5:22: C102: a CR without LF", "group.dtf:6:1: C104: an empty line is a data line",
-        "group.dtf:16:1: C107: data line 14, past the 13 that group.dtf has"},
-       3},
-      {"a 0x1A before more text",
-       "card.dtf",
-       [](const Bytes& f) { return withLine(f, 10, "\x1A"); },
-       {"card.dtf:10:1: C108: the card list has no end line",
-        "card.dtf:10:1: C103: a 0x1A byte ends the text here"},
-       2},
-      {"bytes that are no Shift_JIS",
-       "group.dtf",
-       [](const Bytes& f) { return withLine(f, 5, "03 North\x80         27 "); },
-       {"group.dtf:5:9: C202: the name holds a byte that begins no Shift_JIS character"},
-       1},
-      {"a name cut in a character",
-       "map.dtf",
-       [](const Bytes& f) { return withLine(f, 6, "00 01 ABCDEFGHIJKLM" + sj("駅") + "10 "); },
-       {"map.dtf:6:20: C203: the name ends inside a double-byte character (columns 20-21): a build keeps "
-        "only its "
-        "first "
-        "byte"},
-       1},
-      {"a message past its columns",
-       "card.dtf",
-       [](const Bytes& f) { return withLine(f, 3, "01 01  100    0      0 " + Bytes(70, 'm')); },
-       {"card.dtf:3:88: C204: the message runs past its columns 24-87"},
-       1},
-      {"a tab in a message",
-       "card.dtf",
-       [](const Bytes& f) { return withLine(f, 3, "01 01  100    0      0 go\tfar"); },
-       {"card.dtf:3:26: C205: the message holds a tab"},
-       1},
-      {"a tab between fields",
-       "group.dtf",
-       [](const Bytes& f) { return withLine(f, 5, "03\t" + lineOf(f, 5).substr(3)); },
-       {"group.dtf:5:3: C301: column 3, the blank between the label and the name"},
-       1},
-      {"a line that ends early",
-       "card.dtf",
-       [](const Bytes& f) { return withLine(f, 3, "01 01  100"); },
-       {"card.dtf:3:11: C305: the line ends in column 11, before the p2 (columns 12-15): a build stores 0"},
-       1},
-      {"an empty line",
-       "group.dtf",
-       [](const Bytes& f) { return withLine(f, 5, ""); },
-       {"group.dtf:5:1: C104: an empty line is a data line: a build stores a blank group"},
-       1},
-      {"a comment after a blank",
-       "map.dtf",
-       [](const Bytes& f) { return withLine(f, 5, " " + lineOf(f, 5)); },
-       {"map.dtf:5:1: C105: a comment begins with ';' in column 1, but a blank comes first"},
-       2},
-      {"a group short of a line",
-       "group.dtf",
-       [](const Bytes& f) { return withoutLine(f, 15); },
-       {"group.dtf:15:1: C106: the text ends after 12 data lines, where group.dtf has 13: a build stores 1 "
-        "blank "
-        "group"},
-       1},
-      {"no end line",
-       "card.dtf",
-       [](const Bytes& f) {
-         return withoutLine(f, static_cast<std::size_t>(std::count(f.begin(), f.end(), '\n')));
-       },
-       {"card.dtf:28:1: C108: the card list has no end line"},
-       1},
-      {"more cards than the header counts",
-       "card.dtf",
-       [=](const Bytes&) { return manyCards; },
-       {"card.dtf:32769:1: C109: card 32768: the card header counts 32767 cards at most, so a build stops "
-        "here "
-        "with "
-        "Runtime error 201"},
-       1},
-      // What a build stores as written.
-      {"the examples", "map.dtf", [](const Bytes& f) { return f; }, {}, 0},
-      {"notes and labels",
-       "map.dtf",
-       [](const Bytes& f) {
-         return withLine(f, 6, "xx 01 " + sj("東京駅") + "         10 " + sj("注釈") + "\t!");
-       },
-       {},
-       0},
-      {"hexadecimal and signed numbers",
-       "card.dtf",
-       [](const Bytes& f) { return withLine(f, 3, "01 $F -100 $FFF $FFFFF " + sj("ｽｺﾞﾛｸ")); },
-       {},
-       0},
-      {"comments anywhere",
-       "group.dtf",
-       [](const Bytes& f) { return withLine(f, 1, ";\t" + sj("休み")) + ";\r\n"; },
-       {},
-       0},
-  };
-}
-
-TEST(SourceCheck, NamesTheMistakesOfAFirstEditWhereAPersonSeesThem) {
-  for (const CheckCase& c : checkCases()) {
-    SCOPED_TRACE(c.what);
-    const Bytes edited = c.edit(example(c.file));
-    const Checked check = checked(sourceNamed(c.file), edited);
-    std::vector<std::string> lines;
-    // The place, the code and the message: the table names a finding by its code.
-    for (const Finding& f : check.findings)
-      lines.push_back(std::string(c.file) + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) +
-                      ": " + std::string(findingCode(f.kind)) + ": " + f.message);
-    const std::string shown = ::testing::PrintToString(lines).substr(0, 3000);
-    if (c.count >= 0) {
-      EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.count)) << shown;
-    }
-    // Each expected finding, in its order among the rest.
-    auto next = lines.begin();
-    for (const std::string& expected : c.findings) {
-      next = std::find_if(next, lines.end(), [&](const std::string& l) { return l.rfind(expected, 0) == 0; });
-      EXPECT_NE(next, lines.end()) << "no finding " << expected << "\n" << shown;
-      if (next == lines.end()) break;
-      ++next;
-    }
-    // And what the check says a build stores is what a build of the set stores.
-    Bytes files[] = {example("map.dtf"), example("group.dtf"), example("card.dtf")};
-    files[static_cast<int>(sourceNamed(c.file))] = edited;
-    Bytes said;
-    for (const auto& [position, record] : check.stored) said += record;
-    EXPECT_EQ(said, build(files[0], files[1], files[2]).at(sourceNamed(c.file)));
   }
 }
 

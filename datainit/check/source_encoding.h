@@ -43,6 +43,15 @@ class EncodingJudge {
   std::size_t multiByte_ = 0;
 };
 
+// Where a line of a file that is not UTF-8 reads as UTF-8 (a line appended or
+// pasted from a UTF-8 tool): the index of its first character of more than one
+// byte, or npos. Judged as a file is, and more strictly, since a line has few
+// bytes to judge by: every byte over 0x7F belongs to a UTF-8 character, and one
+// of them at least has three bytes or four, as every kana and kanji has, where
+// two half-width katakana of Shift_JIS can make a character of two. `cut` as
+// for EncodingJudge::take.
+std::size_t utf8LineStart(std::string_view line, bool cut);
+
 // How the bytes of a line fall into characters, read from its first byte on.
 struct Characters {
   std::vector<bool> starts;   // by byte, and one more for the end of the line
