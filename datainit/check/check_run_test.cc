@@ -116,6 +116,28 @@ TEST(CheckRun, NamesTheSourceItCannotRead) {
   EXPECT_NE(host.output.find("\nRuntime error 101 at "), std::string::npos) << host.output;
 }
 
+// Whichever read of a source fails, before or after a finding of that source
+// was written, the failure line comes after the line that names the source.
+TEST(CheckRun, NamesTheSourceWhoseReadFailsAfterAFindingInIt) {
+  int afterAFinding = 0;
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    MemoryHost host;
+    putSources(host, "01 01 Beta           2x ");
+    datacore::testing::FaultHost faulty(host);
+    faulty.arm({.operation = Operation::read, .name = "map.dtf", .nth = nth});
+    const int exitCode = datacore::testing::runToEnd(faulty, [] { datacore::finishRun(runSourceCheck()); });
+    if (faulty.fired() == 0) break;
+    EXPECT_EQ(exitCode, datacore::io::generalFailure);
+    const std::size_t named = host.output.find(
+        "datainit --check: cannot read map.dtf: the system reports failure 162 while it is read");
+    EXPECT_NE(named, std::string::npos) << host.output;
+    EXPECT_GT(host.output.find("Runtime error 162 at "), named) << host.output;
+    if (host.output.find("map.dtf:3:22: ") < named) ++afterAFinding;
+  }
+  EXPECT_GT(afterAFinding, 0);
+}
+
 TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
   // A finding in every file, and the console a terminal, so that each console
   // line is a host call of its own.

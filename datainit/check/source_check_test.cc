@@ -631,6 +631,20 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
   }
 }
 
+// A line may hold any number of lone LFs: the places of the first 1024 are
+// kept and told, and the lines after it are still counted right.
+TEST(SourceCheck, PlacesTheFirst1024LineFeedsOfALine) {
+  const Bytes file = cardFile({{1, cardLine(2) + Bytes(3000, '\n')}, {2, "03  1    2    3      4 go\tfar"}});
+  const std::vector<Finding> findings = checkBytes(Source::card, file);
+  ASSERT_EQ(findings.size(), 1025u) << shown(Source::card, findings).substr(0, 2000);
+  for (std::size_t i = 0; i < 1024; ++i) {
+    EXPECT_EQ(findings[i].kind, K::lineFeedEnd);
+    EXPECT_EQ(findings[i].line, 3 + i);
+  }
+  // The tab in the next line, after the 3000 editor lines of the one before.
+  EXPECT_EQ(placesOf({findings.back()}), (std::vector<Expected>{{K::controlByte, 3004, 26}}));
+}
+
 TEST(SourceCheck, PassesWhatABuildStoresAsWritten) {
   const Case cases[] = {
       {"the map", Source::map, mapFile(), {}},
