@@ -215,8 +215,9 @@ class LineChecker {
     return true;
   }
 
-  // A line whose label and number columns hold no digit (and no number column
-  // of which is blank) is no line of the file's fields: a title or note that lost its ';', or the rest of a
+  // A line whose label and number columns hold no digit (and none of whose
+  // number columns is blank or reads as a number, as $A does) is no line of the
+  // file's fields: a title or note that lost its ';', or the rest of a
   // text that an editor wrapped onto a line of its own. Its fields' findings would only say so column by
   // column.
   bool checkNoLineOfItsSet(std::string_view text, const std::vector<StoredField>& fields) {
@@ -228,7 +229,7 @@ class LineChecker {
     for (const StoredField& field : fields) {
       if (field.layout.kind != FieldKind::number || field.layout.first > text.size()) continue;
       const std::string_view written = fieldView(text, field.layout);
-      if (isBlank(written) || holdsDigit(written)) return false;
+      if (isBlank(written) || holdsDigit(written) || parseNumber(written).errorPosition == 0) return false;
       reached = true;
     }
     if (!reached) return false;
@@ -593,7 +594,7 @@ class LineChecker {
   }
 
   // Blanks that a person does not see and a build keeps: full-width blanks at the
-  // end of a text (a build drops only blanks 0x20), a blank before a message.
+  // end of a text (a build drops only blanks 0x20), blanks at its start.
   void checkHiddenBlanks(const Characters& characters, const StoredField& field) {
     const std::size_t from = field.layout.first - 1;
     const std::string_view stored = field.text.view();
@@ -609,17 +610,17 @@ class LineChecker {
               " (81 40), which a build stores as part of it: it drops only blanks (0x20) at the end",
           stored.substr(end));
     }
-    // After a field that runs into the blank before the message, the message's
-    // first blank is that field's finding.
-    if (source_ == Source::card && field.layout.first == cardMessageField.first && !stored.empty() &&
-        stored.front() == blank && line_.view()[from - 1] == blank) {
+    // After a field that runs into the blank before the text, the text's first
+    // blank is that field's finding.
+    if (!stored.empty() && stored.front() == blank && line_.view()[from - 1] == blank) {
       std::size_t blanks = 0;
       while (stored[blanks] == blank) ++blanks;
       add(FindingKind::hiddenBlanks, from,
-          "the message begins with " + (blanks == 1 ? std::string("a blank") : decimal(blanks) + " blanks") +
-              " in column " + decimal(field.layout.first) + ", which a build stores as its first " +
-              (blanks == 1 ? std::string("byte") : decimal(blanks) + " bytes") +
-              " (the blank between the p3 and the message is column 23)",
+          "the " + name + " begins with " +
+              (blanks == 1 ? std::string("a blank") : decimal(blanks) + " blanks") + " in column " +
+              decimal(field.layout.first) + ", which a build stores as its first " +
+              (blanks == 1 ? std::string("byte") : decimal(blanks) + " bytes") + " (the blank before the " +
+              name + " is column " + decimal(field.layout.first - 1) + ")",
           stored.substr(0, blanks));
     }
   }

@@ -143,8 +143,16 @@ class SourceJudge final : public LineWatcher {
 
   // A line a build takes as data.
   void dataLine(Source source, const Text& line) {
-    const Label label = labelOf(source, line, source == Source::card ? dataLines_ + 1 : dataLines_);
-    if (label != Label::none) ++(label == Label::agrees ? labelsAgree_ : labelsDiffer_);
+    // Labels follow each other as the exporter counts them, 99 then 00, from
+    // the first label due.
+    const ParsedNumber label = parseNumber(columnView(line.view(), 1, labelWidth));
+    const bool numbered = label.errorPosition == 0;
+    if (numbered && dataLines_ == 0)
+      ++(labelOf(source, line, source == Source::card ? 1 : 0) == Label::agrees ? labelsFollow_
+                                                                                : labelsJump_);
+    if (numbered && previousLabel_ >= 0)
+      ++(label.value == (previousLabel_ + 1) % 100 ? labelsFollow_ : labelsJump_);
+    previousLabel_ = numbered ? label.value : -1;
     ++dataLines_;
     if (line.view().find('\t') != std::string_view::npos) ++tabbedLines_;
   }
@@ -153,7 +161,7 @@ class SourceJudge final : public LineWatcher {
     SourceJudgement judged;
     judged.encoding = encoding_.encoding();
     judged.lostText = lostText_;
-    judged.labelledInOrder = labelsAgree_ > labelsDiffer_;
+    judged.labelledInOrder = labelsFollow_ > 0 && labelsFollow_ >= labelsJump_;
     // A few tabs are a few lines' mistakes; tabs in most data lines are an
     // editor's doing, one cause.
     if (tabbedLines_ >= 2 && tabbedLines_ * 2 > dataLines_) {
@@ -184,7 +192,8 @@ class SourceJudge final : public LineWatcher {
   EncodingJudge encoding_;
   std::string firstBytes_;
   std::uint64_t nulsEven_ = 0, nulsOdd_ = 0, seen_ = 0, lineFeeds_ = 0;
-  std::uint64_t doubledEnds_ = 0, dataLines_ = 0, tabbedLines_ = 0, labelsAgree_ = 0, labelsDiffer_ = 0;
+  std::uint64_t doubledEnds_ = 0, dataLines_ = 0, tabbedLines_ = 0, labelsFollow_ = 0, labelsJump_ = 0;
+  std::int32_t previousLabel_ = -1;
   bool carriageReturns_ = false, loneCarriageReturn_ = false, otherEnds_ = false;
   bool commentAfterMark_ = false, lostText_ = false;
 };
@@ -438,13 +447,17 @@ class LabelWatch {
 
 // In a file labelled in order, a label (columns 1-2, never read) with another
 // number than a build gives its line: told once for each run of such lines, at
-// its first. A file whose labels mostly part from the order (all 01, or put one
-// on by a line before them) is not labelled so, and its labels tell nothing.
+// its first. A file whose labels do not mostly follow each other (all 01) is not
+// labelled so, and its labels tell nothing; after a comment that a byte order
+// mark made a data line, the labels count from the line after it.
 class LabelCheck {
  public:
-  LabelCheck(Source source, bool labelledInOrder) : source_(source), labelled_(labelledInOrder) {}
+  LabelCheck(Source source, const SourceJudgement& judged)
+      : source_(source), labelled_(judged.labelledInOrder), shift_(judged.commentAfterMark ? 1 : 0) {}
 
-  void dataLine(const Text& line, std::size_t position, SourceChecker& checker) {
+  void dataLine(const Text& line, std::size_t at, SourceChecker& checker) {
+    if (at < shift_) return;
+    const std::size_t position = at - shift_;
     const bool differs = labelled_ && labelOf(source_, line, position) == Label::differs;
     if (differs && !inRun_) {
       const std::string label(columnView(line.view(), 1, labelWidth));
@@ -465,6 +478,7 @@ class LabelCheck {
  private:
   Source source_;
   bool labelled_;
+  std::size_t shift_;
   bool inRun_ = false;
 };
 
@@ -582,7 +596,7 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
                  SourcePlace where) {
   SourceChecker checker(source, judgement, listener);
   LabelWatch labels(source);
-  LabelCheck labelCheck(source, judgement.labelledInOrder);
+  LabelCheck labelCheck(source, judgement);
   file.watchLines(&checker);
   std::size_t position = source == Source::card ? 1 : 0;
   const BuildRead read = readAsABuild(

@@ -43,8 +43,8 @@ struct SourceJudgement {
   // The first line is a comment but for the byte order mark before its ';': a
   // data line to a build, which puts every data line after it one on.
   bool commentAfterMark = false;
-  // More of the data lines' labels agree with the number a build gives the line
-  // than part from it.
+  // As many of the data lines' labels follow the label before them (01, 02,
+  // ...; 99, 00), the first the label due, as do not.
   bool labelledInOrder = false;
   // U+FFFD among the lines: text an editor has lost already.
   bool lostText = false;

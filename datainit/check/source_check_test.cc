@@ -25,6 +25,7 @@
 #include "datacore/testing/said_records.h"
 #include "datacore/testing/shift_jis.h"
 #include "datainit/builder_steps.h"
+#include "datainit/check/line_check.h"
 
 namespace datainit {
 namespace {
@@ -180,7 +181,7 @@ struct Case {
   Source source;
   Bytes bytes;
   std::vector<Expected> findings;
-  std::string inMessage = {};  // a part of the first finding's message
+  std::string inMessage = {};  // a part of a finding's message
   std::string inNone = {};     // what no finding's message says
 };
 
@@ -263,7 +264,13 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
       {"a lone CR",
        Source::group,
        groupFile({{3, "04 North          28 \r"}}),
-       {{K::loneCarriageReturn, 6, 22}, {K::emptyDataLine, 7, 1}, {K::unreadDataLine, 16, 1}}},
+       {{K::loneCarriageReturn, 6, 22},
+        {K::emptyDataLine, 7, 1},
+        {K::labelNotItsNumber, 8, 1},
+        {K::unreadDataLine, 16, 1}},
+       "the label 05 in columns 1-2 is not the number a build gives this line: it never reads the label, and "
+       "by "
+       "the order of the data lines the line is group 6"},
       {"a 0x1A before more text",
        Source::group,
        groupFile({{10, "\x1A"}}),
@@ -425,12 +432,12 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
       {"a map line lost",
        Source::map,
        mapWithout17,
-       {{K::tooFewDataLines, 52, 1}},
+       {{K::labelNotItsNumber, 19, 1}, {K::tooFewDataLines, 52, 1}},
        "(the labels in columns 1-2 first part from the count in line 19, where 17 is due)"},
       {"a map line doubled",
        Source::map,
        mapWith17Twice,
-       {{K::unreadDataLine, 53, 1}},
+       {{K::labelNotItsNumber, 20, 1}, {K::unreadDataLine, 53, 1}},
        "(line 20 repeats the data line before it)"},
       // What a person sees named as they see it.
       {"a full-width blank before a message",
@@ -625,8 +632,10 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
         EXPECT_EQ(f.message.find(c.inNone), std::string::npos) << f.message;
       }
     }
-    if (!c.inMessage.empty() && !findings.empty()) {
-      EXPECT_NE(findings[0].message.find(c.inMessage), std::string::npos) << findings[0].message;
+    if (!c.inMessage.empty()) {
+      EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+        return f.message.find(c.inMessage) != std::string::npos;
+      })) << shown(c.source, findings);
     }
   }
 }
@@ -878,6 +887,418 @@ TEST(SourceCheck, SaysWhatABuildStoresForEveryDataLine) {
     EXPECT_EQ(storedRecords(DtfFile::map, built.at(Source::map)), saidRecords(DtfFile::map, files[0]));
     EXPECT_EQ(storedRecords(DtfFile::group, built.at(Source::group)), saidRecords(DtfFile::group, files[1]));
     EXPECT_EQ(storedRecords(DtfFile::card, built.at(Source::card)), saidRecords(DtfFile::card, files[2]));
+  }
+}
+
+// ---- Generated sets -----------------------------------------------------------
+// Sets of every form the codec reads whole, each with the records it means, and
+// the natural mistakes of a hand or an editor, one at a time.
+
+using datacore::CardRecord;
+using datacore::FieldLayout;
+using datacore::GroupRecord;
+using datacore::MapRecord;
+
+// A source as editor lines (each ended by CR LF), with the records it means.
+struct SoundSet {
+  Source source;
+  std::vector<Bytes> lines;
+  std::vector<std::size_t> data;  // the index in `lines` of each data line
+  Bytes meant;                    // the records a build should store
+  bool labelled = true;
+
+  Bytes bytes() const {
+    Bytes file;
+    for (const Bytes& line : lines) file += line + "\r\n";
+    return file;
+  }
+};
+
+class SetMaker {
+ public:
+  explicit SetMaker(std::mt19937& random) : random_(random) {}
+
+  SoundSet make(Source source) {
+    SoundSet set{source, {}, {}, {}, pick(0, 5) != 0};
+    // A heading in Shift_JIS, as the exporter writes one: a file whose only
+    // bytes over 0x7F are a few that read as UTF-8 too is taken for UTF-8.
+    set.lines.push_back("; " + sj("見出し"));
+    comments(set, pick(0, 3));
+    if (source == Source::card) {
+      const int count = pick(0, 30);
+      for (int i = 1; i <= count; ++i) {
+        if (pick(0, 9) == 0) comments(set, 1);
+        card(set, i);
+      }
+      set.lines.push_back("//");
+      if (pick(0, 2) == 0) set.lines.push_back("notes on the cards above");
+      set.meant.insert(
+          0,
+          Bytes(bytesOf(datacore::encodeCardRecord(datacore::cardHeader(static_cast<std::int16_t>(count))))));
+    } else {
+      const int count = source == Source::map ? 51 : 13;
+      for (int i = 0; i < count; ++i) {
+        if (pick(0, 9) == 0) comments(set, 1);
+        if (source == Source::map)
+          place(set, i);
+        else
+          group(set, i);
+      }
+      if (pick(0, 2) == 0) comments(set, 1);
+    }
+    return set;
+  }
+
+ private:
+  int pick(int least, int most) { return least + static_cast<int>(random_() % (most - least + 1)); }
+
+  template <std::size_t Size>
+  static std::string_view bytesOf(const std::array<std::uint8_t, Size>& record) {
+    return {reinterpret_cast<const char*>(record.data()), Size};
+  }
+
+  // The value in one of the forms parseNumber reads whole, right-aligned in
+  // `width` columns: blank for 0, decimal with a sign or leading zeros, or
+  // hexadecimal after '$'.
+  Bytes number(std::int32_t value, std::size_t width) {
+    if (value == 0 && pick(0, 3) == 0) return Bytes(width, ' ');
+    Bytes text;
+    if (value >= 0 && pick(0, 3) == 0) {
+      static constexpr char digits[] = "0123456789ABCDEF", lower[] = "0123456789abcdef";
+      const bool small = pick(0, 1) == 0;
+      for (std::uint32_t v = static_cast<std::uint32_t>(value); text.empty() || v > 0; v >>= 4)
+        text.insert(text.begin(), (small ? lower : digits)[v & 0xF]);
+      text = "$" + text;
+    } else {
+      text = std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
+      const std::size_t sign = value < 0 || pick(0, 4) == 0 ? 1 : 0;
+      if (sign + text.size() < width && pick(0, 3) == 0)
+        text.insert(0, static_cast<std::size_t>(pick(1, static_cast<int>(width - sign - text.size()))), '0');
+      if (sign != 0) text.insert(0, value < 0 ? "-" : "+");
+    }
+    if (text.size() > width) return number(value, width);  // another form fits
+    return Bytes(width - text.size(), ' ') + text;
+  }
+
+  // A value whose decimal text fits `width` columns.
+  std::int32_t value(std::size_t width) {
+    const int most = width == 2 ? 99 : width == 4 ? 9999 : 999999;
+    const int least = width == 2 ? -9 : width == 4 ? -999 : -99999;
+    return pick(0, 3) == 0 ? 0 : pick(least, most);
+  }
+
+  // Shift_JIS text of at most `most` bytes: no blank at its end and none at its
+  // start, nothing a person cannot see.
+  Bytes text(std::size_t most) {
+    static const Bytes pieces[] = {sj("東"), sj("ｱ"), "a", "Q", sj("表"), sj("ソ"), sj("駅"), sj("ﾃ"), " "};
+    Bytes bytes;
+    for (;;) {
+      const Bytes& piece = pieces[random_() % std::size(pieces)];
+      if (bytes.size() + piece.size() > most || pick(0, 7) == 0) break;
+      bytes += piece;
+    }
+    while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+    while (!bytes.empty() && bytes.front() == ' ') bytes.erase(0, 1);
+    return bytes;
+  }
+
+  // A note after a line's last field, from the column after the blank that
+  // follows it: it may begin with digits, and may run the line long.
+  Bytes note() {
+    const int kind = pick(0, 5);
+    if (kind == 0) return " 3 items";
+    if (kind == 1) return " 12" + sj("番地");
+    if (kind == 2) return " " + Bytes(static_cast<std::size_t>(pick(200, 300)), 'n');
+    return "";
+  }
+
+  void comments(SoundSet& set, int count) {
+    for (int i = 0; i < count; ++i) {
+      const int kind = pick(0, 3);
+      set.lines.push_back(kind == 0   ? ";"
+                          : kind == 1 ? "; " + sj("メモ　") + "12 " + text(20)
+                          : kind == 2 ? ";" + Bytes(static_cast<std::size_t>(pick(250, 400)), '-')
+                                      : ";\t" + sj("休み"));
+    }
+  }
+
+  // The exporter's label, or blanks in a set that is not labelled.
+  static Bytes label(const SoundSet& set, int position) {
+    if (!set.labelled) return "xx";
+    if (set.source == Source::card) return Bytes(datacore::cardNumberText(position).view());
+    return twoDigits(set.source == Source::map ? position : position + 1);
+  }
+
+  void place(SoundSet& set, int position) {
+    MapRecord record;
+    Bytes line;
+    if (pick(0, 12) == 0) {
+      line = label(set, position) + Bytes(22, ' ');  // a blank place
+    } else {
+      record.groupNumber = static_cast<std::int8_t>(pick(1, 13));
+      const Bytes name = text(14);
+      record.name = datacore::Text(name);
+      record.initialValue = value(2);
+      line = label(set, position) + " " + number(record.groupNumber, 2) + " " + padded(name, 14) + " " +
+             number(record.initialValue, 2);
+      if (pick(0, 1) == 0) line += " " + note();
+    }
+    set.data.push_back(set.lines.size());
+    set.lines.push_back(line);
+    set.meant += bytesOf(datacore::encodeMapRecord(record));
+  }
+
+  void group(SoundSet& set, int position) {
+    GroupRecord record;
+    const Bytes name = text(14);
+    record.name = datacore::Text(name);
+    record.value = value(2);
+    Bytes line = label(set, position) + " " + padded(name, 14) + " " + number(record.value, 2);
+    if (pick(0, 1) == 0) line += " " + note();
+    set.data.push_back(set.lines.size());
+    set.lines.push_back(line);
+    set.meant += bytesOf(datacore::encodeGroupRecord(record));
+  }
+
+  void card(SoundSet& set, int number_) {
+    CardRecord record;
+    record.type = static_cast<std::int16_t>(value(2));
+    record.p1 = static_cast<std::int16_t>(value(4));
+    record.p2 = static_cast<std::int16_t>(value(4));
+    record.p3 = value(6);
+    const Bytes message = text(64);
+    record.message = datacore::Text(message);
+    Bytes line = label(set, number_) + " " + number(record.type, 2) + " " + number(record.p1, 4) + " " +
+                 number(record.p2, 4) + " " + number(record.p3, 6);
+    if (!message.empty() || pick(0, 1) == 0) line += " " + message;
+    set.data.push_back(set.lines.size());
+    set.lines.push_back(line);
+    set.meant += bytesOf(datacore::encodeCardRecord(record));
+  }
+
+  std::mt19937& random_;
+};
+
+// The column after a data line's last number field.
+std::size_t afterNumbers(Source source) {
+  return source == Source::map     ? datacore::mapValueField.last() + 1
+         : source == Source::group ? datacore::groupValueField.last() + 1
+                                   : datacore::cardP3Field.last() + 1;
+}
+
+// The blank columns between a data line's fields, the label's included.
+std::vector<std::size_t> gapColumns(Source source) {
+  switch (source) {
+    case Source::map:
+      return {3, 6, 21};
+    case Source::group:
+      return {3, 18};
+    case Source::card:
+      return {3, 6, 11, 16, 23};
+  }
+  return {};
+}
+
+// One natural mistake in the set: the lines as they are after it, and the
+// editor line (from 1) where the damage starts.
+struct Mistake {
+  const char* what;
+  std::function<std::size_t(SoundSet&, std::size_t data, std::mt19937&)> make;  // 0: not here
+};
+
+std::vector<Mistake> mistakes() {
+  const auto at = [](std::mt19937& random, std::size_t least, std::size_t most) {
+    return least + random() % (most - least + 1);
+  };
+  return {
+      {"a byte put in between two fields, moving those after it",
+       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         const std::vector<std::size_t> gaps = gapColumns(set.source);
+         const std::size_t column = gaps[random() % gaps.size()];
+         if (column > line.size()) return 0;
+         const char bytes[] = {' ', 'Z', '0', '\t', '-'};
+         line.insert(column - 1, 1, bytes[random() % 5]);
+         return set.data[d] + 1;
+       }},
+      {"a blank between two fields taken out",
+       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         const std::vector<std::size_t> gaps = gapColumns(set.source);
+         const std::size_t column = gaps[random() % gaps.size()];
+         if (column > line.size()) return 0;
+         line.erase(column - 1, 1);
+         return set.data[d] + 1;
+       }},
+      {"a byte replaced in a number or between fields",
+       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         std::vector<std::size_t> columns;
+         for (std::size_t column = 3; column < afterNumbers(set.source); ++column) {
+           const bool inText = set.source == Source::map ? column >= datacore::mapNameField.first &&
+                                                               column <= datacore::mapNameField.last()
+                               : set.source == Source::group ? column >= datacore::groupNameField.first &&
+                                                                   column <= datacore::groupNameField.last()
+                                                             : false;
+           if (!inText && column <= line.size()) columns.push_back(column);
+         }
+         if (columns.empty()) return 0;
+         const char bytes[] = {'\t', 'O', 'l', 'x', '/'};
+         line[columns[random() % columns.size()] - 1] = bytes[random() % 5];
+         return set.data[d] + 1;
+       }},
+      {"a full-width digit for a digit",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         const std::size_t digit = line.find_first_of("123456789", 3);
+         if (digit == Bytes::npos || digit + 1 >= afterNumbers(set.source)) return 0;
+         line.replace(digit, 1, sj("１"));
+         return set.data[d] + 1;
+       }},
+      {"a line ended by LF alone",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         if (set.data[d] + 1 >= set.lines.size()) return 0;
+         set.lines[set.data[d]] += "\n" + set.lines[set.data[d] + 1];
+         set.lines.erase(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]) + 1);
+         return set.data[d] + 1;
+       }},
+      {"a lone CR in a line",
+       [=](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         line.insert(at(random, 1, line.size() - 1), "\r");
+         return set.data[d] + 1;
+       }},
+      {"an empty line put in",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]), "");
+         return set.data[d] + 1;
+       }},
+      {"a data line lost",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         if (!set.labelled || d + 1 >= set.data.size()) return 0;
+         set.lines.erase(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]));
+         return set.data[d + 1];  // the next data line, one line up now
+       }},
+      {"a comment after a blank, '#' or '//' for ';'",
+       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         const char* marks[] = {" ; note", "# note", "// note"};
+         const char* mark = marks[random() % (set.source == Source::card ? 2 : 3)];
+         set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]), mark);
+         return set.data[d] + 1;
+       }},
+      {"a title without its ';'",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]),
+                          sj("　データ一覧　サンプル"));
+         return set.data[d] + 1;
+       }},
+      {"a text from a UTF-8 tool",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         const FieldLayout& field = set.source == Source::map     ? datacore::mapNameField
+                                    : set.source == Source::group ? datacore::groupNameField
+                                                                  : datacore::cardMessageField;
+         if (line.size() < field.first - 1) return 0;
+         const Bytes text = "新宿駅";
+         line.replace(field.first - 1, std::min(field.width, line.size() - field.first + 1),
+                      set.source == Source::card ? text : padded(text, field.width));
+         return set.data[d] + 1;
+       }},
+      {"full-width blanks to pad a name, a blank before a message",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         if (set.source == Source::card) {
+           if (line.size() < 24 || line.size() >= 87) return 0;
+           line.insert(23, " ");
+           return set.data[d] + 1;
+         }
+         const FieldLayout& field =
+             set.source == Source::map ? datacore::mapNameField : datacore::groupNameField;
+         const std::size_t end = line.find_last_not_of(' ', field.last() - 1);
+         if (end == Bytes::npos || end + 3 > field.last() - 1 || end < field.first - 1) return 0;
+         line.replace(end + 1, 2, sj("　"));
+         return set.data[d] + 1;
+       }},
+      {"a place given a group that is none",
+       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         if (set.source != Source::map || isBlank(std::string_view(line).substr(2))) return 0;
+         line.replace(3, 2, random() % 2 == 0 ? "14" : "00");
+         return set.data[d] + 1;
+       }},
+      {"a 0x1A in a line",
+       [=](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         line.insert(at(random, 0, line.size() - 1), "\x1A");
+         return set.data[d] + 1;
+       }},
+      {"a message wrapped onto a line of its own",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         if (set.source != Source::card || line.size() < 30) return 0;
+         // At a character's start: the pieces of the messages are one or two bytes.
+         std::size_t cut = 23;
+         while (cut < 27) cut += datainit::characterLength(line, cut, Encoding::shiftJis);
+         const Bytes rest = line.substr(cut);
+         line.resize(cut);
+         set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]) + 1, rest);
+         return set.data[d] + 2;
+       }},
+  };
+}
+
+// Whether a finding stands at the line, or a file-wide one covers it.
+bool foundAt(const std::vector<Finding>& findings, std::size_t line) {
+  return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+    const bool fileWide = f.kind == K::utf8File || f.kind == K::utf16File || f.kind == K::lineFeedsOnly ||
+                          f.kind == K::doubleCarriageReturns || f.kind == K::tabsForBlanks;
+    return f.line == line || (fileWide && f.line == 1);
+  });
+}
+
+// Sound sets of every form build to what they mean and check clean; after one
+// mistake, a set that builds to something else has a finding where the damage
+// starts; and always, what the check says a build stores is what it stores.
+TEST(SourceCheck, PassesGeneratedSoundSetsAndFindsEachMistakeWhereTheDamageStarts) {
+  std::mt19937 random(11);
+  SetMaker maker(random);
+  const std::vector<Mistake> all = mistakes();
+  const auto storedByABuild = [](Source source, const Bytes& bytes) {
+    Bytes files[] = {mapFile(), groupFile(), cardFile()};
+    files[static_cast<int>(source)] = bytes;
+    return build(files[0], files[1], files[2]).at(source);
+  };
+  const auto said = [](const Checked& check) {
+    Bytes records;
+    for (const auto& [position, record] : check.stored) records += record;
+    return records;
+  };
+  for (int round = 0; round < 600; ++round) {
+    const auto source = static_cast<Source>(round % 3);
+    const SoundSet sound = maker.make(source);
+    const Bytes bytes = sound.bytes();
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    const Checked clean = checked(source, bytes);
+    EXPECT_EQ(shown(source, clean.findings), "");
+    ASSERT_EQ(storedByABuild(source, bytes), sound.meant);
+    ASSERT_EQ(said(clean), sound.meant);
+
+    for (int m = 0; m < 3; ++m) {
+      SoundSet spoilt = sound;
+      if (spoilt.data.empty()) break;
+      const Mistake& mistake = all[random() % all.size()];
+      const std::size_t damage = mistake.make(spoilt, random() % spoilt.data.size(), random);
+      if (damage == 0) continue;
+      const Bytes spoiltBytes = spoilt.bytes();
+      SCOPED_TRACE(std::string(mistake.what) + " at line " + std::to_string(damage) + ": " +
+                   ::testing::PrintToString(spoiltBytes));
+      const Checked check = checked(source, spoiltBytes);
+      const Bytes built = storedByABuild(source, spoiltBytes);
+      ASSERT_EQ(said(check), built);
+      if (built != sound.meant) {
+        EXPECT_TRUE(foundAt(check.findings, damage)) << shown(source, check.findings);
+      }
+    }
   }
 }
 
