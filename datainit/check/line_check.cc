@@ -211,8 +211,21 @@ class LineChecker {
     }
     // A number at the end of the data may run on into the blank after it.
     const StoredField& last = fields.back();
-    if (last.layout.kind == FieldKind::number) checkNumberRunsOn(text, last, gapFrom);
+    if (last.layout.kind == FieldKind::number && !checkNumberRunsOn(text, last, gapFrom))
+      checkLastNumberPushed(text, last);
     return true;
+  }
+
+  // A blank last number with a number right after it and nothing after that:
+  // the number a column late. A note there has words after its digits, and one
+  // that stands further off is never taken for the field's number.
+  void checkLastNumberPushed(std::string_view text, const StoredField& field) {
+    const std::size_t at = field.layout.last() + 1;
+    if (at > text.size() || !isBlank(fieldView(text, field.layout)) || !isNumberStart(text[at - 1])) return;
+    const std::size_t end = wordEnd(text, at);
+    const std::string_view written = text.substr(at - 1, end - at + 1);
+    if (!isBlank(text.substr(end)) || parseNumber(written).errorPosition != 0) return;
+    reportNumberPlace(field, written, at);
   }
 
   // A line whose label and number columns hold no digit (and none of whose

@@ -1117,8 +1117,12 @@ std::vector<Mistake> mistakes() {
          const std::vector<std::size_t> gaps = gapColumns(set.source);
          const std::size_t column = gaps[random() % gaps.size()];
          if (column > line.size()) return 0;
-         const char bytes[] = {' ', 'Z', '0', '\t', '-'};
-         line.insert(column - 1, 1, bytes[random() % 5]);
+         // A blank put in before a map or group line's last number, which is a
+         // digit alone after blanks, pushes it past the columns a build reads,
+         // where a note that begins with a digit may stand too: the check takes
+         // nothing there for the field's number when more of the note follows.
+         const char bytes[] = {'Z', '0', '\t', '-', ' '};
+         line.insert(column - 1, 1, bytes[random() % (set.source == Source::card ? 5 : 4)]);
          return set.data[d] + 1;
        }},
       {"a blank between two fields taken out",
@@ -1175,7 +1179,8 @@ std::vector<Mistake> mistakes() {
        }},
       {"a data line lost",
        [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
-         if (!set.labelled || d + 1 >= set.data.size()) return 0;
+         // Labels tell a line lost where there are enough of them to follow.
+         if (!set.labelled || set.data.size() < 3 || d + 1 >= set.data.size()) return 0;
          set.lines.erase(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]));
          return set.data[d + 1];  // the next data line, one line up now
        }},
@@ -1223,7 +1228,7 @@ std::vector<Mistake> mistakes() {
        [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
          Bytes& line = set.lines[set.data[d]];
          if (set.source != Source::map || isBlank(std::string_view(line).substr(2))) return 0;
-         line.replace(3, 2, random() % 2 == 0 ? "14" : "00");
+         line.replace(3, 2, random() % 2 == 0 ? "14" : "-1");
          return set.data[d] + 1;
        }},
       {"a 0x1A in a line",
