@@ -113,9 +113,14 @@ std::string windowsBuild() {
 // fork.
 std::vector<std::string> environmentFor(const RunOptions& options) {
   std::vector<std::string> environment;
-  for (char** variable = environ; *variable != nullptr; ++variable)
-    if (std::string_view(*variable).substr(0, 7) != "LC_ALL=") environment.emplace_back(*variable);
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view set = *variable;
+    // The tools' own variable comes from the options alone.
+    if (set.substr(0, 7) != "LC_ALL=" && !set.starts_with("DATATOOLS_CONSOLE="))
+      environment.emplace_back(set);
+  }
   environment.push_back("LC_ALL=" + options.locale);
+  if (options.console) environment.push_back("DATATOOLS_CONSOLE=" + *options.console);
   return environment;
 }
 

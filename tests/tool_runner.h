@@ -9,6 +9,7 @@
 // Wine session; the Linux programs are then the reference they are compared with.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct RunOptions {
   // The locale the tool runs in (LC_ALL): C, in which a terminal gets the
   // console's bytes as they are, unless a test asks for another.
   std::string locale = "C";
+  // DATATOOLS_CONSOLE, or unset.
+  std::optional<std::string> console = std::nullopt;
 };
 
 // The tool run in `dir` with `input` on standard input (then its end).

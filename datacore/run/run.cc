@@ -13,7 +13,7 @@ namespace {
 
 // Everything a run holds, made by startRun and gone with dropRun.
 struct RunState {
-  explicit RunState(Host& runOn) : host(runOn) {
+  RunState(Host& runOn, std::string_view tool) : host(runOn), toolName(tool) {
     const FileHandle in = host.standardInput();
     const FileHandle out = host.standardOutput();
     // Standard input that is no terminal may hand over less than a block at any
@@ -26,10 +26,10 @@ struct RunState {
   }
 
   Host& host;
+  std::string_view toolName;
   TextFile consoleInput;
   TextFile consoleOutput;
   IoCode pendingIoCode = io::ok;
-  FailureNote failureNote;
 };
 
 std::optional<RunState> run;
@@ -46,14 +46,16 @@ RunState& state() {
 
 }  // namespace
 
-void startRun(Host& host) {
-  run.emplace(host);
+void startRun(Host& host, std::string_view tool) {
+  run.emplace(host, tool);
   host.watchInterrupt(endByInterrupt);
 }
 
 void dropRun() { run.reset(); }
 
 Host& runHost() { return state().host; }
+
+std::string_view runToolName() { return state().toolName; }
 
 TextFile& consoleInput() { return state().consoleInput; }
 TextFile& consoleOutput() { return state().consoleOutput; }
@@ -75,7 +77,5 @@ void finishRun(int exitCode) {
 }
 
 IoCode& pendingIoCode() { return state().pendingIoCode; }
-
-FailureNote& failureNote() { return state().failureNote; }
 
 }  // namespace datacore

@@ -4,6 +4,16 @@
 
 namespace datainit {
 
+std::uint64_t characterColumnOf(const Finding& finding) {
+  return finding.characterColumn != 0 ? finding.characterColumn : finding.column;
+}
+
+std::uint64_t endColumnOf(const Finding& finding) { return finding.column + finding.bytes.size(); }
+
+std::uint64_t endCharacterColumnOf(const Finding& finding, Encoding encoding) {
+  return characterColumnOf(finding) + characterCount(finding.bytes, encoding);
+}
+
 std::string findingLine(std::string_view fileName, const Finding& finding) {
   static constexpr char digits[] = "0123456789ABCDEF";
   static constexpr std::size_t shownBytes = 16;

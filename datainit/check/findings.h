@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "datainit/check/source_encoding.h"
+
 namespace datainit {
 
 enum class FindingKind {
@@ -130,14 +132,15 @@ inline constexpr FindingCode findingCodes[] = {
      "at "
      "most one record."},
     {FindingKind::noLineOfItsSet, "C114", Severity::error,
-     "a line that reads as no line of its file: no number in its label or number columns",
+     "a line that reads as no line of its file: no digit in its label or number columns",
      "A title or note that lost its ';', or the rest of a name or message that an editor wrapped onto a "
      "line of its own, holds no number where the file's lines hold numbers; a build stores it as a record "
-     "all the same."},
+     "all the same. It is one finding in place of its fields' findings."},
     {FindingKind::doubleCarriageReturns, "C115", Severity::error, "a file with CR CR LF line ends throughout",
      "A build ends a line at the first CR and reads the CR LF after it as an empty line, so every line is "
      "followed by an empty data line, a blank record."},
-    {FindingKind::tabsForBlanks, "C116", Severity::error, "a file whose runs of blanks are tabs throughout",
+    {FindingKind::tabsForBlanks, "C116", Severity::error,
+     "a file whose data lines mostly hold tabs where blanks belong",
      "An editor that turns runs of blanks into tabs leaves no field in its columns: a tab is one byte to a "
      "build, so the fields of those lines are misread."},
     {FindingKind::utf8File, "C201", Severity::error, "a file whose text reads as UTF-8",
@@ -171,9 +174,10 @@ inline constexpr FindingCode findingCodes[] = {
      "An editor that cannot save a character in the file's encoding writes '?' for it: a name such as "
      "'?X?^?[?g' is most likely a text that is lost and comes back only from a copy."},
     {FindingKind::hiddenBlanks, "C209", Severity::warning,
-     "full-width blanks at the end of a name or message, or a blank before a message",
+     "full-width blanks at the end of a name or message, or a blank before its first character",
      "A build drops only blanks (0x20) at the end of a text, so full-width blanks (81 40) there are stored, "
-     "and a blank before a message's first character is stored as its first byte; a person sees neither."},
+     "and a blank before a name's or message's first character is stored as its first byte; a person sees "
+     "neither."},
     {FindingKind::gapNotBlank, "C301", Severity::error,
      "something in a column between two fields, which must be blank",
      "A build reads every field from its own columns and never reads the blank column between two, so what "
@@ -191,10 +195,12 @@ inline constexpr FindingCode findingCodes[] = {
      "too; an editor that strips trailing blanks makes such lines, and a value meant there is lost."},
     // C304 is no longer used: no text that a number's columns hold is out of its field's range.
     {FindingKind::labelNotItsNumber, "C306", Severity::warning,
-     "a label in columns 1-2 that is not the number a build gives the line",
+     "in a file labelled in order, a label in columns 1-2 that is not the number a build gives the line",
      "A build never reads columns 1-2: the order of the data lines decides each record's number, so a "
-     "label that says otherwise (lines swapped or pasted) is stored where the order puts it."},
-    {FindingKind::noSuchGroup, "C307", Severity::error, "a place whose group is none of the groups 1 to 13",
+     "label that says otherwise (lines swapped, lost or pasted) is stored where the order puts it. Told "
+     "once for each run of such lines, and only where the labels mostly follow the one before them."},
+    {FindingKind::noSuchGroup, "C307", Severity::error,
+     "a place whose group is none of the groups 1 to 13, but for a blank place",
      "group.dtf holds the groups 1 to 13: a place of another group, or of group 0 with a name or a value, "
      "belongs to no group. A blank place (group 0, no name, value 0) is no finding."},
 };
@@ -223,7 +229,16 @@ struct Finding {
   std::uint64_t column;  // the byte in that line, from 1
   std::string message;   // plain English: what is wrong and what a build stores instead
   std::string bytes;     // the bytes it is about, shown in hexadecimal
+  // The character of that line, from 1, as an editor that decodes the file
+  // counts; 0 where it is the byte column (the first of a line).
+  std::uint64_t characterColumn = 0;
 };
+
+// The character column of a finding, and the columns just after its bytes:
+// where an editor's mark of it ends, in bytes and in characters.
+std::uint64_t characterColumnOf(const Finding& finding);
+std::uint64_t endColumnOf(const Finding& finding);
+std::uint64_t endCharacterColumnOf(const Finding& finding, Encoding encoding);
 
 // The compilers' form, "map.dtf:4:20: error: the name runs past ... [95 5C] [C204]":
 // the place, so that an editor can jump there, the severity, which editors and

@@ -273,7 +273,7 @@ class SourceChecker final : public LineWatcher {
 
   void lineFeedAt(std::uint64_t index) override { positions_.lineFeedAt(index); }
 
-  void lineRead(const Text&, const LineShape& shape) override {
+  void lineRead(const Text& line, const LineShape& shape) override {
     // The LFs that end the last line, with nothing after them but line ends,
     // speak of no next line: where a build stores the same without them they
     // are no finding, else the finding says what it stores.
@@ -288,6 +288,7 @@ class SourceChecker final : public LineWatcher {
     }
     flush();
     positions_.lineRead(shape);
+    line_ = line;
     lineLength_ = shape.length;
     trailingFeeds_ = 0;
     if (!buildReads_ || shape.pastEnd) return;
@@ -319,14 +320,15 @@ class SourceChecker final : public LineWatcher {
     trailingStoresSame_ = true;
   }
 
-  // The checks of the last line read, a data line.
-  void dataLine(const Text& line) {
+  // The checks of the last line read, a data line; true when it has findings.
+  bool dataLine(const Text& line) {
+    const std::size_t before = pending_.size();
     if (trailingFeeds_ > 0 && trailingFrom_ < line.size())
       trailingStoresSame_ =
           storedRecord(source_, line) == storedRecord(source_, Text(line.view().substr(0, trailingFrom_)));
     // Where a whole file's cause shows in a line, the file-wide finding tells it.
     const std::string_view bytes = line.view();
-    if (judged_.tabbedLines > 0 && bytes.find('\t') != std::string_view::npos) return;
+    if (judged_.tabbedLines > 0 && bytes.find('\t') != std::string_view::npos) return false;
     const bool utf8File = judged_.cause == SourceJudgement::Cause::utf8;
     const std::size_t utf8From =
         utf8File ? std::string_view::npos : utf8LineStart(bytes, lineLength_ > bytes.size());
@@ -346,6 +348,7 @@ class SourceChecker final : public LineWatcher {
       if (utf8File && found.bytes.starts_with(byteOrderMark)) continue;
       pending_.push_back(placed(found.kind, found.index, std::move(found.message), std::move(found.bytes)));
     }
+    return pending_.size() > before;
   }
 
   // A finding at the start of the last line read (at the end of the text, after
@@ -392,7 +395,19 @@ class SourceChecker final : public LineWatcher {
  private:
   Finding placed(FindingKind kind, std::uint64_t index, std::string message, std::string bytes) const {
     const EditorPlace place = positions_.placeOf(index);
-    return {kind, place.line, place.column, std::move(message), std::move(bytes)};
+    return {
+        kind, place.line, place.column, std::move(message), std::move(bytes), characterColumn(index, place)};
+  }
+
+  // The characters of the editor's line before byte `index` of the build's
+  // line, counted in the bytes a build keeps; past them each byte is one.
+  std::uint64_t characterColumn(std::uint64_t index, EditorPlace place) const {
+    if (place.column > index + 1) return place.column;  // the line began after a line read before
+    const std::uint64_t from = index + 1 - place.column;
+    const std::string_view kept = line_.view();
+    if (from >= kept.size()) return place.column;
+    const std::uint64_t to = std::min<std::uint64_t>(index, kept.size());
+    return characterCount(kept.substr(from, to - from), judged_.encoding) + (index - to) + 1;
   }
 
   Source source_;
@@ -407,6 +422,7 @@ class SourceChecker final : public LineWatcher {
   bool trailingStoresSame_ = true;
   std::vector<Finding> pending_, lineEnds_;
   std::vector<std::uint64_t> lineEndIndex_;  // the byte of each of lineEnds_
+  Text line_;                                // the last line read, for the character columns of its findings
 };
 
 // Where the labels of a map or group file (columns 1-2, never read) first part
@@ -605,8 +621,12 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
         if (source != Source::card)
           labels.dataLine(line, checker.lineStart().line, static_cast<int>(position));
         labelCheck.dataLine(line, position, checker);
-        checker.dataLine(line);
-        listener.stored(position++, storedRecord(source, line));
+        const bool found = checker.dataLine(line);
+        const CheckListener::Records wanted = listener.records();
+        if (wanted == CheckListener::Records::all ||
+            (wanted == CheckListener::Records::withFindings && found))
+          listener.stored(position, storedRecord(source, line));
+        ++position;
       },
       where);
   checker.buildReads(false);
@@ -624,7 +644,8 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
                               decimal(wanted) + ": a build stores " +
                               plural(missing, std::string("blank ") + recordName(source)) +
                               (read.dataLines == 0 ? "" : " after them") + labels.hint());
-      for (int i = read.dataLines; i < wanted; ++i) listener.stored(position++, storedRecord(source, Text()));
+      for (int i = read.dataLines; i < wanted && listener.records() == CheckListener::Records::all; ++i)
+        listener.stored(position++, storedRecord(source, Text()));
     } else {
       reachedEnd =
           checkUnreadLines(source, read.dataLines, labels, judgement.commentAfterMark, file, checker, where);
