@@ -130,7 +130,7 @@ TEST(CheckRun, NamesTheSourceWhoseReadFailsAfterAFindingInIt) {
     // Notes after the data lines, read in blocks of their own after the finding.
     host.files["map.dtf"].bytes += lines(300, "; " + std::string(60, '-'));
     datacore::testing::FaultHost faulty(host);
-    faulty.arm({.operation = Operation::read, .name = "map.dtf", .nth = nth});
+    faulty.arm({.operation = HostCall::read, .name = "map.dtf", .nth = nth});
     const int exitCode = datacore::testing::runToEnd(faulty, [] { datacore::finishRun(runSourceCheck()); });
     if (faulty.fired() == 0) break;
     EXPECT_EQ(exitCode, datacore::io::generalFailure);
