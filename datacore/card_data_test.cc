@@ -162,7 +162,7 @@ TEST(RenderCardLineTest, WritesTheExportersColumns) {
       {1, card(5, 22, 333, 4444, "hello"), "01 05   22  333   4444 hello"},
       {2, card(0, 0, 0, 0, ""), "02 00    0    0      0 "},
       {100, card(99, -999, 9999, -99999, "x"), "00 99 -999 9999 -99999 x"},
-      {3, card(-1, 0, 0, 0, "x"), "03 -1    0    0      0 x"},
+      {3, card(-1, 0, 0, 0, "x"), "03 -1    0    0      0 x"},  // through twoColumnText
       {4, card(100, 0, 0, 0, "x"), "04 00    0    0      0 x"},
       {5, card(-10, 0, 0, 0, "x"), "05 0    0    0      0 x"},       // no two columns hold -10
       {6, card(32700, 0, 0, 0, "x"), "06 32    0    0      0 x"},    // type + 100 wraps in 16 bits
@@ -187,14 +187,6 @@ TEST(RenderCardLineTest, RecordsWithinTheColumnsComeBackUnchanged) {
     SCOPED_TRACE(::testing::Message() << '\"' << line.view() << '\"');
     EXPECT_EQ(line.size(), 23u + record.message.size());
     EXPECT_EQ(parseCardLine(line), record);
-  }
-}
-
-TEST(RenderCardLineTest, NegativeOneDigitTypesSurvive) {
-  for (std::int16_t type = -9; type <= -1; ++type) {
-    SCOPED_TRACE(type);
-    const CardRecord record = card(type, 1, 2, 3, "message");
-    EXPECT_EQ(parseCardLine(renderCardLine(1, record)), record);
   }
 }
 

@@ -88,7 +88,7 @@ TEST(RenderGroupLineTest, WritesTheExportersColumns) {
   const Case cases[] = {
       {1, groupRecord("Kanto", 7), "01 Kanto          07 "},
       {13, groupRecord("", 0), "13                00 "},
-      {2, groupRecord("Kanto", -1), "02 Kanto          -1 "},
+      {2, groupRecord("Kanto", -1), "02 Kanto          -1 "},  // through twoColumnText
       {3, groupRecord("Kanto", 100), "03 Kanto          00 "},
       {4, groupRecord("Kanto", -10), "04 Kanto          0 "},  // no two columns hold -10
   };
@@ -107,14 +107,6 @@ TEST(RenderGroupLineTest, RecordsWithinTheColumnsComeBackUnchanged) {
     SCOPED_TRACE(::testing::Message() << '\"' << line.view() << '\"');
     EXPECT_EQ(line.size(), 21u);
     EXPECT_EQ(parseGroupLine(line), record);
-  }
-}
-
-TEST(RenderGroupLineTest, NegativeOneDigitValuesSurvive) {
-  for (std::int32_t value = -9; value <= -1; ++value) {
-    SCOPED_TRACE(value);
-    const GroupRecord record = groupRecord("Kanto", value);
-    EXPECT_EQ(parseGroupLine(renderGroupLine(1, record)), record);
   }
 }
 

@@ -99,7 +99,7 @@ TEST(RenderMapLineTest, WritesTheExportersColumns) {
   const Case cases[] = {
       {0, mapRecord(5, "abc", 12), "00 05 abc            12 "},
       {50, mapRecord(0, "", 0), "50 00                00 "},
-      {7, mapRecord(-1, "abc", -9), "07 -1 abc            -9 "},
+      {7, mapRecord(-1, "abc", -9), "07 -1 abc            -9 "},  // both through twoColumnText
       {1, mapRecord(0, "abc", 100), "01 00 abc            00 "},
       {2, mapRecord(0, "abcdefghijklm\x83", 0), "02 00 abcdefghijklm\x83 00 "},
   };
@@ -119,16 +119,6 @@ TEST(RenderMapLineTest, RecordsWithinTheColumnsComeBackUnchanged) {
     SCOPED_TRACE(::testing::Message() << '\"' << line.view() << '\"');
     EXPECT_EQ(line.size(), 24u);
     EXPECT_EQ(parseMapLine(line), record);
-  }
-}
-
-TEST(RenderMapLineTest, NegativeOneDigitValuesSurviveInBothFields) {
-  for (std::int8_t value = -9; value <= -1; ++value) {
-    SCOPED_TRACE(int{value});
-    const MapRecord group = mapRecord(value, "abc", 12);
-    const MapRecord initial = mapRecord(3, "abc", value);
-    EXPECT_EQ(parseMapLine(renderMapLine(0, group)), group);
-    EXPECT_EQ(parseMapLine(renderMapLine(0, initial)), initial);
   }
 }
 

@@ -29,56 +29,62 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ErrnoMapping, GivesTheToolsNumbersByTheKindOfCall) {
-  struct Case {
-    int error;
-    HostCall call;
-    IoCode number;
-  };
-  const Case cases[] = {
-      {ENOENT, HostCall::openExisting, 2},  {ENOENT, HostCall::create, 3},
-      {ENOTDIR, HostCall::openExisting, 3}, {ELOOP, HostCall::openExisting, 3},
-      {EMFILE, HostCall::openExisting, 4},  {ENFILE, HostCall::create, 4},
-      {EACCES, HostCall::openExisting, 5},  {EPERM, HostCall::create, 5},
-      {EISDIR, HostCall::create, 5},        {EBUSY, HostCall::create, 5},
-      {EROFS, HostCall::create, 150},       {ENOSPC, HostCall::write, 101},
-      {EDQUOT, HostCall::write, 101},       {EFBIG, HostCall::write, 101},
-      {ENOSPC, HostCall::create, 5},        {ENOSPC, HostCall::close, 101},
-      {EDQUOT, HostCall::close, 101},       {EIO, HostCall::read, 162},
-      {EIO, HostCall::close, 162},          {EBADF, HostCall::write, 6},
-      {EPIPE, HostCall::write, 109},        {ENXIO, HostCall::openExisting, 152},
-      {EINVAL, HostCall::write, 162},       {EOVERFLOW, HostCall::read, 162},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ioCodeFromErrno(c.error, c.call), c.number) << "errno " << c.error;
-  // Whatever the system says, the number stays in 2 to 255: 1 is the exit code of
-  // a check that found something, never a failure.
-  for (int e = 1; e < 200; ++e)
-    for (HostCall call :
-         {HostCall::openExisting, HostCall::create, HostCall::read, HostCall::write, HostCall::close}) {
-      const IoCode number = ioCodeFromErrno(e, call);
+constexpr HostCall hostCalls[] = {HostCall::openExisting, HostCall::create, HostCall::read, HostCall::write,
+                                  HostCall::close};
+
+// The table of system errors in docs/behaviours.md: each error's number for
+// each kind of call, in the order of hostCalls, and under "" what any error
+// the table does not name gives.
+std::map<std::string, std::vector<int>> documentedErrnoTable() {
+  std::ifstream readme(std::string(PROJECT_SOURCE_DIR) + "/docs/behaviours.md");
+  EXPECT_TRUE(readme) << "no docs/behaviours.md";
+  std::map<std::string, std::vector<int>> documented;
+  std::string line;
+  const std::regex row(
+      R"(^\s*\| (`(E[A-Z]+)`|anything else) \| (\d+) \| (\d+) \| (\d+) \| (\d+) \| (\d+) \|\s*$)");
+  while (std::getline(readme, line)) {
+    std::smatch found;
+    if (!std::regex_match(line, found, row)) continue;
+    const std::string name = found[2];
+    EXPECT_EQ(documented.count(name), 0u) << (name.empty() ? "anything else" : name) << " twice";
+    for (int i = 3; i <= 7; ++i) documented[name].push_back(std::stoi(found[i]));
+  }
+  EXPECT_EQ(documented.count(""), 1u) << "the table does not say what any other error gives";
+  return documented;
+}
+
+// Every error the system can report, by the system's own name for it, gives
+// the number the document lists for it and that kind of call, and an error the
+// document does not name gives the documented number for anything else; so a
+// number depends on the kind of call only where the document says so. None is
+// 0, which is success, or 1, which is the exit code of a check that found
+// something.
+TEST(ErrnoMapping, EveryErrorGivesTheDocumentedNumberForItsKindOfCall) {
+  const std::map<std::string, std::vector<int>> documented = documentedErrnoTable();
+  ASSERT_EQ(documented.count(""), 1u);
+  int named = 0;
+  for (int error = 1; error <= 4095; ++error) {  // the kernel's errors are 1 to 4095
+    const char* systemName = ::strerrorname_np(error);
+    const auto row = documented.find(systemName != nullptr ? systemName : "");
+    const std::vector<int>& expected = row != documented.end() ? row->second : documented.at("");
+    if (systemName != nullptr && row != documented.end()) ++named;
+    for (std::size_t i = 0; i < std::size(hostCalls); ++i) {
+      const IoCode number = ioCodeFromErrno(error, hostCalls[i]);
+      EXPECT_EQ(number, expected[i]) << (systemName != nullptr ? systemName : "errno") << " (" << error
+                                     << ") on call kind " << i;
       EXPECT_GE(number, 2);
       EXPECT_LE(number, 255);
     }
+  }
+  // Each error the document names is one the system knows.
+  EXPECT_EQ(named + 1, static_cast<int>(documented.size()));
+  for (HostCall call : hostCalls) EXPECT_EQ(ioCodeFromErrno(0, call), io::ok);
 }
 
-// The documented table of system errors (docs/behaviours.md) is the code's
-// table, row for row.
+// The documented table of system errors is the code's table, row for row.
 TEST(ErrnoMapping, TheDocumentedTableIsTheCodesTable) {
-  std::ifstream readme(std::string(PROJECT_SOURCE_DIR) + "/docs/behaviours.md");
-  ASSERT_TRUE(readme) << "no docs/behaviours.md";
-  std::map<std::string, std::vector<int>> documented;
-  std::string line;
-  const std::regex row(R"(^\s*\| `(E[A-Z]+)` \| (\d+) \| (\d+) \| (\d+) \| (\d+) \| (\d+) \|\s*$)");
-  bool otherwise = false;
-  while (std::getline(readme, line)) {
-    std::smatch found;
-    if (std::regex_match(line, found, row)) {
-      EXPECT_EQ(documented.count(found[1]), 0u) << found[1] << " twice";
-      for (int i = 2; i <= 6; ++i) documented[found[1]].push_back(std::stoi(found[i]));
-    }
-    if (line.find("| anything else | 162 | 162 | 162 | 162 | 162 |") != std::string::npos) otherwise = true;
-  }
-  EXPECT_TRUE(otherwise) << "the README does not say what any other error gives";
+  std::map<std::string, std::vector<int>> documented = documentedErrnoTable();
+  documented.erase("");
   std::map<std::string, std::vector<int>> coded;
   for (const ErrnoMapping& m : errnoTable())
     coded[std::string(m.name)] = {m.open, m.create, m.read, m.write, m.close};
