@@ -15,6 +15,7 @@
 #include <map>
 #include <pthread.h>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,6 +24,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "datacore/testing/whole_file.h"
 
 namespace datacore {
 namespace {
@@ -36,8 +39,7 @@ constexpr HostCall hostCalls[] = {HostCall::openExisting, HostCall::create, Host
 // each kind of call, in the order of hostCalls, and under "" what any error
 // the table does not name gives.
 std::map<std::string, std::vector<int>> documentedErrnoTable() {
-  std::ifstream readme(std::string(PROJECT_SOURCE_DIR) + "/docs/behaviours.md");
-  EXPECT_TRUE(readme) << "no docs/behaviours.md";
+  std::istringstream readme(testing::wholeFile(std::string(PROJECT_SOURCE_DIR) + "/docs/behaviours.md"));
   std::map<std::string, std::vector<int>> documented;
   std::string line;
   const std::regex row(
@@ -154,8 +156,7 @@ TEST_F(PosixHostFiles, AFileInUseByAnotherRunIsRefusedWith5) {
   EXPECT_EQ(other.create("card.dtf", refused), 5);
   EXPECT_EQ(host.close(reading), 0);
   EXPECT_EQ(other.close(second), 0);
-  std::ifstream in("card.dtf");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "cards");
+  EXPECT_EQ(testing::wholeFile("card.dtf"), "cards");
 
   ASSERT_EQ(host.create("card.dtf", writing), 0);
   EXPECT_EQ(other.openExisting("card.dtf", OpenMode::readOnly, refused), 5);

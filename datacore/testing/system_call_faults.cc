@@ -12,6 +12,7 @@
 #include "datacore/host/host_posix.h"
 #include "datacore/testing/memory_console.h"
 #include "datacore/testing/run_harness.h"
+#include "datacore/testing/whole_file.h"
 
 namespace datacore::testing {
 namespace {
@@ -71,11 +72,6 @@ const SystemCalls& failingSystemCalls() {
   return calls;
 }
 
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 const char* nameOf(int error) { return error == EINTR ? "EINTR" : error == EIO ? "EIO" : "ENOMEM"; }
 
 }  // namespace
@@ -102,7 +98,7 @@ SystemRun runOnTheSystem(const FolderFiles& files, const std::function<void()>& 
   failAt = 0;
   run.calls = made;
   for (const auto& entry : fs::directory_iterator(folder))
-    run.files[entry.path().filename().string()] = bytesOf(entry.path());
+    run.files[entry.path().filename().string()] = wholeFile(entry.path());
   fs::current_path(previous);
   fs::remove_all(folder);
   return run;
