@@ -231,42 +231,6 @@ TEST(PosixHostTransfers, AFailureAfterPartOfAWriteCarriesItsOwnNumber) {
   EXPECT_LT(put.count, bytes.size());
 }
 
-// Standard input or output that someone set non-blocking says "try again" while
-// nothing is there: the host waits instead of failing.
-TEST(PosixHostTransfers, ANonBlockingPipeIsWaitedFor) {
-  PosixHost host;
-  int in[2], out[2];
-  ASSERT_EQ(::pipe(in), 0);
-  ASSERT_EQ(::pipe(out), 0);
-  for (int fd : {in[0], out[1]}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  // The output pipe is full: a further write must wait until it is drained.
-  std::vector<std::uint8_t> fill(1 << 20, 'f');
-  const ssize_t filled = ::write(out[1], fill.data(), fill.size());
-  ASSERT_GT(filled, 0);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(::write(in[1], "y\r\n", 3), 3);
-    std::vector<char> drain(static_cast<std::size_t>(filled) + 8);
-    std::size_t got = 0;
-    while (got < drain.size()) {
-      const ssize_t n = ::read(out[0], drain.data() + got, drain.size() - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-  });
-  std::uint8_t answer[3] = {};
-  const Transfer got = host.read({in[0]}, answer, 3);
-  EXPECT_EQ(got.code, 0);
-  EXPECT_EQ(got.count, 3u);
-  EXPECT_EQ(answer[0], 'y');
-  const std::uint8_t line[8] = {'p', 'r', 'o', 'm', 'p', 't', '\r', '\n'};
-  const Transfer put = host.write({out[1]}, line, sizeof line);
-  EXPECT_EQ(put.code, 0);
-  EXPECT_EQ(put.count, sizeof line);
-  later.join();
-  for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-}
-
 // Whether thread `tid` of this process waits in a read of `fd` (its system call
 // as /proc shows it: the call's number, then its arguments).
 bool waitsInReadOf(pid_t tid, int fd) {
@@ -282,6 +246,91 @@ void waitUntil(const std::function<bool()>& seen) {
   while (!seen() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(seen());
+}
+
+// Standard input or output that someone set non-blocking says "try again" while
+// nothing is there: the host waits instead of failing.
+TEST(PosixHostTransfers, ANonBlockingInputIsWaitedFor) {
+  PosixHost host;
+  int in[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(::write(in[1], "y\r\n", 3), 3);
+  });
+  std::uint8_t answer[3] = {};
+  const Transfer got = host.read({in[0]}, answer, 3);
+  EXPECT_EQ(got.code, 0);
+  EXPECT_EQ(got.count, 3u);
+  EXPECT_EQ(answer[0], 'y');
+  later.join();
+  for (int fd : in) ::close(fd);
+}
+
+// What the host's writes met and what it waited for, seen through its table of
+// system calls.
+std::atomic<int> writesToldToWait{0};
+std::atomic<int> waitsForWriting{0};
+
+const SystemCalls& callsThatWatchWaiting() {
+  static const SystemCalls calls = [] {
+    SystemCalls watching = systemCalls();
+    watching.write = [](int fd, const void* bytes, std::size_t size) {
+      const ssize_t put = systemCalls().write(fd, bytes, size);
+      const int error = errno;
+      if (put < 0 && (error == EAGAIN || error == EWOULDBLOCK)) ++writesToldToWait;
+      errno = error;
+      return put;
+    };
+    watching.poll = [](pollfd* watched, nfds_t count, int timeout) {
+      if (count == 1 && (watched->events & POLLOUT) != 0) ++waitsForWriting;
+      return systemCalls().poll(watched, count, timeout);
+    };
+    return watching;
+  }();
+  return calls;
+}
+
+// A full standard output that someone set non-blocking says "try again" to the
+// write: the host waits until the pipe takes bytes again, then writes them all.
+TEST(PosixHostTransfers, AFullNonBlockingOutputIsWaitedForWriting) {
+  writesToldToWait = 0;
+  waitsForWriting = 0;
+  PosixHost host(callsThatWatchWaiting());
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ::fcntl(out[1], F_SETFL, ::fcntl(out[1], F_GETFL) | O_NONBLOCK);
+  const std::vector<char> fill(1 << 16, 'f');
+  std::size_t filled = 0;
+  for (ssize_t n; (n = ::write(out[1], fill.data(), fill.size())) > 0;) filled += static_cast<std::size_t>(n);
+  ASSERT_EQ(errno, EAGAIN) << "the pipe is not full";
+  const std::string line = "prompt\r\n";
+  Transfer put{};
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    put = host.write({out[1]}, reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    done = true;
+  });
+  // The write is still waiting when the pipe is drained: it was told to wait, not refused.
+  waitUntil([&] { return waitsForWriting > 0 || done; });
+  EXPECT_FALSE(done);
+  std::vector<char> drained(filled);
+  for (std::size_t got = 0; got < filled;) {
+    const ssize_t n = ::read(out[0], drained.data() + got, filled - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  writer.join();
+  EXPECT_GE(writesToldToWait, 1);
+  EXPECT_EQ(put.code, 0);
+  EXPECT_EQ(put.count, line.size());
+  if (put.count == line.size()) {
+    std::string written(line.size(), '\0');
+    EXPECT_EQ(::read(out[0], written.data(), written.size()), static_cast<ssize_t>(line.size()));
+    EXPECT_EQ(written, line);
+  }
+  for (int fd : out) ::close(fd);
 }
 
 std::atomic<int> signalsHandled{0};
