@@ -21,12 +21,8 @@ using testing::runOn;
 
 // The first `count` data lines of a source holding `bytes`.
 std::vector<std::string> dataLinesOf(const std::string& bytes, int count) {
-  MemoryHost host;
-  host.files["map.dtf"].bytes = bytes;
   std::vector<std::string> lines;
-  const auto ended = runOn(host, [&] {
-    TextFile source;
-    source.openForReading("map.dtf");
+  const auto ended = testing::runReading("map.dtf", bytes, [&](TextFile& source) {
     for (int i = 0; i < count; ++i) lines.emplace_back(nextDataLine(source).view());
   });
   EXPECT_FALSE(ended.has_value());
@@ -75,30 +71,18 @@ TEST(NextDataLineTest, AFailingReadStopsTheRunAtTheCallersPlace) {
   EXPECT_EQ(memory.output, failureMessage(162, locationOf(caller)));
 }
 
+// CardLineRole by name, in its order.
 std::string roleName(CardLineRole role) {
-  switch (role) {
-    case CardLineRole::card:
-      return "card";
-    case CardLineRole::endLine:
-      return "end line";
-    case CardLineRole::endOfText:
-      return "end of text";
-    case CardLineRole::overCount:
-      return "over the count";
-  }
-  return "?";
+  static const char* const names[] = {"card", "end line", "end of text", "over the count"};
+  return names[static_cast<int>(role)];
 }
 
 // The card list of `bytes` up to its first line that is no card: each line
 // with its role, and the cards counted.
 std::pair<std::vector<std::string>, int> cardListOf(const std::string& bytes) {
-  MemoryHost host;
-  host.files["card.dtf"].bytes = bytes;
   std::vector<std::string> lines;
   int cards = -1;
-  runOn(host, [&] {
-    TextFile source;
-    source.openForReading("card.dtf");
+  testing::runReading("card.dtf", bytes, [&](TextFile& source) {
     CardList list(source);
     for (;;) {
       const CardListLine line = list.next();

@@ -12,18 +12,10 @@ namespace {
 
 using testing::run;
 
+// LineStop by name, in its order.
 const char* nameOf(LineStop stop) {
-  switch (stop) {
-    case LineStop::none:
-      return "none";
-    case LineStop::carriageReturn:
-      return "CR";
-    case LineStop::lineFeed:
-      return "LF";
-    case LineStop::endOfText:
-      return "0x1A";
-  }
-  return "?";
+  static const char* const names[] = {"none", "CR", "LF", "0x1A"};
+  return names[static_cast<int>(stop)];
 }
 
 TEST(LineRunTest, StopsAtTheFirstByteThatEndsTheLine) {

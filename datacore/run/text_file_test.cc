@@ -151,13 +151,9 @@ class ShapeRecorder final : public LineWatcher {
 // What a watcher is told of the lines of a file holding `bytes`, read until
 // the line past the end of the text.
 std::vector<std::string> shapesOf(const std::string& bytes) {
-  MemoryHost host;
-  host.files["in.dtf"].bytes = bytes;
   ShapeRecorder recorder;
-  const auto ended = runOn(host, [&] {
-    TextFile in;
+  const auto ended = testing::runReading("in.dtf", bytes, [&](TextFile& in) {
     in.watchLines(&recorder);
-    in.openForReading("in.dtf");
     do in.readLine();
     while (!in.readPastEnd());
   });
@@ -209,12 +205,8 @@ TEST(TextFileLineWatcher, IsToldWhereEachLineLiesAndWhereItsLoneLineFeedsStand) 
 
 // What readRest finds in a file holding `bytes`, once its lines are read.
 std::string restOf(const std::string& bytes) {
-  MemoryHost host;
-  host.files["in.dtf"].bytes = bytes;
   std::string found;
-  const auto ended = runOn(host, [&] {
-    TextFile in;
-    in.openForReading("in.dtf");
+  const auto ended = testing::runReading("in.dtf", bytes, [&](TextFile& in) {
     do in.readLine();
     while (!in.readPastEnd());
     const TextFile::Rest rest = in.readRest();
