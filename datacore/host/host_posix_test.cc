@@ -248,42 +248,31 @@ void waitUntil(const std::function<bool()>& seen) {
   ASSERT_TRUE(seen());
 }
 
-// Standard input or output that someone set non-blocking says "try again" while
-// nothing is there: the host waits instead of failing.
-TEST(PosixHostTransfers, ANonBlockingInputIsWaitedFor) {
-  PosixHost host;
-  int in[2];
-  ASSERT_EQ(::pipe(in), 0);
-  ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(::write(in[1], "y\r\n", 3), 3);
-  });
-  std::uint8_t answer[3] = {};
-  const Transfer got = host.read({in[0]}, answer, 3);
-  EXPECT_EQ(got.code, 0);
-  EXPECT_EQ(got.count, 3u);
-  EXPECT_EQ(answer[0], 'y');
-  later.join();
-  for (int fd : in) ::close(fd);
-}
-
-// What the host's writes met and what it waited for, seen through its table of
-// system calls.
-std::atomic<int> writesToldToWait{0};
+// What the host's transfers met and what it waited for, seen through its
+// table of system calls.
+std::atomic<int> transfersToldToWait{0};
+std::atomic<int> waitsForReading{0};
 std::atomic<int> waitsForWriting{0};
 
 const SystemCalls& callsThatWatchWaiting() {
   static const SystemCalls calls = [] {
     SystemCalls watching = systemCalls();
+    watching.read = [](int fd, void* bytes, std::size_t size) {
+      const ssize_t got = systemCalls().read(fd, bytes, size);
+      const int error = errno;
+      if (got < 0 && (error == EAGAIN || error == EWOULDBLOCK)) ++transfersToldToWait;
+      errno = error;
+      return got;
+    };
     watching.write = [](int fd, const void* bytes, std::size_t size) {
       const ssize_t put = systemCalls().write(fd, bytes, size);
       const int error = errno;
-      if (put < 0 && (error == EAGAIN || error == EWOULDBLOCK)) ++writesToldToWait;
+      if (put < 0 && (error == EAGAIN || error == EWOULDBLOCK)) ++transfersToldToWait;
       errno = error;
       return put;
     };
     watching.poll = [](pollfd* watched, nfds_t count, int timeout) {
+      if (count == 1 && (watched->events & POLLIN) != 0) ++waitsForReading;
       if (count == 1 && (watched->events & POLLOUT) != 0) ++waitsForWriting;
       return systemCalls().poll(watched, count, timeout);
     };
@@ -292,10 +281,38 @@ const SystemCalls& callsThatWatchWaiting() {
   return calls;
 }
 
+// Standard input that someone set non-blocking says "try again" while nothing
+// is there: the host waits until the bytes come instead of failing.
+TEST(PosixHostTransfers, AnEmptyNonBlockingInputIsWaitedFor) {
+  transfersToldToWait = 0;
+  waitsForReading = 0;
+  PosixHost host(callsThatWatchWaiting());
+  int in[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
+  std::uint8_t answer[3] = {};
+  Transfer got{};
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    got = host.read({in[0]}, answer, 3);
+    done = true;
+  });
+  // The read is still waiting when the answer is typed: it was told to wait, not refused.
+  waitUntil([&] { return waitsForReading > 0 || done; });
+  EXPECT_FALSE(done);
+  EXPECT_EQ(::write(in[1], "y\r\n", 3), 3);
+  reader.join();
+  EXPECT_GE(transfersToldToWait, 1);
+  EXPECT_EQ(got.code, 0);
+  EXPECT_EQ(got.count, 3u);
+  EXPECT_EQ(answer[0], 'y');
+  for (int fd : in) ::close(fd);
+}
+
 // A full standard output that someone set non-blocking says "try again" to the
 // write: the host waits until the pipe takes bytes again, then writes them all.
 TEST(PosixHostTransfers, AFullNonBlockingOutputIsWaitedForWriting) {
-  writesToldToWait = 0;
+  transfersToldToWait = 0;
   waitsForWriting = 0;
   PosixHost host(callsThatWatchWaiting());
   int out[2];
@@ -322,7 +339,7 @@ TEST(PosixHostTransfers, AFullNonBlockingOutputIsWaitedForWriting) {
     got += static_cast<std::size_t>(n);
   }
   writer.join();
-  EXPECT_GE(writesToldToWait, 1);
+  EXPECT_GE(transfersToldToWait, 1);
   EXPECT_EQ(put.code, 0);
   EXPECT_EQ(put.count, line.size());
   if (put.count == line.size()) {
