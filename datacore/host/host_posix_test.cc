@@ -281,52 +281,61 @@ const SystemCalls& callsThatWatchWaiting() {
   return calls;
 }
 
-// Standard input that someone set non-blocking says "try again" while nothing
-// is there: the host waits until the bytes come instead of failing.
-TEST(PosixHostTransfers, AnEmptyNonBlockingInputIsWaitedFor) {
-  transfersToldToWait = 0;
-  waitsForReading = 0;
-  PosixHost host(callsThatWatchWaiting());
-  int in[2];
-  ASSERT_EQ(::pipe(in), 0);
-  ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
+// Standard input or output that someone set non-blocking, on a pipe the host
+// watched through its table of system calls.
+class PosixHostNonBlocking : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    transfersToldToWait = 0;
+    waitsForReading = 0;
+    waitsForWriting = 0;
+    ASSERT_EQ(::pipe(ends), 0);
+  }
+  void TearDown() override {
+    for (int fd : ends) ::close(fd);
+  }
+  static void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+  PosixHost host{callsThatWatchWaiting()};
+  int ends[2] = {-1, -1};  // read end, write end
+};
+
+// An empty input says "try again" while nothing is there: the host waits until
+// the bytes come instead of failing.
+TEST_F(PosixHostNonBlocking, AnEmptyInputIsWaitedForReading) {
+  setNonBlocking(ends[0]);
   std::uint8_t answer[3] = {};
   Transfer got{};
   std::atomic<bool> done{false};
   std::thread reader([&] {
-    got = host.read({in[0]}, answer, 3);
+    got = host.read({ends[0]}, answer, 3);
     done = true;
   });
   // The read is still waiting when the answer is typed: it was told to wait, not refused.
   waitUntil([&] { return waitsForReading > 0 || done; });
   EXPECT_FALSE(done);
-  EXPECT_EQ(::write(in[1], "y\r\n", 3), 3);
+  EXPECT_EQ(::write(ends[1], "y\r\n", 3), 3);
   reader.join();
   EXPECT_GE(transfersToldToWait, 1);
   EXPECT_EQ(got.code, 0);
   EXPECT_EQ(got.count, 3u);
   EXPECT_EQ(answer[0], 'y');
-  for (int fd : in) ::close(fd);
 }
 
-// A full standard output that someone set non-blocking says "try again" to the
-// write: the host waits until the pipe takes bytes again, then writes them all.
-TEST(PosixHostTransfers, AFullNonBlockingOutputIsWaitedForWriting) {
-  transfersToldToWait = 0;
-  waitsForWriting = 0;
-  PosixHost host(callsThatWatchWaiting());
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  ::fcntl(out[1], F_SETFL, ::fcntl(out[1], F_GETFL) | O_NONBLOCK);
+// A full output says "try again" to the write: the host waits until the pipe
+// takes bytes again, then writes them all.
+TEST_F(PosixHostNonBlocking, AFullOutputIsWaitedForWriting) {
+  setNonBlocking(ends[1]);
   const std::vector<char> fill(1 << 16, 'f');
   std::size_t filled = 0;
-  for (ssize_t n; (n = ::write(out[1], fill.data(), fill.size())) > 0;) filled += static_cast<std::size_t>(n);
+  for (ssize_t n; (n = ::write(ends[1], fill.data(), fill.size())) > 0;)
+    filled += static_cast<std::size_t>(n);
   ASSERT_EQ(errno, EAGAIN) << "the pipe is not full";
   const std::string line = "prompt\r\n";
   Transfer put{};
   std::atomic<bool> done{false};
   std::thread writer([&] {
-    put = host.write({out[1]}, reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    put = host.write({ends[1]}, reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
     done = true;
   });
   // The write is still waiting when the pipe is drained: it was told to wait, not refused.
@@ -334,7 +343,7 @@ TEST(PosixHostTransfers, AFullNonBlockingOutputIsWaitedForWriting) {
   EXPECT_FALSE(done);
   std::vector<char> drained(filled);
   for (std::size_t got = 0; got < filled;) {
-    const ssize_t n = ::read(out[0], drained.data() + got, filled - got);
+    const ssize_t n = ::read(ends[0], drained.data() + got, filled - got);
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -344,10 +353,9 @@ TEST(PosixHostTransfers, AFullNonBlockingOutputIsWaitedForWriting) {
   EXPECT_EQ(put.count, line.size());
   if (put.count == line.size()) {
     std::string written(line.size(), '\0');
-    EXPECT_EQ(::read(out[0], written.data(), written.size()), static_cast<ssize_t>(line.size()));
+    EXPECT_EQ(::read(ends[0], written.data(), written.size()), static_cast<ssize_t>(line.size()));
     EXPECT_EQ(written, line);
   }
-  for (int fd : out) ::close(fd);
 }
 
 std::atomic<int> signalsHandled{0};
