@@ -29,13 +29,15 @@ std::vector<std::string> dataLinesOf(const std::string& bytes, int count) {
   return lines;
 }
 
+// A source and the lines a walk over it gives.
+struct SourceCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
 TEST(NextDataLineTest, PassesOverCommentLinesWhereverTheyStand) {
-  struct Case {
-    const char* what;
-    std::string bytes;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
+  const SourceCase cases[] = {
       {"comments before, between and after", "; head\r\na\r\n;x\r\n;\r\nb\r\n; tail\r\n", {"a", "b", "", ""}},
       {"an empty line is a data line", "a\r\n\r\nb", {"a", "", "b", ""}},
       {"a ';' past column 1 is data", " ;x\r\n;y\r\n", {" ;x", "", ""}},
@@ -50,7 +52,7 @@ TEST(NextDataLineTest, PassesOverCommentLinesWhereverTheyStand) {
        "b",
        {"a", "", ""}},
   };
-  for (const Case& c : cases) {
+  for (const SourceCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(dataLinesOf(c.bytes, static_cast<int>(c.lines.size())), c.lines);
   }
@@ -95,12 +97,7 @@ std::pair<std::vector<std::string>, int> cardListOf(const std::string& bytes) {
 }
 
 TEST(CardListTest, GivesEachDataLineItsRole) {
-  struct Case {
-    const char* what;
-    std::string bytes;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
+  const SourceCase cases[] = {
       {"ends at its end line",
        "; head\r\none\r\n;x\r\ntwo\r\n//\r\nafter\r\n",
        {"card: one", "card: two", "end line: //"}},
@@ -114,7 +111,7 @@ TEST(CardListTest, GivesEachDataLineItsRole) {
       {"a commented end line is a comment", ";//\r\n//", {"end line: //"}},
       {"an empty source", "", {"end of text: "}},
   };
-  for (const Case& c : cases) {
+  for (const SourceCase& c : cases) {
     SCOPED_TRACE(c.what);
     const auto [lines, cards] = cardListOf(c.bytes);
     EXPECT_EQ(lines, c.lines);
