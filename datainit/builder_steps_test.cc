@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "datacore/testing/dat_bytes.h"
 #include "datacore/testing/dtf_lines.h"
 #include "datacore/testing/fault_host.h"
+#include "datacore/testing/fault_sweep.h"
 #include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/line_pieces.h"
 #include "datacore/testing/many_cards.h"
@@ -295,6 +297,12 @@ TEST(BuildCardData, HoldsAtMost32767Cards) {
       EXPECT_EQ(host.output, "card data initializing\r\n");
     } else {
       EXPECT_TRUE(stoppedWith(host.output, "card data initializing\r\n", c.exitCode));
+      // No fault sweep reaches this place: the location it promises is held here.
+      const auto promised =
+          datacore::testing::promisedLocations(PROJECT_SOURCE_DIR "/tests/fixtures/failure_locations.txt",
+                                               "builder")["a card past the most the header counts"];
+      EXPECT_EQ(std::set<std::string>{failureLocation(host.output).value_or("")}, promised)
+          << "locations are a promise";
     }
     // Nothing is written for the 32768th line: the file is valid and full.
     const Bytes& file = host.bytesOf("card.dat");

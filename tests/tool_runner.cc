@@ -109,9 +109,14 @@ std::string windowsBuild() {
 // fork.
 std::vector<std::string> environmentFor(const RunOptions& options) {
   std::vector<std::string> environment;
-  for (char** variable = environ; *variable != nullptr; ++variable)
-    if (std::string_view(*variable).substr(0, 7) != "LC_ALL=") environment.emplace_back(*variable);
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view set = *variable;
+    // The tools' own variable comes from the options alone.
+    if (set.substr(0, 7) != "LC_ALL=" && !set.starts_with("DATATOOLS_CONSOLE="))
+      environment.emplace_back(set);
+  }
   environment.push_back("LC_ALL=" + options.locale);
+  if (options.console) environment.push_back("DATATOOLS_CONSOLE=" + *options.console);
   return environment;
 }
 
@@ -386,6 +391,8 @@ std::string datarestorePath() {
 }
 std::string linuxDatainitPath() { return LINUX_DATAINIT_PATH; }
 std::string linuxDatarestorePath() { return LINUX_DATARESTORE_PATH; }
+
+std::string ownEnd() { return underWine() ? "\r\n" : "\n"; }
 
 bool underWine() { return !windowsBuild().empty(); }
 

@@ -254,6 +254,23 @@ PosixHost::PosixHost(const SystemCalls& system) : system_(system) {
 
 PosixHost::~PosixHost() = default;
 
+void PosixHost::chooseConsoleText(ConsoleText text) {
+  switch (text) {
+    case ConsoleText::automatic:
+      break;
+    case ConsoleText::utf8:
+      if (terminalText_ == nullptr) {
+        auto converter = std::make_unique<Cp932ToUtf8>();
+        if (converter->ready()) terminalText_ = std::move(converter);
+      }
+      break;
+    case ConsoleText::cp932:
+    case ConsoleText::ownUtf8:
+      terminalText_.reset();
+      break;
+  }
+}
+
 IoCode PosixHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
   return openFile(system_, name, mode == OpenMode::readWrite ? O_RDWR : O_RDONLY, HostCall::openExisting,
                   file);

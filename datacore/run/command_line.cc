@@ -1,16 +1,32 @@
 #include "datacore/run/command_line.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "datacore/host/host.h"
 #include "datacore/run/console.h"
 #include "datacore/run/exit_codes.h"
 #include "datacore/run/run.h"
+#include "datacore/run/text_pattern.h"
 #include "datacore/version.h"
 
 namespace datacore {
 namespace {
+
+// The refusals' words.
+constexpr std::string_view refusalPattern = "%1: %2; usage: %3";
+constexpr std::string_view unknownOptionPattern = "unknown option %1";
+constexpr std::string_view unexpectedArgumentPattern =
+    "unexpected argument %1 (it takes no file or folder: it works in the current folder)";
+constexpr std::string_view oneAtATimePattern = "one option at a time, not %1 and %2";
+constexpr std::string_view unknownFormatPattern = "unknown format %1 (it takes gcc, json or sarif)";
+constexpr std::string_view formatMissing = "--format wants a format: gcc, json or sarif";
+constexpr std::string_view formatWithoutCheck = "--format goes with --check";
+constexpr std::string_view notASourcePattern =
+    "%1 is no file to check: its name must be map.dtf, group.dtf or card.dtf";
+constexpr std::string_view ignoredConsolePattern = "%1: %2=%3 is ignored: it takes utf-8, cp932 or auto";
 
 // An argument as the refusal shows it: control bytes as \xNN, so that the
 // message stays one line and shows what was typed, and no more than
@@ -45,23 +61,101 @@ Request optionRequest(const ToolCommand& tool, std::string_view argument, HostSy
 }
 
 CommandLine refused(const ToolCommand& tool, const std::string& why) {
-  return {Request::refused, std::string(tool.name) + ": " + why + "; usage: " + std::string(tool.synopsis)};
+  CommandLine line;
+  line.request = Request::refused;
+  line.refusal = fillPattern(refusalPattern, {tool.name, why, tool.synopsis});
+  return line;
+}
+
+bool isYes(std::string_view argument) { return argument == "--yes" || argument == "-y"; }
+
+std::optional<CheckFormat> formatNamed(std::string_view name) {
+  if (name == "gcc") return CheckFormat::gcc;
+  if (name == "json") return CheckFormat::json;
+  if (name == "sarif") return CheckFormat::sarif;
+  return std::nullopt;
 }
 
 }  // namespace
 
+int sourceOfOperand(std::string_view path, HostSystem system) {
+  const std::size_t slash = path.find_last_of(system == HostSystem::windows ? "/\\:" : "/");
+  std::string name(path.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  // Windows finds a file by its name whatever its case.
+  if (system == HostSystem::windows)
+    for (char& c : name)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  static constexpr std::string_view sources[] = {"map.dtf", "group.dtf", "card.dtf"};
+  for (int i = 0; i < 3; ++i)
+    if (name == sources[i]) return i;
+  return -1;
+}
+
+// One of --help, --version and --check, alone or (the check) with its format
+// and files, or a run with or without --yes; operands only after --check, and
+// "--" ends the options.
 CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string_view> arguments,
                             HostSystem system) {
-  for (const std::string_view argument : arguments) {
-    if (optionRequest(tool, argument, system) != Request::refused) continue;
-    if (argument.starts_with("-")) return refused(tool, "unknown option " + shown(argument));
-    return refused(tool, "unexpected argument " + shown(argument) +
-                             " (it takes no file or folder: it works in the current folder)");
+  CommandLine line;
+  std::vector<std::string_view> requests;  // --help, --version, --check, each as given
+  std::vector<std::string_view> operands;
+  std::string_view formatGiven, yesGiven;
+  bool optionsEnd = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (!optionsEnd && argument == "--" && tool.takesCheck) {
+      optionsEnd = true;
+    } else if (optionsEnd || !argument.starts_with("-") || argument == "-") {
+      if (!optionsEnd && optionRequest(tool, argument, system) == Request::help) {
+        requests.push_back(argument);
+        continue;
+      }
+      if (argument.starts_with("-") && !optionsEnd)
+        return refused(tool, fillPattern(unknownOptionPattern, {shown(argument)}));
+      operands.push_back(argument);
+    } else if (optionRequest(tool, argument, system) != Request::refused) {
+      requests.push_back(argument);
+    } else if (isYes(argument)) {
+      yesGiven = argument;
+      line.yes = true;
+    } else if (tool.takesCheck && (argument == "--format" || argument.starts_with("--format="))) {
+      std::string_view name;
+      if (argument == "--format") {
+        if (i + 1 == arguments.size()) return refused(tool, std::string(formatMissing));
+        name = arguments[++i];
+      } else {
+        name = argument.substr(std::string_view("--format=").size());
+      }
+      const std::optional<CheckFormat> format = formatNamed(name);
+      if (!format) return refused(tool, fillPattern(unknownFormatPattern, {shown(name)}));
+      formatGiven = argument;
+      line.format = *format;
+    } else {
+      return refused(tool, fillPattern(unknownOptionPattern, {shown(argument)}));
+    }
   }
-  if (arguments.empty()) return {};
-  if (arguments.size() > 1)
-    return refused(tool, "one option at a time, not " + shown(arguments[0]) + " and " + shown(arguments[1]));
-  return {optionRequest(tool, arguments[0], system), {}};
+  const bool check = requests.size() == 1 && requests[0] == "--check";
+  if (!check) {
+    for (const std::string_view operand : operands)
+      return refused(tool, fillPattern(unexpectedArgumentPattern, {shown(operand)}));
+  }
+  if (requests.size() > 1)
+    return refused(tool, fillPattern(oneAtATimePattern, {shown(requests[0]), shown(requests[1])}));
+  if (!requests.empty() && !yesGiven.empty())
+    return refused(tool, fillPattern(oneAtATimePattern, {shown(requests[0]), shown(yesGiven)}));
+  if (!formatGiven.empty() && !check) return refused(tool, std::string(formatWithoutCheck));
+  if (requests.empty()) {
+    line.request = Request::run;
+    return line;
+  }
+  line.request = optionRequest(tool, requests[0], system);
+  if (!check) line.format = CheckFormat::gcc;
+  for (const std::string_view operand : operands) {
+    if (sourceOfOperand(operand, system) < 0)
+      return refused(tool, fillPattern(notASourcePattern, {shown(operand)}));
+    line.files.emplace_back(operand);
+  }
+  return line;
 }
 
 std::string helpText(const ToolCommand& tool, HostSystem system) {
@@ -79,7 +173,9 @@ std::string helpText(const ToolCommand& tool, HostSystem system) {
         "The console speaks Shift_JIS (code page 932). In a console window the tool\n"
         "switches the window to code page 932 (as chcp 932 does) for the run and\n"
         "puts the previous code page back at the end, so the Japanese lines read\n"
-        "correctly. Redirected to a file or a pipe it writes the Shift_JIS bytes.\n"
+        "correctly. Redirected to a file or a pipe it writes the Shift_JIS bytes;\n"
+        "DATATOOLS_CONSOLE=utf-8 writes UTF-8 there too (and switches a console\n"
+        "window to UTF-8), DATATOOLS_CONSOLE=cp932 the bytes.\n"
         "/? shows this text too.\n"
         "The full manual is in the sources: README.md, and the manual page\n" +
         name + "/" + name + ".1.\n";
@@ -90,45 +186,62 @@ std::string helpText(const ToolCommand& tool, HostSystem system) {
         "is UTF-8 it is shown in UTF-8; LC_ALL=C " +
         name +
         " shows the bytes themselves.\n"
-        "A pipe or a file always gets the Shift_JIS bytes; to read them as UTF-8\n"
-        "and keep the tool's exit code:\n"
-        "  set -o pipefail; printf 'y\\r\\n' | " +
+        "A pipe or a file gets the Shift_JIS bytes, unless DATATOOLS_CONSOLE=utf-8\n"
+        "asks for UTF-8 there too (cp932: the bytes even on a UTF-8 terminal):\n"
+        "  DATATOOLS_CONSOLE=utf-8 " +
         name +
-        " | iconv -f CP932 -t UTF-8\n"
+        " --yes > log\n"
         "The full manual: man " +
         name + ", or README.md in the sources.\n";
   }
   return text;
 }
 
-Request answerCommandLine(const ToolCommand& tool, int argc, const char* const* argv) {
+CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* const* argv) {
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   const CommandLine command = readCommandLine(tool, arguments);
   switch (command.request) {
     case Request::run:
     case Request::check:
-      return command.request;
+      return command;
     case Request::help: {
       const std::string help = helpText(tool);
       for (std::string_view rest = help; !rest.empty();) {
         const std::size_t end = rest.find('\n');
-        consoleOutput().writeLine(rest.substr(0, end));
+        writeOwnLine(consoleOutput(), rest.substr(0, end));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
       }
       finishRun();
     }
     case Request::version:
-      consoleOutput().writeLine(std::string(tool.name) + " " + std::string(version));
+      writeOwnLine(consoleOutput(), std::string(tool.name) + " " + std::string(version));
       finishRun();
     case Request::refused:
       break;
   }
   // Straight to the host: one line, and nothing of the console's is under way.
-  const std::string line = command.refusal + "\r\n";
+  const std::string line = command.refusal + std::string(ownLineEnd);
   Host& host = runHost();
   host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
   endProcess(usageExitCode);
+}
+
+void answerConsoleRequest(const ToolCommand& tool, const char* value) {
+  if (value == nullptr) return;
+  const std::string_view asked = value;
+  if (asked.empty() || asked == "auto") {
+    runHost().chooseConsoleText(ConsoleText::automatic);
+  } else if (asked == "utf-8") {
+    runHost().chooseConsoleText(ConsoleText::utf8);
+  } else if (asked == "cp932") {
+    runHost().chooseConsoleText(ConsoleText::cp932);
+  } else {
+    std::string line = fillPattern(ignoredConsolePattern, {tool.name, consoleVariable, shown(asked)});
+    line += ownLineEnd;
+    Host& host = runHost();
+    host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+  }
 }
 
 }  // namespace datacore

@@ -12,10 +12,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "datacore/host/host.h"
 #include "datacore/run/line_cutting.h"
+#include "datacore/run/run_failure.h"
 #include "datacore/run/source_place.h"
 #include "datacore/short_string.h"
 
@@ -49,6 +51,10 @@ class TextFile {
  public:
   using Where = SourcePlace;
   static constexpr std::size_t bufferSize = 128;
+  // The block a reader that is no tool's step may read in instead (the check,
+  // which reads each source twice, a whole file for itself): the same lines,
+  // fewer calls of the system.
+  static constexpr std::size_t largeBlock = 4096;
 
   // What takes or gives the bytes of a handle the host keeps open.
   enum class Peer {
@@ -57,7 +63,9 @@ class TextFile {
     stream,  // a pipe or a socket: every write passed on as it comes, a short take is a failure
   };
 
-  TextFile() = default;
+  // Reads in blocks of `readBlock` bytes (bufferSize or largeBlock); writes
+  // always in blocks of bufferSize.
+  explicit TextFile(std::size_t readBlock = bufferSize) : readBlock_(readBlock) {}
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
@@ -67,7 +75,8 @@ class TextFile {
   // Creates the file, or empties an existing one, open for writing. Guarded.
   void create(std::string_view name);
 
-  // Puts the file on a handle the host keeps open (standard input or output).
+  // Puts the file on a handle the host keeps open (standard input or output),
+  // which a failure's note names "standard input" or "standard output".
   void attachForReading(FileHandle file, Peer peer);
   void attachForWriting(FileHandle file, Peer peer);
 
@@ -109,6 +118,8 @@ class TextFile {
   enum class State { notOpen, reading, writing };
 
   void reset(State state, FileHandle file, Peer peer);
+  // Ends the run with the number, naming this file and the operation.
+  [[noreturn]] void fail(IoCode number, FileOperation operation, Where where) const;
 
   // Reading.
   // Reads the next block into the buffer; false at the end of the file.
@@ -129,9 +140,12 @@ class TextFile {
   void passOn();
 
   State state_ = State::notOpen;
+  std::string name_;               // for a failure's note
+  IoCode createFailure_ = io::ok;  // what the last create failed with
   Peer peer_ = Peer::file;
   FileHandle file_;
-  std::array<std::uint8_t, bufferSize> buffer_{};
+  std::size_t readBlock_ = bufferSize;
+  std::array<std::uint8_t, largeBlock> buffer_{};
   std::size_t used_ = 0;  // bytes in the buffer
 
   struct Reading {

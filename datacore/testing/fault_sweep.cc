@@ -167,8 +167,10 @@ std::map<std::string, std::set<std::string>> promisedLocations(const std::filesy
 ::testing::AssertionResult locationsAreThePromisedOnes(
     const std::filesystem::path& goldenFile, const std::string& tool,
     const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
-    const std::function<std::string(const FaultedRun&)>& placeOf) {
-  const std::map<std::string, std::set<std::string>> promised = promisedLocations(goldenFile, tool);
+    const std::function<std::string(const FaultedRun&)>& placeOf,
+    const std::set<std::string>& heldElsewhere) {
+  std::map<std::string, std::set<std::string>> promised = promisedLocations(goldenFile, tool);
+  for (const std::string& place : heldElsewhere) promised.erase(place);
   const StopsSeen stops = stopsOf(prepare, work, placeOf);
   if (!stops.unlocated.empty()) return ::testing::AssertionFailure() << stops.unlocated;
   if (stops.locationsAt == promised) return ::testing::AssertionSuccess();

@@ -189,6 +189,7 @@ class SourceChecker final : public LineWatcher {
     }
     flush();
     positions_.lineRead(shape);
+    line_ = line;
     lastEndsInLineFeedsOnly_ = false;
     if (!buildReads_ || shape.pastEnd) return;
     for (const std::uint64_t at : positions_.lineFeeds())
@@ -211,8 +212,9 @@ class SourceChecker final : public LineWatcher {
                                line.size() == shape.length;
   }
 
-  // The checks of the last line read, a data line.
-  void dataLine(const Text& line) {
+  // The checks of the last line read, a data line; true when it has findings.
+  bool dataLine(const Text& line) {
+    const std::size_t before = pending_.size();
     if (lastEndsInLineFeedsOnly_) {
       std::string_view kept = line.view();
       while (kept.ends_with('\n')) kept.remove_suffix(1);
@@ -220,11 +222,12 @@ class SourceChecker final : public LineWatcher {
     }
     // In a file saved as UTF-8, what a line with UTF-8 characters shows follows
     // from the file-wide finding.
-    if (judged_.cause == SourceJudgement::Cause::utf8 && holdsHighBytes(line.view())) return;
+    if (judged_.cause == SourceJudgement::Cause::utf8 && holdsHighBytes(line.view())) return false;
     for (LineFinding& found : checkDataLine(source_, judged_.encoding, line)) {
       if (judged_.cause == SourceJudgement::Cause::utf8 && found.bytes.starts_with(byteOrderMark)) continue;
       pending_.push_back(placed(found.kind, found.index, std::move(found.message), std::move(found.bytes)));
     }
+    return pending_.size() > before;
   }
 
   // A finding at the start of the last line read (at the end of the text, after
@@ -265,7 +268,19 @@ class SourceChecker final : public LineWatcher {
  private:
   Finding placed(FindingKind kind, std::uint64_t index, std::string message, std::string bytes) const {
     const EditorPlace place = positions_.placeOf(index);
-    return {kind, place.line, place.column, std::move(message), std::move(bytes)};
+    return {
+        kind, place.line, place.column, std::move(message), std::move(bytes), characterColumn(index, place)};
+  }
+
+  // The characters of the editor's line before byte `index` of the build's
+  // line, counted in the bytes a build keeps; past them each byte is one.
+  std::uint64_t characterColumn(std::uint64_t index, EditorPlace place) const {
+    if (place.column > index + 1) return place.column;  // the line began after a line read before
+    const std::uint64_t from = index + 1 - place.column;
+    const std::string_view kept = line_.view();
+    if (from >= kept.size()) return place.column;
+    const std::uint64_t to = std::min<std::uint64_t>(index, kept.size());
+    return characterCount(kept.substr(from, to - from), judged_.encoding) + (index - to) + 1;
   }
 
   Source source_;
@@ -275,6 +290,7 @@ class SourceChecker final : public LineWatcher {
   bool buildReads_ = true;
   bool lastEndsInLineFeedsOnly_ = false;
   std::vector<Finding> pending_, lineEnds_;
+  Text line_;  // the last line read, for the character columns of its findings
 };
 
 // Where the labels of a map or group file (columns 1-2, never read) first part
@@ -421,8 +437,12 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
       [&](const Text& line) {
         if (source != Source::card)
           labels.dataLine(line, checker.lineStart().line, static_cast<int>(position));
-        checker.dataLine(line);
-        listener.stored(position++, storedRecord(source, line));
+        const bool found = checker.dataLine(line);
+        const CheckListener::Records wanted = listener.records();
+        if (wanted == CheckListener::Records::all ||
+            (wanted == CheckListener::Records::withFindings && found))
+          listener.stored(position, storedRecord(source, line));
+        ++position;
       },
       where);
   checker.buildReads(false);
@@ -440,7 +460,8 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
                               decimal(wanted) + ": a build stores " +
                               plural(missing, std::string("blank ") + recordName(source)) +
                               (read.dataLines == 0 ? "" : " after them") + labels.hint());
-      for (int i = read.dataLines; i < wanted; ++i) listener.stored(position++, storedRecord(source, Text()));
+      for (int i = read.dataLines; i < wanted && listener.records() == CheckListener::Records::all; ++i)
+        listener.stored(position++, storedRecord(source, Text()));
     } else {
       reachedEnd = checkUnreadLines(source, read.dataLines, labels, file, checker, where);
     }

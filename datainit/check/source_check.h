@@ -25,8 +25,12 @@ class CheckListener {
  public:
   virtual void finding(const Finding& finding) = 0;
   // The bytes of the record a build stores at `position` of the source's dat
-  // file. For a card list the header (position 0) comes last, with its count.
+  // file, right after the data line's findings are made (they are told later).
+  // For a card list the header (position 0) comes last, with its count.
   virtual void stored(std::size_t position, std::string_view record) = 0;
+  // Which of them to be told of: making one costs a parse of its line.
+  enum class Records { all, withFindings, none };
+  virtual Records records() const { return Records::all; }
 
  protected:
   ~CheckListener() = default;

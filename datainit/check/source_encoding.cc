@@ -1,5 +1,7 @@
 #include "datainit/check/source_encoding.h"
 
+#include <algorithm>
+
 namespace datainit {
 namespace {
 
@@ -8,6 +10,13 @@ bool inRange(std::uint8_t b, std::uint8_t low, std::uint8_t high) { return b >= 
 std::uint8_t byteAt(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
 
 }  // namespace
+
+std::size_t characterCount(std::string_view bytes, Encoding encoding) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++count)
+    at += std::max<std::size_t>(1, characterLength(bytes, at, encoding));
+  return count;
+}
 
 std::size_t characterLength(std::string_view bytes, std::size_t at, Encoding encoding) {
   const std::uint8_t b = byteAt(bytes, at);
@@ -63,9 +72,14 @@ Encoding EncodingJudge::encoding() const {
 }
 
 Characters charactersOf(std::string_view line, Encoding encoding) {
-  Characters characters{std::vector<bool>(line.size() + 1, false), std::vector<bool>(line.size(), false)};
+  Characters characters;
+  line = line.substr(0, Characters::maxBytes);
   characters.starts[line.size()] = true;
   for (std::size_t at = 0; at < line.size();) {
+    if (static_cast<std::uint8_t>(line[at]) < 0x80) {  // most bytes of a line: a character each
+      characters.starts[at++] = true;
+      continue;
+    }
     std::size_t length = characterLength(line, at, encoding);
     characters.starts[at] = true;
     if (length == 0) {

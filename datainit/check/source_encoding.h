@@ -4,6 +4,7 @@
 // Neither the build nor the game decodes anything; the check decodes only to
 // say where a field cuts a character or holds bytes the game cannot show.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -18,6 +19,10 @@ inline constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 // The length of the character that begins at `at`, or 0 when no character of
 // the encoding begins there (or the bytes end inside it).
 std::size_t characterLength(std::string_view bytes, std::size_t at, Encoding encoding);
+
+// How many characters the bytes hold, as an editor that decodes them counts:
+// a byte that begins no character of the encoding counts as one.
+std::size_t characterCount(std::string_view bytes, Encoding encoding);
 
 // Shift_JIS text is almost never valid UTF-8 throughout, while UTF-8 text is often
 // valid Shift_JIS byte for byte; so a file is judged as a whole, line by line as
@@ -41,8 +46,10 @@ class EncodingJudge {
 
 // How the bytes of a line fall into characters, read from its first byte on.
 struct Characters {
-  std::vector<bool> starts;   // by byte, and one more for the end of the line
-  std::vector<bool> invalid;  // by byte: no character of the encoding begins there
+  // A line holds at most the 255 bytes a build keeps: no allocation a line.
+  static constexpr std::size_t maxBytes = 255;
+  std::bitset<maxBytes + 1> starts;   // by byte, and one more for the end of the line
+  std::bitset<maxBytes + 1> invalid;  // by byte: no character of the encoding begins there
 };
 
 Characters charactersOf(std::string_view line, Encoding encoding);

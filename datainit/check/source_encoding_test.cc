@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,13 @@ TEST(EncodingJudgeTest, JudgesTheWholeFile) {
   }
 }
 
+template <std::size_t N>
+std::vector<bool> firstBits(const std::bitset<N>& bits, std::size_t count) {
+  std::vector<bool> first(count);
+  for (std::size_t i = 0; i < count; ++i) first[i] = bits[i];
+  return first;
+}
+
 TEST(CharactersOfTest, MarksWhereEachCharacterBeginsAndEachByteThatBeginsNone) {
   struct Case {
     std::string_view line;
@@ -164,8 +172,8 @@ TEST(CharactersOfTest, MarksWhereEachCharacterBeginsAndEachByteThatBeginsNone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << '"' << c.line << '"');
     const Characters characters = charactersOf(c.line, c.encoding);
-    EXPECT_EQ(characters.starts, c.starts);
-    EXPECT_EQ(characters.invalid, c.invalid);
+    EXPECT_EQ(firstBits(characters.starts, c.starts.size()), c.starts);
+    EXPECT_EQ(firstBits(characters.invalid, c.invalid.size()), c.invalid);
   }
 }
 
