@@ -1,5 +1,3 @@
-#include "datacore/card_data.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "datacore/card_lines.h"
 #include "datacore/field_codec.h"
 #include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/line_cases.h"

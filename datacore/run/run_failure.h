@@ -46,6 +46,8 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/run/line_cutting.cc", 0x100E},
     {"datacore/host/cp932_to_utf8.cc", 0x100F},  // the POSIX host's terminal text
     {"datacore/run/text_pattern.cc", 0x1011},
+    {"datacore/posix_files.cc", 0x1012},  // the library's files, which stop no run
+    {"datacore/win32_files.cc", 0x1013},  // the same for the Windows build
     {"datainit/main.cc", 0x2001},
     {"datainit/builder_run.cc", 0x2002},
     {"datainit/player_master.cc", 0x2003},

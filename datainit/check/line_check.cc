@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "datacore/card_data.h"
+#include "datacore/card_lines.h"
 #include "datacore/field_codec.h"
 #include "datacore/field_layout.h"
-#include "datacore/group_data.h"
-#include "datacore/map_data.h"
+#include "datacore/group_lines.h"
+#include "datacore/map_lines.h"
 
 namespace datainit {
 
