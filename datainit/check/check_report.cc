@@ -57,8 +57,13 @@ bool aboutTheRecord(FindingKind kind) {
     case FindingKind::gapNotBlank:
     case FindingKind::numberNotRead:
     case FindingKind::numberTooWide:
-    case FindingKind::numberOutOfRange:
     case FindingKind::lineEndsEarly:
+    case FindingKind::noLineOfItsSet:
+    case FindingKind::utf8Line:
+    case FindingKind::replacementCharacter:
+    case FindingKind::questionMarks:
+    case FindingKind::hiddenBlanks:
+    case FindingKind::noSuchGroup:
       return true;
     default:
       return false;

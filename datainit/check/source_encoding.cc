@@ -66,6 +66,22 @@ void EncodingJudge::take(std::string_view line, bool cut) {
   }
 }
 
+std::size_t utf8LineStart(std::string_view line, bool cut) {
+  std::size_t first = std::string_view::npos;
+  bool wide = false;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t length = characterLength(line, at, Encoding::utf8);
+    if (length == 0) {
+      if (cut && line.size() - at < 4) break;
+      return std::string_view::npos;
+    }
+    if (length > 1 && first == std::string_view::npos) first = at;
+    if (length > 2) wide = true;
+    at += length;
+  }
+  return wide ? first : std::string_view::npos;
+}
+
 Encoding EncodingJudge::encoding() const {
   if (byteOrderMark_) return Encoding::utf8;
   return !notUtf8_ && multiByte_ > 0 ? Encoding::utf8 : Encoding::shiftJis;
