@@ -108,6 +108,8 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
        "datainit: unexpected argument 'a\\x0Ab\\x1B[2J' (it takes no file or folder: it works in the current "
        "folder)" +
            builderUsage},
+      // The last control byte below the blank and DEL are shown too; '~' before DEL passes.
+      {builder, {"-\x1F\x7F~"}, Request::refused, "datainit: unknown option '-\\x1F\\x7F~'" + builderUsage},
       // Bytes above 0x7F pass as they are: a folder named in the terminal's encoding.
       {builder,
        {"\xE3\x82\xB2"},
