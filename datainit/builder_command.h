@@ -3,11 +3,12 @@
 // the help says of the console and the manual on each system).
 
 #include "datacore/run/command_line.h"
+#include "datacore/run/messages.h"
 
 namespace datainit {
 
 inline constexpr datacore::ToolCommand builderCommand{"datainit", "datainit [--check | --help | --version]",
-                                                      R"(Usage: datainit [--check | --help | --version]
+                                                      N_(R"(Usage: datainit [--check | --help | --version]
 
 Builds the game's data files in the current folder. It reads map.dtf,
 group.dtf and card.dtf (Shift_JIS text, CR LF line ends) and writes map.dat,
@@ -24,7 +25,7 @@ folder: change to the folder to build first.
 
 A failure is reported as "Runtime error NNN at SSSS:OOOO." and ends the run
 with NNN as its exit code.
-)",
+)"),
                                                       true};
 
 }  // namespace datainit

@@ -3,11 +3,12 @@
 // the help says of the console and the manual on each system).
 
 #include "datacore/run/command_line.h"
+#include "datacore/run/messages.h"
 
 namespace datarestore {
 
 inline constexpr datacore::ToolCommand exporterCommand{"datarestore", "datarestore [--help | --version]",
-                                                       R"(Usage: datarestore [--help | --version]
+                                                       N_(R"(Usage: datarestore [--help | --version]
 
 Turns the game's data files in the current folder back into text. It reads
 map.dat, group.dat and card.dat and writes map.dtf, group.dtf and card.dtf
@@ -21,7 +22,7 @@ file as it is. It takes no folder: change to the folder to export first.
 
 A failure is reported as "Runtime error NNN at SSSS:OOOO." and ends the run
 with NNN as its exit code.
-)",
+)"),
                                                        false};
 
 }  // namespace datarestore

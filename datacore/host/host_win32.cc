@@ -285,6 +285,8 @@ void Win32Host::watchInterrupt(InterruptHandler handler) {
   SetConsoleCtrlHandler(noteInterrupt, TRUE);
 }
 
+Language Win32Host::userLanguage() { return languageFromUiLanguage(GetUserDefaultUILanguage()); }
+
 void Win32Host::exitProcess(int code) {
   if (previousOutputCodePage_ != 0) SetConsoleOutputCP(previousOutputCodePage_);
   ExitProcess(static_cast<UINT>(code));

@@ -35,6 +35,8 @@ class Win32Host final : public Host {
   bool isCharacterDevice(FileHandle file) override;
   bool isPipe(FileHandle file) override;
   void watchInterrupt(InterruptHandler handler) override;
+  // The user's display language (GetUserDefaultUILanguage).
+  Language userLanguage() override;
   [[noreturn]] void exitProcess(int code) override;
 
  private:

@@ -6,6 +6,7 @@
 #include "datacore/host/host.h"
 #include "datacore/run/console.h"
 #include "datacore/run/exit_codes.h"
+#include "datacore/run/messages.h"
 #include "datacore/run/run.h"
 #include "datacore/version.h"
 
@@ -44,9 +45,7 @@ Request optionRequest(const ToolCommand& tool, std::string_view argument, HostSy
   return Request::refused;
 }
 
-CommandLine refused(const ToolCommand& tool, const std::string& why) {
-  return {Request::refused, std::string(tool.name) + ": " + why + "; usage: " + std::string(tool.synopsis)};
-}
+CommandLine refused(std::string message) { return {Request::refused, std::move(message)}; }
 
 }  // namespace
 
@@ -54,49 +53,48 @@ CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string
                             HostSystem system) {
   for (const std::string_view argument : arguments) {
     if (optionRequest(tool, argument, system) != Request::refused) continue;
-    if (argument.starts_with("-")) return refused(tool, "unknown option " + shown(argument));
-    return refused(tool, "unexpected argument " + shown(argument) +
-                             " (it takes no file or folder: it works in the current folder)");
+    if (argument.starts_with("-"))
+      return refused(
+          fill(tr("%s: unknown option %s; usage: %s"), {tool.name, shown(argument), tool.synopsis}));
+    return refused(fill(tr("%s: unexpected argument %s (it takes no file or folder: it works in the current "
+                           "folder); usage: %s"),
+                        {tool.name, shown(argument), tool.synopsis}));
   }
   if (arguments.empty()) return {};
   if (arguments.size() > 1)
-    return refused(tool, "one option at a time, not " + shown(arguments[0]) + " and " + shown(arguments[1]));
+    return refused(fill(tr("%s: one option at a time, not %s and %s; usage: %s"),
+                        {tool.name, shown(arguments[0]), shown(arguments[1]), tool.synopsis}));
   return {optionRequest(tool, arguments[0], system), {}};
 }
 
 std::string helpText(const ToolCommand& tool, HostSystem system) {
   const std::string name(tool.name);
-  std::string text(tool.help);
-  text += "\nExit codes:\n";
+  std::string text(tr(tool.help));
+  text += "\n";
+  text += tr("Exit codes:\n");
   for (const ExitCodeMeaning& code : exitCodes) {
     if (!endsWith(code, tool.takesCheck)) continue;
     const std::string number = std::to_string(code.code);
-    text += std::string(6 - number.size(), ' ') + number + "  " + std::string(code.meaning) + "\n";
+    text += std::string(6 - number.size(), ' ') + number + "  " + std::string(tr(code.meaning)) + "\n";
   }
+  text += "\n";
   if (system == HostSystem::windows) {
-    text +=
-        "\n"
-        "The console speaks Shift_JIS (code page 932). In a console window the tool\n"
-        "switches the window to code page 932 (as chcp 932 does) for the run and\n"
-        "puts the previous code page back at the end, so the Japanese lines read\n"
-        "correctly. Redirected to a file or a pipe it writes the Shift_JIS bytes.\n"
-        "/? shows this text too.\n"
-        "The full manual is in the sources: README.md, and the manual page\n" +
-        name + "/" + name + ".1.\n";
+    text += fill(tr("The console speaks Shift_JIS (code page 932). In a console window the tool\n"
+                    "switches the window to code page 932 (as chcp 932 does) for the run and\n"
+                    "puts the previous code page back at the end, so the Japanese lines read\n"
+                    "correctly. Redirected to a file or a pipe it writes the Shift_JIS bytes.\n"
+                    "/? shows this text too.\n"
+                    "The full manual is in the sources: README.md, and the manual page\n"
+                    "%s/%s.1.\n"),
+                 {name, name});
   } else {
-    text +=
-        "\n"
-        "The console speaks Shift_JIS (code page 932). On a terminal whose locale\n"
-        "is UTF-8 it is shown in UTF-8; LC_ALL=C " +
-        name +
-        " shows the bytes themselves.\n"
-        "A pipe or a file always gets the Shift_JIS bytes; to read them as UTF-8\n"
-        "and keep the tool's exit code:\n"
-        "  set -o pipefail; printf 'y\\r\\n' | " +
-        name +
-        " | iconv -f CP932 -t UTF-8\n"
-        "The full manual: man " +
-        name + ", or README.md in the sources.\n";
+    text += fill(tr("The console speaks Shift_JIS (code page 932). On a terminal whose locale\n"
+                    "is UTF-8 it is shown in UTF-8; LC_ALL=C %s shows the bytes themselves.\n"
+                    "A pipe or a file always gets the Shift_JIS bytes; to read them as UTF-8\n"
+                    "and keep the tool's exit code:\n"
+                    "  set -o pipefail; printf 'y\\r\\n' | %s | iconv -f CP932 -t UTF-8\n"
+                    "The full manual: man %s, or README.md in the sources.\n"),
+                 {name, name, name});
   }
   return text;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "datacore/run/console.h"
+#include "datacore/run/messages.h"
 #include "datacore/run/text_file.h"
 
 namespace datacore {
@@ -47,10 +48,14 @@ RunState& state() {
 
 void startRun(Host& host) {
   run.emplace(host);
+  setMessageLanguage(host.userLanguage());
   host.watchInterrupt(endByInterrupt);
 }
 
-void dropRun() { run.reset(); }
+void dropRun() {
+  run.reset();
+  setMessageLanguage(Language::english);
+}
 
 Host& runHost() { return state().host; }
 

@@ -45,6 +45,11 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/run/data_lines.cc", 0x100D},
     {"datacore/run/line_cutting.cc", 0x100E},
     {"datacore/host/cp932_to_utf8.cc", 0x100F},  // the POSIX host's terminal text
+    {"datacore/host/user_language.cc", 0x1020},
+    {"datacore/host/text_encoding_posix.cc", 0x1021},
+    {"datacore/host/text_encoding_win32.cc", 0x1022},  // the Windows build's
+    {"datacore/run/messages.cc", 0x1023},
+    {"datacore/run/catalog_ja.cc", 0x1024},  // made from po/ja.po at build time
     {"datainit/main.cc", 0x2001},
     {"datainit/builder_run.cc", 0x2002},
     {"datainit/player_master.cc", 0x2003},

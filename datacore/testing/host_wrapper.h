@@ -51,6 +51,7 @@ class HostWrapper : public Host {
   bool isCharacterDevice(FileHandle file) override { return inner_.isCharacterDevice(file); }
   bool isPipe(FileHandle file) override { return inner_.isPipe(file); }
   void watchInterrupt(InterruptHandler handler) override { inner_.watchInterrupt(handler); }
+  Language userLanguage() override { return inner_.userLanguage(); }
   [[noreturn]] void exitProcess(int code) override {
     inner_.exitProcess(code);
     std::abort();  // the inner host broke its promise not to return

@@ -7,6 +7,7 @@
 
 #include "datacore/io_error.h"
 #include "datacore/run/console.h"
+#include "datacore/run/messages.h"
 #include "datacore/run/run.h"
 #include "datacore/run/source_place.h"
 #include "datacore/run/text_file.h"
@@ -48,7 +49,7 @@ class NamedOnFailure {
  public:
   explicit NamedOnFailure(Source source) {
     failureNote() = [name = std::string(sourceFileName(source))](IoCode number) {
-      return "datainit --check: cannot read " + name + ": " + whatStopped(number);
+      return fill(tr("datainit --check: cannot read %s: %s"), {name, whatStopped(number)});
     };
   }
   ~NamedOnFailure() { failureNote() = nullptr; }
@@ -59,17 +60,18 @@ class NamedOnFailure {
   static std::string whatStopped(IoCode number) {
     switch (number) {
       case io::fileNotFound:
-        return "it is missing (there is no such file in this folder)";
+        return std::string(tr("it is missing (there is no such file in this folder)"));
       case io::pathNotFound:
-        return "the folder it should be in cannot be reached";
+        return std::string(tr("the folder it should be in cannot be reached"));
       case io::tooManyOpenFiles:
-        return "too many files are open";
+        return std::string(tr("too many files are open"));
       case io::accessDenied:
-        return "it is a folder or no ordinary file, another run holds it, or it may not be read";
+        return std::string(
+            tr("it is a folder or no ordinary file, another run holds it, or it may not be read"));
       case io::notEnoughMemory:
-        return "there is not enough memory";
+        return std::string(tr("there is not enough memory"));
       default:
-        return "the system reports failure " + std::to_string(number) + " while it is read";
+        return fill(tr("the system reports failure %s while it is read"), {std::to_string(number)});
     }
   }
 };
@@ -114,13 +116,18 @@ int runSourceCheck() {
   const std::size_t total = inMap.count + inGroup.count + inCard.count;
   if (total == 0) {
     consoleOutput().writeLine(
-        "datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines say");
+        tr("datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines "
+           "say"));
     return 0;
   }
-  consoleOutput().writeLine("datainit --check: " + std::to_string(total) +
-                            (total == 1 ? " finding" : " findings") + " (map.dtf " +
-                            std::to_string(inMap.count) + ", group.dtf " + std::to_string(inGroup.count) +
-                            ", card.dtf " + std::to_string(inCard.count) + "); nothing was written");
+  consoleOutput().writeLine(
+      fill(trPlural("datainit --check: %s finding (map.dtf %s, group.dtf %s, card.dtf %s); "
+                    "nothing was written",
+                    "datainit --check: %s findings (map.dtf %s, group.dtf %s, card.dtf %s); "
+                    "nothing was written",
+                    total),
+           {std::to_string(total), std::to_string(inMap.count), std::to_string(inGroup.count),
+            std::to_string(inCard.count)}));
   return 1;
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// The tools' own words in the user's language: the help, the refusals, the
+// check's findings and summary, the notes that name a file. The English is
+// written in the sources; the Japanese comes from po/ja.po, built into the
+// programs (catalog.h). The texts the tools have always printed (the banners,
+// the question, the progress lines, "write error", "all data initialized.",
+// the failure line) are no messages: they never pass through here, so they are
+// the same bytes in every language.
+//
+// A translation is handed out in the console's encoding, code page 932, as
+// every other text of the tools is: a stream never mixes two encodings, and the
+// host converts it with the rest for a UTF-8 terminal.
+//
+// xgettext finds the messages by these names: tr("..."), trPlural("...",
+// "...", n) and N_("...") for a text that is looked up later; a pattern given
+// to fill() is a C format (%s, or %2$s to take the values in another order).
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "datacore/host/user_language.h"
+
+// Marks a message that is looked up elsewhere (in a table, say).
+#define N_(text) text
+
+namespace datacore {
+
+// The language the messages are looked up in; startRun sets the host's.
+void setMessageLanguage(Language language);
+Language messageLanguage();
+
+// The message in the run's language: `english` itself, or its translation.
+// An English text that has no translation, or one that code page 932 cannot
+// hold, stays English. The text lives as long as the process.
+std::string_view tr(std::string_view english);
+
+// The form for `count`: in English the singular for 1, else the plural.
+std::string_view trPlural(std::string_view singular, std::string_view plural, std::uint64_t count);
+
+// The pattern with each %s replaced by the next value, each %N$s by the N-th;
+// %% is a %. A directive without a value stands as it is.
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+}  // namespace datacore
