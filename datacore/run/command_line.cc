@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "datacore/host/host.h"
+#include "datacore/host/text_encoding.h"
 #include "datacore/run/console.h"
 #include "datacore/run/exit_codes.h"
 #include "datacore/run/messages.h"
@@ -16,10 +17,23 @@ namespace {
 // An argument as the refusal shows it: control bytes as \xNN, so that the
 // message stays one line and shows what was typed, and no more than
 // shownArgumentLimit bytes of it, so that a huge argument gives no huge line.
-// The cut falls between characters: an escape stays whole, and so does a UTF-8
+// The cut falls between characters: an escape stays whole, and so does a
 // character of a terminal's typing.
-std::string shown(std::string_view argument) {
+// A POSIX terminal types UTF-8, but the refusal speaks the console's code page
+// 932 like every line of the tools (and is converted back on a UTF-8
+// terminal): a UTF-8 character is shown in code page 932, and where it has
+// none there, or is no UTF-8, its bytes as \xNN. Windows hands the arguments
+// over in its own code page, which they keep.
+std::string shown(std::string_view argument, HostSystem system) {
   static constexpr char digits[] = "0123456789ABCDEF";
+  const auto escaped = [](std::string_view bytes) {
+    std::string text;
+    for (const char c : bytes) {
+      const auto byte = static_cast<std::uint8_t>(c);
+      text += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xF];
+    }
+    return text;
+  };
   std::string text;
   for (std::size_t at = 0; at < argument.size();) {
     const auto byte = static_cast<std::uint8_t>(argument[at]);
@@ -29,7 +43,8 @@ std::string shown(std::string_view argument) {
              (static_cast<std::uint8_t>(argument[at + length]) & 0xC0) == 0x80)
         ++length;
     std::string piece(argument.substr(at, length));
-    if (byte < 0x20 || byte == 0x7F) piece = std::string("\\x") + digits[byte >> 4] + digits[byte & 0xF];
+    if (byte < 0x20 || byte == 0x7F) piece = escaped(piece);
+    if (byte >= 0x80 && system == HostSystem::posix) piece = cp932FromUtf8(piece).value_or(escaped(piece));
     if (text.size() + piece.size() > shownArgumentLimit) return "'" + text + "'...";
     text += piece;
     at += length;
@@ -55,15 +70,16 @@ CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string
     if (optionRequest(tool, argument, system) != Request::refused) continue;
     if (argument.starts_with("-"))
       return refused(
-          fill(tr("%s: unknown option %s; usage: %s"), {tool.name, shown(argument), tool.synopsis}));
+          fill(tr("%s: unknown option %s; usage: %s"), {tool.name, shown(argument, system), tool.synopsis}));
     return refused(fill(tr("%s: unexpected argument %s (it takes no file or folder: it works in the current "
                            "folder); usage: %s"),
-                        {tool.name, shown(argument), tool.synopsis}));
+                        {tool.name, shown(argument, system), tool.synopsis}));
   }
   if (arguments.empty()) return {};
   if (arguments.size() > 1)
-    return refused(fill(tr("%s: one option at a time, not %s and %s; usage: %s"),
-                        {tool.name, shown(arguments[0]), shown(arguments[1]), tool.synopsis}));
+    return refused(
+        fill(tr("%s: one option at a time, not %s and %s; usage: %s"),
+             {tool.name, shown(arguments[0], system), shown(arguments[1], system), tool.synopsis}));
   return {optionRequest(tool, arguments[0], system), {}};
 }
 
