@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "datacore/run/command_line.h"
 #include "datacore/run/exit_codes.h"
@@ -102,6 +104,61 @@ TEST(Documents, ListTheCheckFindingCodesItPrints) {
   };
   EXPECT_EQ(codes(document("README.md"), R"(\n\| (C\d{3}) \|)"), printed);
   EXPECT_EQ(codes(document("datainit/datainit.1"), R"(\n\.B (C\d{3})\n)"), printed);
+}
+
+// The Japanese manual pages hold what the English ones hold: the same
+// sections in the same order, the same synopsis, options, environment, exit
+// statuses and finding codes.
+TEST(Documents, TheJapaneseManualPagesHoldWhatTheEnglishOnesHold) {
+  const std::vector<std::pair<std::string, std::string>> sectionNames = {{"NAME", "名前"},
+                                                                         {"SYNOPSIS", "書式"},
+                                                                         {"DESCRIPTION", "説明"},
+                                                                         {"OPTIONS", "オプション"},
+                                                                         {"EXIT STATUS", "終了ステータス"},
+                                                                         {"ENVIRONMENT", "環境変数"},
+                                                                         {"FILES", "ファイル"},
+                                                                         {"NOTES", "注意"},
+                                                                         {"EXAMPLES", "例"},
+                                                                         {"SEE ALSO", "関連項目"}};
+  const auto japaneseName = [&](const std::string& english) {
+    for (const auto& [name, japanese] : sectionNames)
+      if (name == english) return japanese;
+    return "(no Japanese name for " + english + ")";
+  };
+  const auto matches = [](const std::string& text, const std::string& pattern) {
+    std::vector<std::string> found;
+    const std::regex re(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+      found.push_back((*it)[1]);
+    return found;
+  };
+  const auto asSet = [](const std::vector<std::string>& items) {
+    return std::set<std::string>(items.begin(), items.end());
+  };
+  for (const std::string tool : {"datainit", "datarestore"}) {
+    SCOPED_TRACE(tool);
+    const std::string english = document(tool + "/" + tool + ".1");
+    const std::string japanese = document("man/ja/man1/" + tool + ".1");
+    std::vector<std::string> expected;
+    for (const std::string& name : matches(english, R"re(\n\.SH "?([^"\n]+)"?\n)re"))
+      expected.push_back(japaneseName(name));
+    EXPECT_EQ(matches(japanese, R"re(\n\.SH "?([^"\n]+)"?\n)re"), expected);
+    const auto section = [&](const std::string& page, const std::string& name) {
+      const std::string text = between(page, "\n.SH " + name + "\n", "\n.SH ");
+      return text.size() > name.size() + 5 ? text.substr(name.size() + 5) : std::string();
+    };
+    EXPECT_EQ(section(japanese, "書式"), section(english, "SYNOPSIS"));
+    // Options and variables are the items of their sections' tagged paragraphs.
+    const std::string item = R"(\n\.TP(?: \d+)?\n\.BR? ([^\n]+)\n)";
+    EXPECT_EQ(matches(section(japanese, "オプション"), item), matches(section(english, "OPTIONS"), item));
+    EXPECT_GE(matches(section(english, "OPTIONS"), item).size(), 2u);
+    EXPECT_EQ(matches(section(japanese, "環境変数"), item), matches(section(english, "ENVIRONMENT"), item));
+    EXPECT_EQ(numbers(section(japanese, "終了ステータス"), R"(\.TP(?: 5)?\n\.B (\d+)\n)"),
+              numbers(section(english, "EXIT STATUS"), R"(\.TP(?: 5)?\n\.B (\d+)\n)"));
+    EXPECT_EQ(asSet(matches(japanese, R"(\n\.B (C\d{3})\n)")),
+              asSet(matches(english, R"(\n\.B (C\d{3})\n)")));
+    EXPECT_FALSE(section(japanese, "オプション").empty());
+  }
 }
 
 }  // namespace
