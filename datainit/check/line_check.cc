@@ -7,6 +7,7 @@
 #include "datacore/field_codec.h"
 #include "datacore/field_layout.h"
 #include "datacore/group_data.h"
+#include "datacore/host/text_encoding.h"
 #include "datacore/map_data.h"
 
 namespace datainit {
@@ -37,12 +38,20 @@ std::string columns(const FieldLayout& field) {
   return "columns " + decimal(field.first) + "-" + decimal(field.last());
 }
 
-// The bytes in quotes when they are all printable ASCII, else nothing: the
-// hexadecimal beside every message shows them either way.
+// Whether the bytes show as text in an editor: Shift_JIS characters (code page
+// 932, printable ASCII among them) and no control byte.
+bool showsAsText(std::string_view bytes) {
+  const bool control =
+      std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0 && (c < 0x20 || c == 0x7F); });
+  return !control && utf8FromCp932(bytes).has_value();
+}
+
+// The bytes in quotes, as the editor typed them, when they show as text: they
+// are in the console's own code page, which converts them with the rest of the
+// line for a UTF-8 terminal. Else nothing: the hexadecimal beside every message
+// shows the bytes either way.
 std::string quoted(std::string_view bytes) {
-  const bool printable =
-      std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-  return printable ? " '" + std::string(bytes) + "'" : "";
+  return showsAsText(bytes) ? " '" + std::string(bytes) + "'" : "";
 }
 
 struct StoredField {
@@ -91,13 +100,17 @@ std::string characterName(std::string_view text, std::size_t at, const Character
   if (length == 2) {
     const std::uint8_t trail = byteAt(text, at + 1);
     const std::string bytes = hexByte(b) + " " + hexByte(trail);
+    const std::string shown = quoted(text.substr(at, 2));
     if (b == 0x81 && trail == 0x40) return "a full-width blank (" + bytes + ")";
-    if (b == 0x82 && inRange(trail, 0x4F, 0x58)) return "a full-width digit (" + bytes + ")";
-    return "a double-byte character (" + bytes + ")";
+    if (b == 0x82 && inRange(trail, 0x4F, 0x58)) return "a full-width digit" + shown + " (" + bytes + ")";
+    return "a double-byte character" + shown + " (" + bytes + ")";
   }
   if (b == '\t') return "a tab";
   if (b == 0) return "a NUL byte";
   if (b > 0x20 && b < 0x7F) return "'" + std::string(1, static_cast<char>(b)) + "'";
+  // Half-width katakana, one byte each in Shift_JIS.
+  if (b >= 0xA1 && b <= 0xDF)
+    return "a half-width katakana" + quoted(text.substr(at, 1)) + " (" + hexByte(b) + ")";
   return "the byte " + hexByte(b);
 }
 
