@@ -7,25 +7,42 @@
 
 namespace datainit {
 
-inline constexpr datacore::ToolCommand builderCommand{"datainit", "datainit [--check | --help | --version]",
-                                                      N_(R"(Usage: datainit [--check | --help | --version]
+inline constexpr datacore::ToolCommand builderCommand{
+    "datainit", "datainit [--yes] | --check [--format=FORMAT] [FILE...] | --help | --version",
+    N_(R"(Usage: datainit [--yes]
+       datainit --check [--format=gcc|json|sarif] [FILE...]
+       datainit --help | --version
 
 Builds the game's data files in the current folder. It reads map.dtf,
 group.dtf and card.dtf (Shift_JIS text, CR LF line ends) and writes map.dat,
 group.dat and card.dat from them, and a fresh player.dat and master.dat.
 First it asks, in Japanese, whether to go on: "... (Y/N) >". An answer
-starting with y or Y builds; n or N leaves every file as it is. It takes no
-folder: change to the folder to build first.
+starting with y or Y builds; n or N leaves every file as it is, and so does
+input that ends before an answer. It takes no folder: change to the folder
+to build first. A script builds with: datainit --check && datainit --yes
 
-  --check       read map.dtf, group.dtf and card.dtf as a build reads them,
-                write nothing, and report each place where a build would
-                store other than the line says, as file:line:column: message
+  -y, --yes     answer the question Y without reading standard input; the
+                banner and the question are printed as always, then "Y"
+  --check       read the dtf files as a build reads them, write nothing,
+                and report each place where a build would store other than
+                the line says, one finding a line as
+                  FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE]
+                (SEVERITY error: a build stores other than the line means or
+                loses data; warning: it stores what is meant, but the line is
+                fragile); COLUMN counts bytes. Exit 0 clean, 1 with findings.
+                FILE...: check just these files, each named map.dtf,
+                group.dtf or card.dtf, in any folder; without, the three in
+                the current folder
+  --format=FORMAT  with --check: gcc (the form above), json (one JSON
+                document, with byte and character columns) or sarif (SARIF
+                2.1.0, character columns); JSON and SARIF are UTF-8
   -h, --help    show this text
   --version     show the version
 
 A failure is reported as "Runtime error NNN at SSSS:OOOO." and ends the run
-with NNN as its exit code.
+with NNN as its exit code; one line on standard error names the file, what
+was being done and why it failed.
 )"),
-                                                      true};
+    true};
 
 }  // namespace datainit

@@ -6,8 +6,8 @@
 
 namespace datainit {
 
-void runBuilder() {
-  if (!datacore::askConfirmation(datacore::builderBanner)) return;
+void runBuilderWith(datacore::Answer answer) {
+  if (!datacore::askConfirmation(datacore::builderBanner, answer)) return;
   buildPlayerData();
   buildMapData();
   buildGroupData();
@@ -15,5 +15,7 @@ void runBuilder() {
   buildCardData();
   datacore::reportCompletion();
 }
+
+void runBuilder() { runBuilderWith(datacore::Answer::typed); }
 
 }  // namespace datainit

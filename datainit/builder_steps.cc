@@ -90,7 +90,8 @@ void buildCardData() {
     if (line.role == CardLineRole::endLine || line.role == CardLineRole::endOfText) break;
     // The header counts cards in 16 signed bits. Rather than wrap to a negative
     // record number, the run stops with every card so far written and counted.
-    if (line.role == CardLineRole::overCount) IoFailure(io::rangeError);
+    if (line.role == CardLineRole::overCount)
+      IoFailure(io::rangeError, SourcePlace::current(), cardsOverCount);
     const CardRecord card = parseCardLine(line.text);
     cardDat.seekRecord(cardNumber);
     cardDat.writeRecord(encodeCardRecord(card));

@@ -92,9 +92,7 @@ TEST(Documents, ListTheExitCodesOfTheCodesTable) {
 
 TEST(Documents, ListTheCheckFindingCodesItPrints) {
   std::set<std::string> printed;
-  for (int kind = 0; kind <= static_cast<int>(FindingKind::lineEndsEarly); ++kind)
-    printed.insert(std::string(findingCode(static_cast<FindingKind>(kind))));
-  EXPECT_EQ(printed.count("C000"), 0u);
+  for (const FindingCode& code : findingCodes) printed.insert(std::string(code.code));
   const auto codes = [](const std::string& text, const std::string& pattern) {
     std::set<std::string> found;
     const std::regex re(pattern);

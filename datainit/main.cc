@@ -1,4 +1,6 @@
 // datainit: builds the game's data files in the current directory.
+#include <cstdlib>
+
 #include "datacore/host/host.h"
 #include "datacore/run/command_line.h"
 #include "datacore/run/run.h"
@@ -7,9 +9,11 @@
 #include "datainit/check/check_run.h"
 
 int main(int argc, char** argv) {
-  datacore::startRun(datacore::systemHost());
-  if (datacore::answerCommandLine(datainit::builderCommand, argc, argv) == datacore::Request::check)
-    datacore::finishRun(datainit::runSourceCheck());
-  datainit::runBuilder();
+  datacore::startRun(datacore::systemHost(), datainit::builderCommand.name);
+  datacore::answerConsoleRequest(datainit::builderCommand, std::getenv(datacore::consoleVariable.data()));
+  const datacore::CommandLine command = datacore::answerCommandLine(datainit::builderCommand, argc, argv);
+  if (command.request == datacore::Request::check)
+    datacore::finishRun(datainit::runSourceCheck(command.format, command.files));
+  datainit::runBuilderWith(command.yes ? datacore::Answer::givenYes : datacore::Answer::typed);
   datacore::finishRun();
 }

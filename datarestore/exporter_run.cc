@@ -5,12 +5,14 @@
 
 namespace datarestore {
 
-void runExporter() {
-  if (!datacore::askConfirmation(datacore::exporterBanner)) return;
+void runExporterWith(datacore::Answer answer) {
+  if (!datacore::askConfirmation(datacore::exporterBanner, answer)) return;
   restoreMapText();
   restoreGroupText();
   restoreCardText();
   datacore::reportCompletion();
 }
+
+void runExporter() { runExporterWith(datacore::Answer::typed); }
 
 }  // namespace datarestore

@@ -1,4 +1,6 @@
 // datarestore: turns the game's content data files back into their text files.
+#include <cstdlib>
+
 #include "datacore/host/host.h"
 #include "datacore/run/command_line.h"
 #include "datacore/run/run.h"
@@ -6,8 +8,9 @@
 #include "datarestore/exporter_run.h"
 
 int main(int argc, char** argv) {
-  datacore::startRun(datacore::systemHost());
-  datacore::answerCommandLine(datarestore::exporterCommand, argc, argv);
-  datarestore::runExporter();
+  datacore::startRun(datacore::systemHost(), datarestore::exporterCommand.name);
+  datacore::answerConsoleRequest(datarestore::exporterCommand, std::getenv(datacore::consoleVariable.data()));
+  const datacore::CommandLine command = datacore::answerCommandLine(datarestore::exporterCommand, argc, argv);
+  datarestore::runExporterWith(command.yes ? datacore::Answer::givenYes : datacore::Answer::typed);
   datacore::finishRun();
 }

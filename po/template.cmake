@@ -1,6 +1,8 @@
 # The message template po/datatools.pot, made by xgettext from the tools'
 # sources (their tests and test helpers left out), in a fixed order and with
 # file names only, so that the same sources always give the same template.
+# Every message is marked as gettext's Qt format, whose places %1 to %9 are
+# those of fillPattern, so that msgfmt --check holds a translation to them.
 #   cmake -DSOURCE_DIR=. -DOUTPUT=po/datatools.pot -P po/template.cmake
 # With -DCHECK=ON it writes OUTPUT and fails when it differs from the committed
 # template in anything but its creation date.
@@ -14,8 +16,9 @@ list(FILTER sources EXCLUDE REGEX "_test\\.cc$|^datacore/testing/")
 list(SORT sources)
 find_program(XGETTEXT xgettext REQUIRED)
 execute_process(
-  COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --add-comments=TRANSLATORS:
-    --keyword=tr --keyword=N_ --keyword=trPlural:1,2 --flag=fill:1:pass-c-format
+  COMMAND ${XGETTEXT} --language=C++ --qt --from-code=UTF-8 --add-comments=TRANSLATORS:
+    --keyword=tr --keyword=N_ --keyword=trPlural:1,2
+    --flag=tr:1:qt-format --flag=N_:1:qt-format --flag=trPlural:1:qt-format --flag=trPlural:2:qt-format
     --add-location=file --sort-by-file --package-name=datatools
     --msgid-bugs-address=datatools@datatools.invalid
     --copyright-holder=datatools\ team --output=${OUTPUT} ${sources}

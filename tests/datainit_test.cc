@@ -172,21 +172,25 @@ TEST(Datainit, WhatTheSystemRefusesReachesTheExitCode) {
     std::size_t failingStep;
     std::string beforeMessage;  // after the progress line of the failing step
     int exitCode;
+    std::string note;  // on standard error: the file, what failed and why
   };
   const std::string writeError = "write error\r\n";
+  const std::string denied = "access denied, no ordinary file, or a file another run holds";
   const auto readOnly = [](const char* name) {
     return [name](const ScratchDir& d) { d.makeReadOnly(name); };
   };
   const Case cases[] = {
-      {"map.dat read-only", readOnly("map.dat"), 1, writeError, 103},
+      // The create's own failure is what the note gives for the 103 after it.
+      {"map.dat read-only", readOnly("map.dat"), 1, writeError, 103,
+       "datainit: map.dat: cannot create: " + denied + " (Runtime error 103)"},
       {"map.dtf is a folder",
        [](const ScratchDir& d) {
          std::filesystem::remove(d.path() / "map.dtf");
          std::filesystem::create_directory(d.path() / "map.dtf");
        },
-       1, "", 5},
+       1, "", 5, "datainit: map.dtf: cannot open: " + denied + " (Runtime error 005)"},
       {"card.dtf missing", [](const ScratchDir& d) { std::filesystem::remove(d.path() / "card.dtf"); }, 4, "",
-       2},
+       2, "datainit: card.dtf: cannot open: a file to be read is missing (Runtime error 002)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -195,7 +199,8 @@ TEST(Datainit, WhatTheSystemRefusesReachesTheExitCode) {
     c.arrange(dir);
     const ToolRun run = runTool(datainitPath(), dir, "y\r\n", RunOptions{.withoutPrivileges = true});
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, c.note + ownEnd());
+    // Standard output holds exactly what it always has.
     EXPECT_TRUE(stoppedWith(run.output, builderConsoleUpTo(c.failingStep) + c.beforeMessage, c.exitCode));
 
     for (std::size_t i = 0; i < outputs.size(); ++i) {
@@ -210,13 +215,14 @@ TEST(Datainit, WhatTheSystemRefusesReachesTheExitCode) {
 // with `exitCode`, before the first step creates anything (the handover of the
 // banner on the device, of the first 128 bytes on a pipe or a closed output, or
 // the read of the answer).
-void expectAConsoleFailure(const RunOptions& options, const char* input, int exitCode) {
+void expectAConsoleFailure(const RunOptions& options, const char* input, int exitCode,
+                           const std::string& note = "") {
   ScratchDir dir;
   putFixtureSet(dir);
   const std::string before = dir.snapshot();
   const ToolRun run = runTool(datainitPath(), dir, input, options);
   EXPECT_EQ(run.exitCode, exitCode);
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, note.empty() ? "" : note + ownEnd());
   EXPECT_EQ(dir.snapshot(), before);
 }
 
@@ -226,23 +232,33 @@ TEST(Datainit, AFailingConsoleEndsTheRunWithItsNumberNotASignal) {
     RunOptions options;
     const char* input;
     int exitCode;
+    std::string note;
   };
   const Case cases[] = {
-      {"a full device", RunOptions{.outputDevice = "/dev/full"}, "y\r\n", 101},
-      {"a pipe nobody reads", RunOptions{.outputClosed = true}, "y\r\n", 109},
+      {"a full device", RunOptions{.outputDevice = "/dev/full"}, "y\r\n", 101,
+       "datainit: standard output: cannot write: the disk is full, or a file is as large as the system "
+       "allows "
+       "(Runtime error 101)"},
+      {"a pipe nobody reads", RunOptions{.outputClosed = true}, "y\r\n", 109,
+       "datainit: standard output: cannot write: the pipe the console goes to was closed (Runtime error "
+       "109)"},
       // A failure of the last handover at the normal end is not reported.
-      {"a pipe nobody reads, answer N", RunOptions{.outputClosed = true}, "n\r\n", 0},
-      {"no standard output at all", RunOptions{.noOutput = true}, "y\r\n", 6},
+      {"a pipe nobody reads, answer N", RunOptions{.outputClosed = true}, "n\r\n", 0, ""},
+      {"no standard output at all", RunOptions{.noOutput = true}, "y\r\n", 6,
+       "datainit: standard output: cannot write: invalid handle (standard output closed, say) (Runtime error "
+       "006)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.situation);
-    expectAConsoleFailure(c.options, c.input, c.exitCode);
+    expectAConsoleFailure(c.options, c.input, c.exitCode, c.note);
   }
 }
 
 TEST(Datainit, NoStandardInputAtAllEndsTheRunWith6) {
   if (const char* why = wineCannotShow(WineLimit::noStandardInput)) GTEST_SKIP() << why;
-  expectAConsoleFailure(RunOptions{.noInput = true}, "", 6);
+  expectAConsoleFailure(RunOptions{.noInput = true}, "", 6,
+                        "datainit: standard input: cannot read: invalid handle (standard output closed, say) "
+                        "(Runtime error 006)");
 }
 
 TEST(DatainitOnATerminal, ShowsThePromptBeforeAnyAnswerAndBuildsOnYEnter) {

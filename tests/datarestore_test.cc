@@ -52,8 +52,10 @@ TEST(Datarestore, WhatTheSystemRefusesReachesTheExitCode) {
     int step;
     const char* beforeMessage;  // after the progress line of the step
     int exitCode;
+    std::string note;         // on standard error: the file, what failed and why
     bool stepWrites = false;  // the step's dtf file was created anew before the stop
   };
+  const std::string denied = "access denied, no ordinary file, or a file another run holds";
   namespace fs = std::filesystem;
   const auto folderInPlaceOf = [](const char* name) {
     return [name](const ScratchDir& dir) {
@@ -68,12 +70,19 @@ TEST(Datarestore, WhatTheSystemRefusesReachesTheExitCode) {
     return [name, size](const ScratchDir& dir) { dir.put(name, dir.read(name).substr(0, size)); };
   };
   const Case cases[] = {
-      {"map.dat missing", [](const ScratchDir& dir) { fs::remove(dir.path() / "map.dat"); }, 0, "", 2},
-      {"map.dat read-only", readOnly("map.dat"), 0, "", 5},
-      {"map.dat is a folder", folderInPlaceOf("map.dat"), 0, "", 5},
-      {"map.dtf read-only", readOnly("map.dtf"), 0, "write error\r\n", 103},
-      {"group.dtf is a folder", folderInPlaceOf("group.dtf"), 1, "write error\r\n", 103},
-      {"card.dat ends before its counted cards", cut("card.dat", 3 * 80), 2, "", 100, true},
+      {"map.dat missing", [](const ScratchDir& dir) { fs::remove(dir.path() / "map.dat"); }, 0, "", 2,
+       "datarestore: map.dat: cannot open: a file to be read is missing (Runtime error 002)"},
+      {"map.dat read-only", readOnly("map.dat"), 0, "", 5,
+       "datarestore: map.dat: cannot open: " + denied + " (Runtime error 005)"},
+      {"map.dat is a folder", folderInPlaceOf("map.dat"), 0, "", 5,
+       "datarestore: map.dat: cannot open: " + denied + " (Runtime error 005)"},
+      {"map.dtf read-only", readOnly("map.dtf"), 0, "write error\r\n", 103,
+       "datarestore: map.dtf: cannot create: " + denied + " (Runtime error 103)"},
+      {"group.dtf is a folder", folderInPlaceOf("group.dtf"), 1, "write error\r\n", 103,
+       "datarestore: group.dtf: cannot create: " + denied + " (Runtime error 103)"},
+      {"card.dat ends before its counted cards", cut("card.dat", 3 * 80), 2, "", 100,
+       "datarestore: card.dat: cannot read: a dat file ends before its last record (Runtime error 100)",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -89,7 +98,7 @@ TEST(Datarestore, WhatTheSystemRefusesReachesTheExitCode) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_TRUE(stoppedWith(
         run.output, exporterConsoleUpTo(static_cast<std::size_t>(c.step)) + c.beforeMessage, c.exitCode));
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, c.note + ownEnd());
     for (const auto& [name, bytes] : before) {
       int step = 0;
       while (step < 3 && name != dtfFiles[step]) ++step;

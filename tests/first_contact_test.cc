@@ -29,6 +29,10 @@ Bytes example(const std::string& name) { return exampleFile(name); }
 
 const char* const sources[] = {"map.dtf", "group.dtf", "card.dtf"};
 
+struct Banner {
+  Bytes first, second;
+};
+
 // The example set, and old data files that a run must leave alone.
 void putExampleSet(const ScratchDir& dir) {
   dir.putExamples();
@@ -39,13 +43,13 @@ void putExampleSet(const ScratchDir& dir) {
 std::vector<std::string> linesOf(const std::string& output) {
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < output.size();) {
-    const std::size_t end = output.find("\r\n", at);
+    const std::size_t end = output.find(ownEnd(), at);
     if (end == std::string::npos) {
       lines.push_back(output.substr(at));
       break;
     }
     lines.push_back(output.substr(at, end - at));
-    at = end + 2;
+    at = end + ownEnd().size();
   }
   return lines;
 }
@@ -59,13 +63,14 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
     std::string errors;
   };
   const std::string version = std::string(datacore::version);
-  const std::string builderUsage = "; usage: datainit [--check | --help | --version]\r\n";
+  const std::string builderUsage =
+      "; usage: datainit [--yes] | --check [--format=FORMAT] [FILE...] | --help | --version" + ownEnd();
   const Case cases[] = {
-      {datainitPath(), {"--help"}, 0, "Usage: datainit [--check | --help | --version]\r\n", ""},
-      {datainitPath(), {"-h"}, 0, "Usage: datainit [--check | --help | --version]\r\n", ""},
-      {datainitPath(), {"--version"}, 0, "datainit " + version + "\r\n", ""},
-      {datarestorePath(), {"--help"}, 0, "Usage: datarestore [--help | --version]\r\n", ""},
-      {datarestorePath(), {"--version"}, 0, "datarestore " + version + "\r\n", ""},
+      {datainitPath(), {"--help"}, 0, "Usage: datainit [--yes]" + ownEnd(), ""},
+      {datainitPath(), {"-h"}, 0, "Usage: datainit [--yes]" + ownEnd(), ""},
+      {datainitPath(), {"--version"}, 0, "datainit " + version + ownEnd(), ""},
+      {datarestorePath(), {"--help"}, 0, "Usage: datarestore [--yes]" + ownEnd(), ""},
+      {datarestorePath(), {"--version"}, 0, "datarestore " + version + ownEnd(), ""},
       {datainitPath(),
        {"../game"},
        64,
@@ -90,7 +95,7 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
        {"--check"},
        64,
        "",
-       "datarestore: unknown option '--check'; usage: datarestore [--help | --version]\r\n"},
+       "datarestore: unknown option '--check'; usage: datarestore [--yes] | --help | --version" + ownEnd()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool + " " + ::testing::PrintToString(c.arguments));
@@ -114,8 +119,8 @@ TEST(FirstContact, TheHelpReadsOnAnyTerminal) {
     ScratchDir dir;
     const ToolRun run = runTool(tool, dir, "", RunOptions{.arguments = {"--help"}});
     ASSERT_EQ(run.exitCode, 0);
-    ASSERT_EQ(run.output.substr(run.output.size() - 2), "\r\n");
-    for (const std::string& line : linesOf(run.output.substr(0, run.output.size() - 2))) {
+    ASSERT_TRUE(run.output.ends_with(ownEnd()));
+    for (const std::string& line : linesOf(run.output.substr(0, run.output.size() - ownEnd().size()))) {
       EXPECT_LE(line.size(), 80u) << line;
       EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
           << line;
@@ -162,13 +167,14 @@ TEST(DatainitCheck, ReportsEachFindingAndASummaryAndWritesNothing) {
   const Case cases[] = {
       {"the examples", "",
        "datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines "
-       "say\r\n",
+       "say" +
+           ownEnd(),
        0},
       {"a letter O for a zero", "00 01 " + sj("東京駅") + "         1O ",
-       "map.dtf:6:22: C302: the initial value (columns 22-23) '1O' does not read as a number: a build stores "
-       "0 "
-       "[31 4F]\r\n"
-       "datainit --check: 1 finding (map.dtf 1, group.dtf 0, card.dtf 0); nothing was written\r\n",
+       "map.dtf:6:22: error: the initial value (columns 22-23) '1O' does not read as a number: a build "
+       "stores 0 [31 4F] [C302]" +
+           ownEnd() +
+           "datainit --check: 1 finding (map.dtf 1, group.dtf 0, card.dtf 0); nothing was written" + ownEnd(),
        1},
   };
   for (const Case& c : cases) {
@@ -190,20 +196,108 @@ TEST(DatainitCheck, ReportsEachFindingAndASummaryAndWritesNothing) {
   }
 }
 
-TEST(DatainitCheck, AMissingSourceStopsItAsItStopsABuild) {
+TEST(DatainitCheck, AMissingSourceStopsItAsItStopsABuildAndIsNamedOnStandardError) {
   ScratchDir dir;
   putExampleSet(dir);
   std::filesystem::remove(dir.path() / "group.dtf");
   const std::string before = dir.snapshot();
   const ToolRun run = runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check"}});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(
-      run.output.rfind("datainit --check: cannot read group.dtf: it is missing (there is no such file in "
-                       "this folder)\r\nRuntime error 002 at ",
-                       0),
-      0u)
-      << run.output;
+  EXPECT_EQ(run.output, "Runtime error 002 at 2006:005E.\r\n");
+  EXPECT_EQ(run.errors,
+            "datainit: group.dtf: cannot open: a file to be read is missing (Runtime error 002)" + ownEnd());
   EXPECT_EQ(dir.snapshot(), before);
+}
+
+// An editor that lints the file it holds names that file: the check reads it
+// wherever it is, and no other.
+TEST(DatainitCheck, ChecksTheFilesItIsGivenWhereverTheyAre) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "edit");
+  dir.put("edit/card.dtf", example("card.dtf"));
+  const ToolRun clean =
+      runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check", "edit/card.dtf"}});
+  EXPECT_EQ(clean.exitCode, 0);
+  EXPECT_EQ(clean.output,
+            "datainit --check: edit/card.dtf checks clean: a build stores what its lines say" + ownEnd());
+  EXPECT_EQ(clean.errors, "");
+
+  dir.put("edit/card.dtf", example("card.dtf").substr(0, example("card.dtf").rfind("//")));
+  const ToolRun found =
+      runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check", "edit/card.dtf"}});
+  EXPECT_EQ(found.exitCode, 1);
+  EXPECT_EQ(found.output.rfind("edit/card.dtf:", 0), 0u) << found.output;
+  EXPECT_NE(found.output.find(": warning: the card list has no end line"), std::string::npos) << found.output;
+
+  const ToolRun missing = runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check", "map.dtf"}});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.errors,
+            "datainit: map.dtf: cannot open: a file to be read is missing (Runtime error 002)" + ownEnd());
+}
+
+// ---- Scripted runs ---------------------------------------------------------------
+
+std::string dialogueAnsweredYes(const Banner& banner) {
+  return banner.first + "\r\n" + banner.second + "\r\n" + sj("よろしいですか？") + " (Y/N) >Y \r\n";
+}
+
+// --yes answers the question without standard input, which may be empty or
+// none at all, and shows the answer where a typed one stands.
+TEST(ScriptedRun, YesBuildsAndExportsWithoutReadingStandardInput) {
+  const Banner builder{sj("ＫＸデータを初期化します。"),
+                       sj("カレントディレクトリにあるファイルは初期化されます。")};
+  const Banner exporter{sj("ＫＸデータをデータファイル化します。"),
+                        sj("カレントディレクトリにあるＤＴＦファイルは初期化されます。")};
+  ScratchDir dir;
+  putExampleSet(dir);
+  const ToolRun build = runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--yes"}});
+  EXPECT_EQ(build.exitCode, 0);
+  EXPECT_EQ(build.output,
+            dialogueAnsweredYes(builder) +
+                "player data initializing.\r\nmap data initializing\r\ngroup data "
+                "initializing\r\nmaster data initializing\r\ncard data initializing\r\nall data "
+                "initialized.\r\n");
+  EXPECT_EQ(build.errors, "");
+  EXPECT_NE(dir.read("card.dat").substr(0, 3), "old");
+  // An answer N waiting on standard input is never read.
+  const ToolRun restore = runTool(datarestorePath(), dir, "n\r\n", RunOptions{.arguments = {"-y"}});
+  EXPECT_EQ(restore.exitCode, 0);
+  EXPECT_EQ(restore.output,
+            dialogueAnsweredYes(exporter) +
+                "map data restoring\r\ngroup data restoring\r\ncard data restoring\r\nall data "
+                "initialized.\r\n");
+  EXPECT_EQ(dir.read("map.dtf"), example("map.dtf"));
+  if (wineCannotShow(WineLimit::noStandardInput) == nullptr) {
+    const ToolRun closed = runTool(datainitPath(), dir, "", RunOptions{.noInput = true, .arguments = {"-y"}});
+    EXPECT_EQ(closed.exitCode, 0);
+  }
+}
+
+// DATATOOLS_CONSOLE=utf-8 gives a log in UTF-8 with the run's own exit code;
+// cp932 the bytes; another value is ignored with one line on standard error.
+TEST(ScriptedRun, TheConsoleInUtf8OnRequest) {
+  ScratchDir dir;
+  putExampleSet(dir);
+  std::filesystem::remove(dir.path() / "card.dtf");
+  const ToolRun utf8 = runTool(datainitPath(), dir, "",
+                               RunOptions{.outputFile = "log", .arguments = {"--yes"}, .console = "utf-8"});
+  EXPECT_EQ(utf8.exitCode, 2);
+  const std::string log = dir.read("log");
+  EXPECT_EQ(log.rfind("ＫＸデータを初期化します。\r\n", 0), 0u) << log;
+  EXPECT_NE(log.find("よろしいですか？ (Y/N) >Y \r\n"), std::string::npos) << log;
+  EXPECT_TRUE(log.ends_with("card data initializing\r\nRuntime error 002 at 2004:004E.\r\n")) << log;
+
+  for (const std::string value : {"cp932", "auto", ""}) {
+    SCOPED_TRACE(value);
+    const ToolRun bytes = runTool(datainitPath(), dir, "n\r\n", RunOptions{.console = value});
+    EXPECT_EQ(bytes.output.rfind(sj("ＫＸデータを初期化します。"), 0), 0u);
+    EXPECT_EQ(bytes.errors, "");
+  }
+  const ToolRun odd = runTool(datainitPath(), dir, "n\r\n", RunOptions{.console = "UTF8"});
+  EXPECT_EQ(odd.exitCode, 0);
+  EXPECT_EQ(odd.output.rfind(sj("ＫＸデータを初期化します。"), 0), 0u);
+  EXPECT_EQ(odd.errors,
+            "datainit: DATATOOLS_CONSOLE='UTF8' is ignored: it takes utf-8, cp932 or auto" + ownEnd());
 }
 
 // ---- The console through a pipe ------------------------------------------------

@@ -116,7 +116,10 @@ std::vector<std::string> environmentFor(const RunOptions& options) {
   added.push_back("LC_ALL=" + options.locale);
   // The Wine session keeps a locale of its own unless the test's speaks UTF-8.
   added.push_back("DATATOOLS_TEST_LOCALE=" + options.locale);
+  if (options.console) added.push_back("DATATOOLS_CONSOLE=" + *options.console);
   const auto replaced = [&](std::string_view variable) {
+    // The tools' own variable comes from the options alone.
+    if (variable.starts_with("DATATOOLS_CONSOLE=")) return true;
     for (const std::string& own : added)
       if (variable.substr(0, own.find('=') + 1) == own.substr(0, own.find('=') + 1)) return true;
     return false;
@@ -419,6 +422,8 @@ std::string datarestorePath() {
 }
 std::string linuxDatainitPath() { return LINUX_DATAINIT_PATH; }
 std::string linuxDatarestorePath() { return LINUX_DATARESTORE_PATH; }
+
+std::string ownEnd() { return underWine() ? "\r\n" : "\n"; }
 
 bool underWine() { return !windowsBuild().empty(); }
 

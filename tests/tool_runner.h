@@ -9,6 +9,7 @@
 // Wine session; the Linux programs are then the reference they are compared with.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct RunOptions {
   // The locale the tool runs in (LC_ALL): C, in which a terminal gets the
   // console's bytes as they are, unless a test asks for another.
   std::string locale = "C";
+  // DATATOOLS_CONSOLE, or unset.
+  std::optional<std::string> console = std::nullopt;
   // Further variables of the tool's environment, NAME=value, in place of any of
   // that name the test has.
   std::vector<std::string> environment = {};
@@ -163,6 +166,10 @@ std::string linuxDatarestorePath();
 
 // Whether the tools under test are the Windows programs, run under Wine.
 bool underWine();
+
+// The line end of the tools' own lines (the help, the check, standard error):
+// LF, or CR LF for the Windows programs. The dialogue keeps CR LF everywhere.
+std::string ownEnd();
 
 // What a run under Wine cannot show. A test that needs one skips itself there,
 // with the reason that wineCannotShow gives.

@@ -1,11 +1,26 @@
 #include "datacore/host/cp932_to_utf8.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
+
+#include <cstdint>
 
 namespace datacore {
 namespace {
 
-const iconv_t noConverter = reinterpret_cast<iconv_t>(-1);
+#ifdef _WIN32
+// The system converts by code page number; there is nothing to open.
+void* const noConverter = nullptr;
+void* openConverter() { return reinterpret_cast<void*>(1); }
+void closeConverter(void*) {}
+#else
+void* const noConverter = reinterpret_cast<void*>(static_cast<std::intptr_t>(-1));
+void* openConverter() { return iconv_open("UTF-8", "CP932"); }
+void closeConverter(void* converter) { iconv_close(static_cast<iconv_t>(converter)); }
+#endif
 
 // The first byte of a double-byte character in code page 932.
 bool isLeadByte(std::uint8_t byte) {
@@ -14,13 +29,13 @@ bool isLeadByte(std::uint8_t byte) {
 
 }  // namespace
 
-Cp932ToUtf8::Cp932ToUtf8() : converter_(iconv_open("UTF-8", "CP932")) {}
+Cp932ToUtf8::Cp932ToUtf8() : converter_(openConverter()) {}
 
 Cp932ToUtf8::~Cp932ToUtf8() {
-  if (ready()) iconv_close(static_cast<iconv_t>(converter_));
+  if (ready()) closeConverter(converter_);
 }
 
-bool Cp932ToUtf8::ready() const { return static_cast<iconv_t>(converter_) != noConverter; }
+bool Cp932ToUtf8::ready() const { return converter_ != noConverter; }
 
 const std::string& Cp932ToUtf8::convert(std::span<const std::uint8_t> bytes) {
   text_.clear();
@@ -81,6 +96,16 @@ bool Cp932ToUtf8::convertCharacter(const std::uint8_t* bytes, std::size_t size) 
   if (!ready()) return false;
   char in[2] = {};
   for (std::size_t i = 0; i < size; ++i) in[i] = static_cast<char>(bytes[i]);
+#ifdef _WIN32
+  wchar_t wide[2];
+  const int units = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, in, static_cast<int>(size), wide, 2);
+  if (units <= 0) return false;
+  char out[8];
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, units, out, sizeof out, nullptr, nullptr);
+  if (length <= 0) return false;
+  text_.append(out, static_cast<std::size_t>(length));
+  return true;
+#else
   char out[8];
   char* from = in;
   char* to = out;
@@ -90,6 +115,7 @@ bool Cp932ToUtf8::convertCharacter(const std::uint8_t* bytes, std::size_t size) 
   if (result == static_cast<std::size_t>(-1) || fromLeft != 0) return false;
   text_.append(out, sizeof out - toLeft);
   return true;
+#endif
 }
 
 void Cp932ToUtf8::showByte(std::uint8_t byte) {

@@ -37,6 +37,14 @@ struct Transfer {
 // short). A transfer at a position is a read or a write.
 enum class HostCall { openExisting, create, read, write, close };
 
+// What the process's standard output gets of the console text the tools write.
+enum class ConsoleText {
+  automatic,  // the code page 932 bytes, converted to UTF-8 only for a terminal whose locale speaks UTF-8
+  utf8,       // converted to UTF-8, wherever it goes
+  cp932,      // the bytes, wherever they go
+  ownUtf8,    // the tool writes UTF-8 itself (a JSON document): passed on unconverted
+};
+
 // Called once when a keyboard interrupt is seen; it must end the process.
 using InterruptHandler = void (*)();
 
@@ -91,6 +99,11 @@ class Host {
   // come: it gets every write handed over at once too, but unlike a device a
   // transfer it takes short is a failure.
   virtual bool isPipe(FileHandle file) = 0;
+
+  // Chooses what standard output gets of the console text from now on; called
+  // before anything is written there. A host whose output is no system's
+  // console (a test's) takes the bytes as they are whatever is chosen.
+  virtual void chooseConsoleText(ConsoleText) {}
 
   // From now on a keyboard interrupt calls `handler` at the next host operation,
   // or at once while the tool waits in one.

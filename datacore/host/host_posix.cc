@@ -259,6 +259,29 @@ PosixHost::PosixHost(const SystemCalls& system) : system_(system) {
 
 PosixHost::~PosixHost() = default;
 
+void PosixHost::chooseConsoleText(ConsoleText text) {
+  switch (text) {
+    case ConsoleText::automatic:
+      break;
+    case ConsoleText::utf8:
+      // Standard error, which the console's own lines go to as well, follows.
+      for (auto* text : {&terminalText_, &errorText_}) {
+        if (*text != nullptr) continue;
+        auto converter = std::make_unique<Cp932ToUtf8>();
+        if (converter->ready()) *text = std::move(converter);
+      }
+      break;
+    case ConsoleText::cp932:
+      terminalText_.reset();
+      errorText_.reset();
+      break;
+    case ConsoleText::ownUtf8:
+      // Standard error still takes the console's text, as chosen by the locale.
+      terminalText_.reset();
+      break;
+  }
+}
+
 IoCode PosixHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
   return openFile(system_, name, mode == OpenMode::readWrite ? O_RDWR : O_RDONLY, HostCall::openExisting,
                   file);

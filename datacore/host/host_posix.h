@@ -73,14 +73,17 @@ class PosixHost final : public Host {
   FileHandle standardError() override;
   bool isCharacterDevice(FileHandle file) override;
   bool isPipe(FileHandle file) override;
+  // utf8 converts for a pipe or a file too; cp932 and ownUtf8 convert for no terminal.
+  void chooseConsoleText(ConsoleText text) override;
   void watchInterrupt(InterruptHandler handler) override;
   // By LANGUAGE, LC_ALL, LC_MESSAGES and LANG (languageFromEnvironment).
   Language userLanguage() override;
   [[noreturn]] void exitProcess(int code) override;
 
  private:
-  // Writes console bytes to a UTF-8 terminal as UTF-8; the count is of the
-  // console bytes whose text went out.
+  // Writes console bytes as UTF-8 to a UTF-8 terminal (or where UTF-8 was asked
+  // for) through its converter; the count is of the console bytes whose text
+  // went out.
   Transfer writeToTerminal(Cp932ToUtf8& converter, int fd, const std::uint8_t* bytes, std::size_t size);
 
   const SystemCalls& system_;

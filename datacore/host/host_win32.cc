@@ -214,11 +214,30 @@ IoCode ioCodeFromWin32(std::uint32_t error, HostCall call) {
   }
 }
 
-Win32Host::Win32Host() {
+Win32Host::Win32Host() { useOutputCodePage(toolsCodePage); }
+
+void Win32Host::useOutputCodePage(unsigned codePage) {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (!isConsole(output)) return;
   const UINT previous = GetConsoleOutputCP();
-  if (previous != toolsCodePage && SetConsoleOutputCP(toolsCodePage)) previousOutputCodePage_ = previous;
+  if (previous != codePage && SetConsoleOutputCP(codePage) && previousOutputCodePage_ == 0)
+    previousOutputCodePage_ = previous;
+}
+
+void Win32Host::chooseConsoleText(ConsoleText text) {
+  switch (text) {
+    case ConsoleText::automatic:
+    case ConsoleText::cp932:
+      break;
+    case ConsoleText::utf8:
+      utf8Text_ = std::make_unique<Cp932ToUtf8>();
+      if (!utf8Text_->ready()) utf8Text_.reset();
+      useOutputCodePage(CP_UTF8);
+      break;
+    case ConsoleText::ownUtf8:
+      useOutputCodePage(CP_UTF8);
+      break;
+  }
 }
 
 IoCode Win32Host::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
@@ -243,6 +262,12 @@ Transfer Win32Host::read(FileHandle file, std::uint8_t* bytes, std::size_t size)
 
 Transfer Win32Host::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
   answerInterrupt();
+  if (utf8Text_ != nullptr && handleOf(file) == GetStdHandle(STD_OUTPUT_HANDLE)) {
+    const std::string& text = utf8Text_->convert({bytes, size});
+    const Transfer put =
+        writeAll(handleOf(file), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return {put.code, utf8Text_->takenFor(put.count)};
+  }
   return writeAll(handleOf(file), bytes, size);
 }
 
@@ -288,6 +313,11 @@ void Win32Host::watchInterrupt(InterruptHandler handler) {
 Language Win32Host::userLanguage() { return languageFromUiLanguage(GetUserDefaultUILanguage()); }
 
 void Win32Host::exitProcess(int code) {
+  if (utf8Text_ != nullptr) {
+    const std::string& rest = utf8Text_->finish();
+    writeAll(GetStdHandle(STD_OUTPUT_HANDLE), reinterpret_cast<const std::uint8_t*>(rest.data()),
+             rest.size());
+  }
   if (previousOutputCodePage_ != 0) SetConsoleOutputCP(previousOutputCodePage_);
   ExitProcess(static_cast<UINT>(code));
 }

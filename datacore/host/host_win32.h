@@ -6,7 +6,9 @@
 // hold, in the tools' code page.
 
 #include <cstdint>
+#include <memory>
 
+#include "datacore/host/cp932_to_utf8.h"
 #include "datacore/host/host.h"
 
 namespace datacore {
@@ -34,13 +36,19 @@ class Win32Host final : public Host {
   FileHandle standardError() override;
   bool isCharacterDevice(FileHandle file) override;
   bool isPipe(FileHandle file) override;
+  // utf8 converts what goes to standard output to UTF-8, and a console window
+  // is switched to UTF-8 (65001) for the run; ownUtf8 only switches the window.
+  void chooseConsoleText(ConsoleText text) override;
   void watchInterrupt(InterruptHandler handler) override;
   // The user's display language (GetUserDefaultUILanguage).
   Language userLanguage() override;
   [[noreturn]] void exitProcess(int code) override;
 
  private:
-  unsigned previousOutputCodePage_ = 0;  // 0: the output is no console, nothing to put back
+  void useOutputCodePage(unsigned codePage);
+
+  unsigned previousOutputCodePage_ = 0;    // 0: the output is no console, nothing to put back
+  std::unique_ptr<Cp932ToUtf8> utf8Text_;  // null: standard output takes the bytes as they are
 };
 
 }  // namespace datacore

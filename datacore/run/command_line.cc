@@ -1,6 +1,8 @@
 #include "datacore/run/command_line.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "datacore/host/host.h"
@@ -9,10 +11,24 @@
 #include "datacore/run/exit_codes.h"
 #include "datacore/run/messages.h"
 #include "datacore/run/run.h"
+#include "datacore/run/text_pattern.h"
 #include "datacore/version.h"
 
 namespace datacore {
 namespace {
+
+// The refusals' words, each given to tr where it is used.
+constexpr std::string_view refusalPattern = N_("%1: %2; usage: %3");
+constexpr std::string_view unknownOptionPattern = N_("unknown option %1");
+constexpr std::string_view unexpectedArgumentPattern =
+    N_("unexpected argument %1 (it takes no file or folder: it works in the current folder)");
+constexpr std::string_view oneAtATimePattern = N_("one option at a time, not %1 and %2");
+constexpr std::string_view unknownFormatPattern = N_("unknown format %1 (it takes gcc, json or sarif)");
+constexpr std::string_view formatMissing = N_("--format wants a format: gcc, json or sarif");
+constexpr std::string_view formatWithoutCheck = N_("--format goes with --check");
+constexpr std::string_view notASourcePattern =
+    N_("%1 is no file to check: its name must be map.dtf, group.dtf or card.dtf");
+constexpr std::string_view ignoredConsolePattern = N_("%1: %2=%3 is ignored: it takes utf-8, cp932 or auto");
 
 // An argument as the refusal shows it: control bytes as \xNN, so that the
 // message stays one line and shows what was typed, and no more than
@@ -60,27 +76,104 @@ Request optionRequest(const ToolCommand& tool, std::string_view argument, HostSy
   return Request::refused;
 }
 
-CommandLine refused(std::string message) { return {Request::refused, std::move(message)}; }
+CommandLine refused(const ToolCommand& tool, const std::string& why) {
+  CommandLine line;
+  line.request = Request::refused;
+  line.refusal = fillPattern(tr(refusalPattern), {tool.name, why, tool.synopsis});
+  return line;
+}
+
+bool isYes(std::string_view argument) { return argument == "--yes" || argument == "-y"; }
+
+std::optional<CheckFormat> formatNamed(std::string_view name) {
+  if (name == "gcc") return CheckFormat::gcc;
+  if (name == "json") return CheckFormat::json;
+  if (name == "sarif") return CheckFormat::sarif;
+  return std::nullopt;
+}
 
 }  // namespace
 
+int sourceOfOperand(std::string_view path, HostSystem system) {
+  const std::size_t slash = path.find_last_of(system == HostSystem::windows ? "/\\:" : "/");
+  std::string name(path.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  // Windows finds a file by its name whatever its case.
+  if (system == HostSystem::windows)
+    for (char& c : name)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  static constexpr std::string_view sources[] = {"map.dtf", "group.dtf", "card.dtf"};
+  for (int i = 0; i < 3; ++i)
+    if (name == sources[i]) return i;
+  return -1;
+}
+
+// One of --help, --version and --check, alone or (the check) with its format
+// and files, or a run with or without --yes; operands only after --check, and
+// "--" ends the options.
 CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string_view> arguments,
                             HostSystem system) {
-  for (const std::string_view argument : arguments) {
-    if (optionRequest(tool, argument, system) != Request::refused) continue;
-    if (argument.starts_with("-"))
-      return refused(
-          fill(tr("%s: unknown option %s; usage: %s"), {tool.name, shown(argument, system), tool.synopsis}));
-    return refused(fill(tr("%s: unexpected argument %s (it takes no file or folder: it works in the current "
-                           "folder); usage: %s"),
-                        {tool.name, shown(argument, system), tool.synopsis}));
+  CommandLine line;
+  std::vector<std::string_view> requests;  // --help, --version, --check, each as given
+  std::vector<std::string_view> operands;
+  std::string_view formatGiven, yesGiven;
+  bool optionsEnd = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (!optionsEnd && argument == "--" && tool.takesCheck) {
+      optionsEnd = true;
+    } else if (optionsEnd || !argument.starts_with("-") || argument == "-") {
+      if (!optionsEnd && optionRequest(tool, argument, system) == Request::help) {
+        requests.push_back(argument);
+        continue;
+      }
+      if (argument.starts_with("-") && !optionsEnd)
+        return refused(tool, fillPattern(tr(unknownOptionPattern), {shown(argument, system)}));
+      operands.push_back(argument);
+    } else if (optionRequest(tool, argument, system) != Request::refused) {
+      requests.push_back(argument);
+    } else if (isYes(argument)) {
+      yesGiven = argument;
+      line.yes = true;
+    } else if (tool.takesCheck && (argument == "--format" || argument.starts_with("--format="))) {
+      std::string_view name;
+      if (argument == "--format") {
+        if (i + 1 == arguments.size()) return refused(tool, std::string(tr(formatMissing)));
+        name = arguments[++i];
+      } else {
+        name = argument.substr(std::string_view("--format=").size());
+      }
+      const std::optional<CheckFormat> format = formatNamed(name);
+      if (!format) return refused(tool, fillPattern(tr(unknownFormatPattern), {shown(name, system)}));
+      formatGiven = argument;
+      line.format = *format;
+    } else {
+      return refused(tool, fillPattern(tr(unknownOptionPattern), {shown(argument, system)}));
+    }
   }
-  if (arguments.empty()) return {};
-  if (arguments.size() > 1)
+  const bool check = requests.size() == 1 && requests[0] == "--check";
+  if (!check) {
+    for (const std::string_view operand : operands)
+      return refused(tool, fillPattern(tr(unexpectedArgumentPattern), {shown(operand, system)}));
+  }
+  if (requests.size() > 1)
     return refused(
-        fill(tr("%s: one option at a time, not %s and %s; usage: %s"),
-             {tool.name, shown(arguments[0], system), shown(arguments[1], system), tool.synopsis}));
-  return {optionRequest(tool, arguments[0], system), {}};
+        tool, fillPattern(tr(oneAtATimePattern), {shown(requests[0], system), shown(requests[1], system)}));
+  if (!requests.empty() && !yesGiven.empty())
+    return refused(tool,
+                   fillPattern(tr(oneAtATimePattern), {shown(requests[0], system), shown(yesGiven, system)}));
+  if (!formatGiven.empty() && !check) return refused(tool, std::string(tr(formatWithoutCheck)));
+  if (requests.empty()) {
+    line.request = Request::run;
+    return line;
+  }
+  line.request = optionRequest(tool, requests[0], system);
+  if (!check) line.format = CheckFormat::gcc;
+  for (const std::string_view operand : operands) {
+    if (sourceOfOperand(operand, system) < 0)
+      return refused(tool, fillPattern(tr(notASourcePattern), {shown(operand, system)}));
+    line.files.emplace_back(operand);
+  }
+  return line;
 }
 
 std::string helpText(const ToolCommand& tool, HostSystem system) {
@@ -95,54 +188,78 @@ std::string helpText(const ToolCommand& tool, HostSystem system) {
   }
   text += "\n";
   if (system == HostSystem::windows) {
-    text += fill(tr("The console speaks Shift_JIS (code page 932). In a console window the tool\n"
-                    "switches the window to code page 932 (as chcp 932 does) for the run and\n"
-                    "puts the previous code page back at the end, so the Japanese lines read\n"
-                    "correctly. Redirected to a file or a pipe it writes the Shift_JIS bytes.\n"
-                    "/? shows this text too.\n"
-                    "The full manual is in the sources: README.md, and the manual page\n"
-                    "%s/%s.1.\n"),
-                 {name, name});
+    text += fillPattern(tr("The console speaks Shift_JIS (code page 932). In a console window the tool\n"
+                           "switches the window to code page 932 (as chcp 932 does) for the run and\n"
+                           "puts the previous code page back at the end, so the Japanese lines read\n"
+                           "correctly. Redirected to a file or a pipe it writes the Shift_JIS bytes;\n"
+                           "DATATOOLS_CONSOLE=utf-8 writes UTF-8 there too (and switches a console\n"
+                           "window to UTF-8), DATATOOLS_CONSOLE=cp932 the bytes.\n"
+                           "/? shows this text too.\n"
+                           "The full manual is in the sources: README.md, and the manual page\n"
+                           "%1/%1.1.\n"),
+                        {name});
   } else {
-    text += fill(tr("The console speaks Shift_JIS (code page 932). On a terminal whose locale\n"
-                    "is UTF-8 it is shown in UTF-8; LC_ALL=C %s shows the bytes themselves.\n"
-                    "A pipe or a file always gets the Shift_JIS bytes; to read them as UTF-8\n"
-                    "and keep the tool's exit code:\n"
-                    "  set -o pipefail; printf 'y\\r\\n' | %s | iconv -f CP932 -t UTF-8\n"
-                    "The full manual: man %s, or README.md in the sources.\n"),
-                 {name, name, name});
+    text += fillPattern(tr("The console speaks Shift_JIS (code page 932). On a terminal whose locale\n"
+                           "is UTF-8 it is shown in UTF-8; LC_ALL=C %1 shows the bytes themselves.\n"
+                           "A pipe or a file gets the Shift_JIS bytes, unless DATATOOLS_CONSOLE=utf-8\n"
+                           "asks for UTF-8 there too (cp932: the bytes even on a UTF-8 terminal):\n"
+                           "  DATATOOLS_CONSOLE=utf-8 %1 --yes > log\n"
+                           "The full manual: man %1, or README.md in the sources.\n"),
+                        {name});
   }
   return text;
 }
 
-Request answerCommandLine(const ToolCommand& tool, int argc, const char* const* argv) {
+CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* const* argv) {
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   const CommandLine command = readCommandLine(tool, arguments);
   switch (command.request) {
     case Request::run:
     case Request::check:
-      return command.request;
+      return command;
     case Request::help: {
       const std::string help = helpText(tool);
       for (std::string_view rest = help; !rest.empty();) {
         const std::size_t end = rest.find('\n');
-        consoleOutput().writeLine(rest.substr(0, end));
+        writeOwnLine(consoleOutput(), rest.substr(0, end));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
       }
       finishRun();
     }
     case Request::version:
-      consoleOutput().writeLine(std::string(tool.name) + " " + std::string(version));
+      writeOwnLine(consoleOutput(), std::string(tool.name) + " " + std::string(version));
       finishRun();
     case Request::refused:
       break;
   }
   // Straight to the host: one line, and nothing of the console's is under way.
-  const std::string line = command.refusal + "\r\n";
+  const std::string line = command.refusal + std::string(ownLineEnd);
   Host& host = runHost();
   host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
   endProcess(usageExitCode);
+}
+
+}  // namespace datacore
+
+namespace datacore {
+
+void answerConsoleRequest(const ToolCommand& tool, const char* value) {
+  if (value == nullptr) return;
+  const std::string_view asked = value;
+  if (asked.empty() || asked == "auto") {
+    runHost().chooseConsoleText(ConsoleText::automatic);
+  } else if (asked == "utf-8") {
+    runHost().chooseConsoleText(ConsoleText::utf8);
+  } else if (asked == "cp932") {
+    runHost().chooseConsoleText(ConsoleText::cp932);
+  } else {
+    std::string line =
+        fillPattern(tr(ignoredConsolePattern), {tool.name, consoleVariable, shown(asked, buildSystem)});
+    line += ownLineEnd;
+    Host& host = runHost();
+    host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+  }
 }
 
 }  // namespace datacore

@@ -1,14 +1,16 @@
 #pragma once
-// The command line both tools take: nothing, for the run they have always made,
-// or one option. --help (-h, and /? on Windows) and --version answer on
-// standard output; datainit also takes --check. Anything else is refused on
-// standard error before the banner, and no file is touched. Each tool's own
-// texts are in its folder; what the help says of the console and the manual
-// depends on the system and is here.
+// The command line both tools take: nothing, for the run they have always made;
+// --yes (-y), for that run with the question answered Y; or --help (-h, and /?
+// on Windows) or --version alone, answered on standard output. datainit also
+// takes --check, with --format=FORMAT and the dtf files to check. Anything else
+// is refused on standard error before the banner, and no file is touched. Each
+// tool's own texts are in its folder; what the help says of the console and the
+// manual depends on the system and is here.
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace datacore {
 
@@ -17,7 +19,7 @@ enum class Request { run, check, help, version, refused };
 // What a tool takes and says about itself.
 struct ToolCommand {
   std::string_view name;      // "datainit"
-  std::string_view synopsis;  // "datainit [--check | --help | --version]"
+  std::string_view synopsis;  // "datainit [--yes] | --check [--format=FORMAT] [FILE...] | ..."
   std::string_view help;      // the usage text, lines ended by "\n"
   bool takesCheck = false;    // the builder's --check; its exit codes are the builder's too
 };
@@ -32,10 +34,20 @@ inline constexpr HostSystem buildSystem = HostSystem::windows;
 inline constexpr HostSystem buildSystem = HostSystem::posix;
 #endif
 
+// The forms in which the check writes its findings.
+enum class CheckFormat { gcc, json, sarif };
+
 struct CommandLine {
   Request request = Request::run;
-  std::string refusal;  // for a refused command line: the one-line message, no line end
+  std::string refusal;                    // for a refused command line: the one-line message, no line end
+  bool yes = false;                       // a run: the question is answered Y without reading standard input
+  CheckFormat format = CheckFormat::gcc;  // the check's
+  std::vector<std::string> files;         // the check's operands, as given; none: the current folder's
 };
+
+// The check's operands are named map.dtf, group.dtf or card.dtf, in any folder.
+// The source an operand names (0 map, 1 group, 2 card), or -1.
+int sourceOfOperand(std::string_view path, HostSystem system = buildSystem);
 
 // The exit code of a refused command line, apart from every failure number.
 inline constexpr int usageExitCode = 64;
@@ -54,7 +66,13 @@ std::string helpText(const ToolCommand& tool, HostSystem system = buildSystem);
 
 // Reads the process's command line and answers what asks no run: the help or
 // the version on standard output (exit code 0), a refusal on standard error
-// (usageExitCode). Returns only Request::run or Request::check.
-Request answerCommandLine(const ToolCommand& tool, int argc, const char* const* argv);
+// (usageExitCode). Returns only a run or a check.
+CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* const* argv);
+
+// The environment's DATATOOLS_CONSOLE (nullptr when unset): utf-8, cp932 or
+// auto (or empty) choose what standard output gets of the console (host.h);
+// any other value is ignored with one line on standard error.
+inline constexpr std::string_view consoleVariable = "DATATOOLS_CONSOLE";
+void answerConsoleRequest(const ToolCommand& tool, const char* value);
 
 }  // namespace datacore

@@ -13,9 +13,9 @@
 namespace datacore {
 namespace {
 
-constexpr ToolCommand builder{"datainit", "datainit [--check | --help | --version]",
+constexpr ToolCommand builder{"datainit", "datainit [--yes] | --check [--format=FORMAT] [FILE...]",
                               "Usage: line one\n\nline three\n", true};
-constexpr ToolCommand exporter{"datarestore", "datarestore [--help | --version]", "Usage\n", false};
+constexpr ToolCommand exporter{"datarestore", "datarestore [--yes] | --help | --version", "Usage\n", false};
 
 TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
   struct Case {
@@ -24,7 +24,7 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
     Request request;
     std::string refusal;
   };
-  const std::string builderUsage = "; usage: datainit [--check | --help | --version]";
+  const std::string builderUsage = "; usage: datainit [--yes] | --check [--format=FORMAT] [FILE...]";
   const Case cases[] = {
       {builder, {}, Request::run, ""},
       {builder, {"--help"}, Request::help, ""},
@@ -35,7 +35,7 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
       {exporter,
        {"--check"},
        Request::refused,
-       "datarestore: unknown option '--check'; usage: datarestore [--help | --version]"},
+       "datarestore: unknown option '--check'; usage: datarestore [--yes] | --help | --version"},
       {builder,
        {"../game"},
        Request::refused,
@@ -56,11 +56,43 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
            builderUsage},
       // A wrong argument is named wherever it stands.
       {builder,
-       {"--check", "../game"},
+       {"../game", "--yes"},
        Request::refused,
        "datainit: unexpected argument '../game' (it takes no file or folder: it works in the current "
        "folder)" +
            builderUsage},
+      {builder,
+       {"--check", "../game"},
+       Request::refused,
+       "datainit: '../game' is no file to check: its name must be map.dtf, group.dtf or card.dtf" +
+           builderUsage},
+      {builder,
+       {"--check", "card.dtf", "notes/map.dtf.bak"},
+       Request::refused,
+       "datainit: 'notes/map.dtf.bak' is no file to check: its name must be map.dtf, group.dtf or card.dtf" +
+           builderUsage},
+      {builder, {"--format=json"}, Request::refused, "datainit: --format goes with --check" + builderUsage},
+      {builder,
+       {"--check", "--format=xml"},
+       Request::refused,
+       "datainit: unknown format 'xml' (it takes gcc, json or sarif)" + builderUsage},
+      {builder,
+       {"--check", "--format"},
+       Request::refused,
+       "datainit: --format wants a format: gcc, json or sarif" + builderUsage},
+      {builder,
+       {"--check", "--yes"},
+       Request::refused,
+       "datainit: one option at a time, not '--check' and '--yes'" + builderUsage},
+      {exporter,
+       {"--format=json"},
+       Request::refused,
+       "datarestore: unknown option '--format=json'; usage: datarestore [--yes] | --help | --version"},
+      {exporter,
+       {"--yes", "map.dat"},
+       Request::refused,
+       "datarestore: unexpected argument 'map.dat' (it takes no file or folder: it works in the current "
+       "folder); usage: datarestore [--yes] | --help | --version"},
       {builder,
        {"--help", "--version"},
        Request::refused,
@@ -100,6 +132,79 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
   }
 }
 
+// What a run and a check take besides the request: --yes, the format, the files.
+TEST(ReadCommandLine, TakesYesForARunAndTheFormatAndFilesForACheck) {
+  struct Case {
+    const ToolCommand& tool;
+    HostSystem system;
+    std::vector<std::string_view> arguments;
+    Request request;
+    bool yes;
+    CheckFormat format;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {builder, HostSystem::posix, {"--yes"}, Request::run, true, CheckFormat::gcc, {}},
+      {exporter, HostSystem::posix, {"-y"}, Request::run, true, CheckFormat::gcc, {}},
+      {builder, HostSystem::posix, {"-y", "--yes"}, Request::run, true, CheckFormat::gcc, {}},
+      {builder, HostSystem::posix, {"--check"}, Request::check, false, CheckFormat::gcc, {}},
+      {builder,
+       HostSystem::posix,
+       {"--check", "--format=json", "../game/card.dtf", "map.dtf"},
+       Request::check,
+       false,
+       CheckFormat::json,
+       {"../game/card.dtf", "map.dtf"}},
+      // The options and the files in any order; the last format counts.
+      {builder,
+       HostSystem::posix,
+       {"group.dtf", "--format", "gcc", "--check", "--format=sarif"},
+       Request::check,
+       false,
+       CheckFormat::sarif,
+       {"group.dtf"}},
+      // After "--" a name that begins with '-' is a file.
+      {builder,
+       HostSystem::posix,
+       {"--check", "--", "-old/card.dtf"},
+       Request::check,
+       false,
+       CheckFormat::gcc,
+       {"-old/card.dtf"}},
+      // Windows names files whatever their case, with either slash.
+      {builder,
+       HostSystem::windows,
+       {"--check", "C:\\game\\MAP.DTF"},
+       Request::check,
+       false,
+       CheckFormat::gcc,
+       {"C:\\game\\MAP.DTF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CommandLine line = readCommandLine(c.tool, c.arguments, c.system);
+    EXPECT_EQ(line.refusal, "");
+    EXPECT_EQ(line.request, c.request);
+    EXPECT_EQ(line.yes, c.yes);
+    EXPECT_EQ(line.format, c.format);
+    EXPECT_EQ(line.files, c.files);
+  }
+  EXPECT_EQ(readCommandLine(builder, std::vector<std::string_view>{"--check", "MAP.DTF"}, HostSystem::posix)
+                .request,
+            Request::refused);
+}
+
+TEST(SourceOfOperand, IsTheSourceTheFileNameSaysInAnyFolder) {
+  EXPECT_EQ(sourceOfOperand("map.dtf", HostSystem::posix), 0);
+  EXPECT_EQ(sourceOfOperand("a/b/group.dtf", HostSystem::posix), 1);
+  EXPECT_EQ(sourceOfOperand("/srv/game/card.dtf", HostSystem::posix), 2);
+  EXPECT_EQ(sourceOfOperand("a\\card.dtf", HostSystem::posix), -1);  // a backslash is a byte of a POSIX name
+  EXPECT_EQ(sourceOfOperand("a\\card.dtf", HostSystem::windows), 2);
+  EXPECT_EQ(sourceOfOperand("D:Card.Dtf", HostSystem::windows), 2);
+  EXPECT_EQ(sourceOfOperand("card.dtf/", HostSystem::posix), -1);
+  EXPECT_EQ(sourceOfOperand("xcard.dtf", HostSystem::posix), -1);
+}
+
 TEST(ReadCommandLine, TakesSlashQuestionMarkForTheHelpOnWindowsOnly) {
   struct Case {
     HostSystem system;
@@ -107,7 +212,7 @@ TEST(ReadCommandLine, TakesSlashQuestionMarkForTheHelpOnWindowsOnly) {
     Request request;
     std::string refusal;
   };
-  const std::string builderUsage = "; usage: datainit [--check | --help | --version]";
+  const std::string builderUsage = "; usage: datainit [--yes] | --check [--format=FORMAT] [FILE...]";
   const std::string noFolder = " (it takes no file or folder: it works in the current folder)";
   const Case cases[] = {
       {HostSystem::windows, {"/?"}, Request::help, ""},
@@ -141,7 +246,7 @@ TEST(ReadCommandLine, TakesSlashQuestionMarkForTheHelpOnWindowsOnly) {
 }
 
 TEST(ReadCommandLine, CutsARefusedArgumentAfterItsFirst40ShownBytes) {
-  const std::string builderUsage = "; usage: datainit [--check | --help | --version]";
+  const std::string builderUsage = "; usage: datainit [--yes] | --check [--format=FORMAT] [FILE...]";
   const std::string forty = "0123456789012345678901234567890123456789";
   struct Case {
     const char* what;
@@ -174,6 +279,34 @@ TEST(ReadCommandLine, CutsARefusedArgumentAfterItsFirst40ShownBytes) {
             "datainit: unknown option '--" + forty.substr(0, 38) + "'..." + builderUsage);
 }
 
+TEST(AnswerConsoleRequest, ChoosesTheConsolesTextOrSaysOnStandardErrorThatItIgnoresTheValue) {
+  struct Case {
+    const char* value;
+    ConsoleText chosen;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {nullptr, ConsoleText::automatic, ""},
+      {"utf-8", ConsoleText::utf8, ""},
+      {"cp932", ConsoleText::cp932, ""},
+      {"auto", ConsoleText::automatic, ""},
+      {"", ConsoleText::automatic, ""},
+      {"UTF-8", ConsoleText::automatic,
+       "datainit: DATATOOLS_CONSOLE='UTF-8' is ignored: it takes utf-8, cp932 or auto\n"},
+      {"utf8\n", ConsoleText::automatic,
+       "datainit: DATATOOLS_CONSOLE='utf8\\x0A' is ignored: it takes utf-8, cp932 or auto\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
+    testing::MemoryHost host;
+    host.consoleText = ConsoleText::ownUtf8;  // so that a choice of automatic shows
+    testing::runOn(host, [&] { answerConsoleRequest(builder, c.value); });
+    EXPECT_EQ(host.consoleText, c.value == nullptr || !c.errors.empty() ? ConsoleText::ownUtf8 : c.chosen);
+    EXPECT_EQ(host.errors, c.errors);
+    EXPECT_EQ(host.output, "");
+  }
+}
+
 TEST(HelpText, NamesWhatAppliesOnEachSystemOnLinesThatFitATerminal) {
   struct Case {
     HostSystem system;
@@ -182,11 +315,11 @@ TEST(HelpText, NamesWhatAppliesOnEachSystemOnLinesThatFitATerminal) {
   };
   const Case cases[] = {
       {HostSystem::posix,
-       {"locale", "LC_ALL=C datainit",
-        "set -o pipefail; printf 'y\\r\\n' | datainit | iconv -f CP932 -t UTF-8", "man datainit"},
-       {"luit", "chcp", "/?"}},
+       {"locale", "LC_ALL=C datainit", "DATATOOLS_CONSOLE=utf-8 datainit --yes > log", "man datainit"},
+       {"luit", "chcp", "/?", "console window"}},
       {HostSystem::windows,
-       {"console window", "chcp 932", "/? shows this text", "README.md", "datainit/datainit.1"},
+       {"console window", "chcp 932", "DATATOOLS_CONSOLE=utf-8", "/? shows this text", "README.md",
+        "datainit/datainit.1"},
        {"luit", "man ", "iconv", "LC_ALL"}},
   };
   for (const Case& c : cases) {
@@ -216,8 +349,9 @@ struct Answer {
 Answer answerTo(std::vector<const char*> argv) {
   testing::MemoryHost host;
   Answer answer;
-  answer.exitCode = testing::runOn(
-      host, [&] { answer.request = answerCommandLine(builder, static_cast<int>(argv.size()), argv.data()); });
+  answer.exitCode = testing::runOn(host, [&] {
+    answer.request = answerCommandLine(builder, static_cast<int>(argv.size()), argv.data()).request;
+  });
   answer.output = host.output;
   answer.errors = host.errors;
   answer.log = host.log;
@@ -227,21 +361,22 @@ Answer answerTo(std::vector<const char*> argv) {
 TEST(AnswerCommandLine, AnswersHelpVersionAndRefusalAndHandsBackTheRest) {
   const Answer help = answerTo({"datainit", "--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.output.rfind("Usage: line one\r\n\r\nline three\r\n\r\nExit codes:\r\n     0  done", 0), 0u)
+  // Lines with the system's own line end, as the version and the refusal have.
+  EXPECT_EQ(help.output.rfind("Usage: line one\n\nline three\n\nExit codes:\n     0  done", 0), 0u)
       << help.output;
-  EXPECT_NE(help.output.find("\r\n\r\nThe console speaks Shift_JIS"), std::string::npos) << help.output;
-  EXPECT_EQ(help.output.substr(help.output.size() - 2), "\r\n");
+  EXPECT_NE(help.output.find("\n\nThe console speaks Shift_JIS"), std::string::npos) << help.output;
+  EXPECT_EQ(help.output.substr(help.output.size() - 2), ".\n");
   EXPECT_EQ(help.errors, "");
 
   const Answer version = answerTo({"datainit", "--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, "datainit " + std::string(datacore::version) + "\r\n");
+  EXPECT_EQ(version.output, "datainit " + std::string(datacore::version) + "\n");
 
   const Answer refused = answerTo({"datainit", "../game"});
   EXPECT_EQ(refused.exitCode, usageExitCode);
   EXPECT_EQ(refused.output, "");
   EXPECT_EQ(refused.errors,
-            readCommandLine(builder, std::vector<std::string_view>{"../game"}).refusal + "\r\n");
+            readCommandLine(builder, std::vector<std::string_view>{"../game"}).refusal + "\n");
 
   for (const Answer& answer : {help, version, refused}) EXPECT_TRUE(answer.log.empty());
 

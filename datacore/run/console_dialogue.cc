@@ -5,15 +5,15 @@
 
 namespace datacore {
 
-bool askConfirmation(const Banner& banner) {
+bool askConfirmation(const Banner& banner, Answer given) {
   TextFile& out = consoleOutput();
   TextFile& in = consoleInput();
   out.writeLine(banner.firstLine);
   out.writeLine(banner.secondLine);
   for (;;) {
     out.write(confirmationPrompt);
-    const Text answer = in.readLine();
-    out.writeLine(answerEcho);
+    const Text answer = given == Answer::givenYes ? Text(answerGivenYes) : in.readLine();
+    out.writeLine(given == Answer::givenYes ? answerGivenYesEchoed : answerEcho);
     const std::uint8_t letter = answer.empty() ? 0 : upperCaseLetter(answer[0]);
     if (letter == 'Y') return true;
     if (letter == 'N') return false;

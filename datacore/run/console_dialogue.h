@@ -41,11 +41,18 @@ inline constexpr std::string_view answerEcho = " ";
 inline constexpr std::string_view writeErrorLine = "write error";
 inline constexpr std::string_view closingLine = "all data initialized.";
 
+// How the question is answered: from standard input, or (--yes) by the
+// command line, in which case standard input is never read and the answer
+// stands where a typed one stands, between the prompt and the echo.
+enum class Answer { typed, givenYes };
+inline constexpr std::string_view answerGivenYes = "Y";
+inline constexpr std::string_view answerGivenYesEchoed = "Y ";  // the answer, then the echo
+
 // Writes the banner once, then asks until the first byte of an answer line is Y
 // or N (either case); echoes a blank line end after every answer. True for Y.
 // Input that has ended (its end, or a 0x1A byte) gives no answer ever again: the
 // tool then takes it as N rather than asking for ever.
-bool askConfirmation(const Banner& banner);
+bool askConfirmation(const Banner& banner, Answer answer = Answer::typed);
 
 // A step's progress line, "write error", "all data initialized.": each a line.
 // A failure of the write stops the run at the caller's place, so that each step's

@@ -93,6 +93,23 @@ TEST(AskConfirmation, TakesTheFirstByteOfEachAnswerLine) {
   }
 }
 
+// --yes: the answer Y stands between the prompt and the echo, as a typed one
+// does, and standard input is never read, whatever it holds or whether it is
+// there at all.
+TEST(AskConfirmation, AnAnswerGivenYesReadsNoInput) {
+  for (const std::string input : {"", "n\r\n", "x\r\n"}) {
+    MemoryHost host;
+    host.input = input;
+    bool answer = false;
+    const int exitCode =
+        testing::runToEnd(host, [&] { answer = askConfirmation(builderBanner, Answer::givenYes); });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(host.output, banner + std::string(confirmationPrompt) + "Y \r\n");
+    EXPECT_EQ(host.inputReads, 0u);
+  }
+}
+
 TEST(AskConfirmation, ShowsThePromptOnATerminalBeforeWaiting) {
   MemoryHost host;
   host.input = "y\n";

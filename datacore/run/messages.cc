@@ -81,41 +81,4 @@ std::vector<CatalogEntry> readCatalog(std::span<const std::uint8_t> bytes) {
   return entries;
 }
 
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
-  std::string text;
-  std::size_t next = 0;
-  for (std::size_t at = 0; at < pattern.size(); ++at) {
-    if (pattern[at] != '%' || at + 1 == pattern.size()) {
-      text += pattern[at];
-      continue;
-    }
-    if (pattern[at + 1] == '%') {
-      text += '%';
-      ++at;
-      continue;
-    }
-    std::size_t index = next;
-    std::size_t end = at + 1;
-    std::size_t number = 0;
-    while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9')
-      number = number * 10 + static_cast<std::size_t>(pattern[end++] - '0');
-    const bool positional =
-        number > 0 && end + 1 < pattern.size() && pattern[end] == '$' && pattern[end + 1] == 's';
-    if (positional) {
-      index = number - 1;
-      end += 1;
-    } else {
-      end = at + 1;
-    }
-    if (end < pattern.size() && pattern[end] == 's' && index < values.size()) {
-      text += *(values.begin() + index);
-      if (!positional) ++next;
-      at = end;
-      continue;
-    }
-    text += '%';
-  }
-  return text;
-}
-
 }  // namespace datacore

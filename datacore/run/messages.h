@@ -12,11 +12,12 @@
 // host converts it with the rest for a UTF-8 terminal.
 //
 // xgettext finds the messages by these names: tr("..."), trPlural("...",
-// "...", n) and N_("...") for a text that is looked up later; a pattern given
-// to fill() is a C format (%s, or %2$s to take the values in another order).
+// "...", n) and N_("...") for a text that is looked up later. A message with
+// places is a pattern for fillPattern (text_pattern.h), %1 to %9, which a
+// translation may put in another order; msgfmt holds each translation to the
+// places of its English (gettext calls them Qt's format).
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -38,9 +39,5 @@ std::string_view tr(std::string_view english);
 
 // The form for `count`: in English the singular for 1, else the plural.
 std::string_view trPlural(std::string_view singular, std::string_view plural, std::uint64_t count);
-
-// The pattern with each %s replaced by the next value, each %N$s by the N-th;
-// %% is a %. A directive without a value stands as it is.
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 }  // namespace datacore

@@ -67,22 +67,11 @@ TEST(UserLanguage, IsJapaneseForEveryJapaneseDisplayLanguageOfWindows) {
   EXPECT_EQ(languageFromUiLanguage(0x0000), Language::english);
 }
 
-TEST(Fill, PutsTheValuesInOrderOrWhereTheirNumbersSay) {
-  EXPECT_EQ(fill("%s runs past column %s", {"the name", "21"}), "the name runs past column 21");
-  EXPECT_EQ(fill("%2$s: %1$s", {"one", "two"}), "two: one");
-  EXPECT_EQ(fill("%1$s and %1$s", {"again"}), "again and again");
-  EXPECT_EQ(fill("100%% of %s", {"it"}), "100% of it");
-  // A value is put in as it is, a % in it included.
-  EXPECT_EQ(fill("'%s'", {"%s%%"}), "'%s%%'");
-  // A directive without its value stands as written.
-  EXPECT_EQ(fill("%s %s %3$s %d %", {"a"}), "a %s %3$s %d %");
-}
-
 TEST(Messages, AreTheEnglishUntilAskedForAnotherLanguage) {
   EXPECT_EQ(tr("Exit codes:\n"), "Exit codes:\n");
-  EXPECT_EQ(trPlural("%s finding", "%s findings", 1), "%s finding");
-  EXPECT_EQ(trPlural("%s finding", "%s findings", 0), "%s findings");
-  EXPECT_EQ(trPlural("%s finding", "%s findings", 2), "%s findings");
+  EXPECT_EQ(trPlural("%1 finding", "%1 findings", 1), "%1 finding");
+  EXPECT_EQ(trPlural("%1 finding", "%1 findings", 0), "%1 findings");
+  EXPECT_EQ(trPlural("%1 finding", "%1 findings", 2), "%1 findings");
 }
 
 TEST(Messages, InJapaneseAreCodePage932AndFallBackToTheEnglish) {
@@ -92,15 +81,15 @@ TEST(Messages, InJapaneseAreCodePage932AndFallBackToTheEnglish) {
   EXPECT_EQ(tr("no such message"), "no such message");
   // Japanese has one plural form.
   const std::string_view one = trPlural(
-      "datainit --check: %s finding (map.dtf %s, group.dtf %s, card.dtf %s); nothing was written",
-      "datainit --check: %s findings (map.dtf %s, group.dtf %s, card.dtf %s); nothing was written", 1);
+      "datainit --check: %1 finding (map.dtf %s, group.dtf %s, card.dtf %s); nothing was written",
+      "datainit --check: %1 findings (map.dtf %s, group.dtf %s, card.dtf %s); nothing was written", 1);
   EXPECT_EQ(one,
-            trPlural("datainit --check: %s finding (map.dtf %s, group.dtf %s, card.dtf %s); nothing was "
+            trPlural("datainit --check: %1 finding (map.dtf %s, group.dtf %s, card.dtf %s); nothing was "
                      "written",
-                     "datainit --check: %s findings (map.dtf %s, group.dtf %s, card.dtf %s); nothing was "
+                     "datainit --check: %1 findings (map.dtf %s, group.dtf %s, card.dtf %s); nothing was "
                      "written",
                      5));
-  EXPECT_FALSE(one.starts_with("datainit --check: %s finding"));
+  EXPECT_FALSE(one.starts_with("datainit --check: %1 finding"));
 }
 
 // Every translation has its characters in code page 932, or a Japanese reader
@@ -169,7 +158,7 @@ TEST(ReadCatalog, TakesTheEntriesOfAMoFileOfEitherByteOrderWithoutItsHeader) {
   const std::vector<std::pair<std::string, std::string>> pairs = {
       {"", "Content-Type: text/plain; charset=UTF-8\n"},
       {"Exit codes:\n", "\xE7\xB5\x82\xE4\xBA\x86:\n"},
-      {"%s finding\0%s findings"s, "%s \xE4\xBB\xB6"},
+      {"%1 finding\0%1 findings"s, "%s \xE4\xBB\xB6"},
   };
   for (const bool big : {false, true}) {
     const std::vector<std::uint8_t> bytes = moFile(pairs, big);
@@ -178,8 +167,8 @@ TEST(ReadCatalog, TakesTheEntriesOfAMoFileOfEitherByteOrderWithoutItsHeader) {
     EXPECT_EQ(entries[0].english, "Exit codes:\n");
     EXPECT_EQ(entries[0].englishPlural, "");
     EXPECT_EQ(entries[0].translation, "\xE7\xB5\x82\xE4\xBA\x86:\n");
-    EXPECT_EQ(entries[1].english, "%s finding");
-    EXPECT_EQ(entries[1].englishPlural, "%s findings");
+    EXPECT_EQ(entries[1].english, "%1 finding");
+    EXPECT_EQ(entries[1].englishPlural, "%1 findings");
     EXPECT_EQ(entries[1].translation, "%s \xE4\xBB\xB6");
   }
 }

@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "datacore/host/host.h"
+#include "datacore/run/run_failure.h"
 #include "datacore/run/source_place.h"
 
 namespace datacore {
@@ -50,9 +52,13 @@ class RecordFile {
   bool isOpen() const { return open_; }
 
  private:
-  void requireOpen(Where where) const;
+  void requireOpen(FileOperation operation, Where where) const;
+  // Ends the run with the number, naming this file and the operation.
+  [[noreturn]] void fail(IoCode number, FileOperation operation, Where where) const;
 
   bool open_ = false;
+  std::string name_;               // for a failure's note
+  IoCode createFailure_ = io::ok;  // what the last create failed with
   FileHandle file_;
   std::uint16_t recordSize_ = 0;
   std::uint32_t position_ = 0;  // the byte offset of the next record

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "datacore/run/console.h"
 #include "datacore/run/messages.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Everything a run holds, made by startRun and gone with dropRun.
 struct RunState {
-  explicit RunState(Host& runOn) : host(runOn) {
+  RunState(Host& runOn, std::string_view tool) : host(runOn), toolName(tool) {
     const FileHandle in = host.standardInput();
     const FileHandle out = host.standardOutput();
     // Standard input that is no terminal may hand over less than a block at any
@@ -26,10 +27,10 @@ struct RunState {
   }
 
   Host& host;
+  std::string_view toolName;
   TextFile consoleInput;
   TextFile consoleOutput;
   IoCode pendingIoCode = io::ok;
-  FailureNote failureNote;
 };
 
 std::optional<RunState> run;
@@ -46,8 +47,8 @@ RunState& state() {
 
 }  // namespace
 
-void startRun(Host& host) {
-  run.emplace(host);
+void startRun(Host& host, std::string_view tool) {
+  run.emplace(host, tool);
   setMessageLanguage(host.userLanguage());
   host.watchInterrupt(endByInterrupt);
 }
@@ -59,8 +60,16 @@ void dropRun() {
 
 Host& runHost() { return state().host; }
 
+std::string_view runToolName() { return state().toolName; }
+
 TextFile& consoleInput() { return state().consoleInput; }
 TextFile& consoleOutput() { return state().consoleOutput; }
+
+void writeOwnLine(TextFile& file, std::string_view bytes, TextFile::Where where) {
+  std::string line(bytes);
+  line += ownLineEnd;
+  file.write(line, where);
+}
 
 void endProcess(int code) {
   runHost().exitProcess(code);
@@ -73,7 +82,5 @@ void finishRun(int exitCode) {
 }
 
 IoCode& pendingIoCode() { return state().pendingIoCode; }
-
-FailureNote& failureNote() { return state().failureNote; }
 
 }  // namespace datacore

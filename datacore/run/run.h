@@ -4,16 +4,20 @@
 // keyboard interrupt. run.cc owns the run's state (its host, the console files
 // and the pending I/O code); nothing else holds any.
 
-#include <functional>
-#include <string>
+#include <string_view>
 
 #include "datacore/host/host.h"
 
 namespace datacore {
 
-// Starts the run on `host`: the console files open on its standard input and
-// output, no I/O code pending, a keyboard interrupt ending the run with 255.
-void startRun(Host& host);
+// Starts the run of the tool named `tool` on `host`: the console files open on
+// its standard input and output, no I/O code pending, a keyboard interrupt
+// ending the run with 255.
+void startRun(Host& host, std::string_view tool = {});
+
+// The name the run was started with ("datainit"), which a failure's note on
+// standard error begins with; empty for a run started without one.
+std::string_view runToolName();
 
 // The host of the run; startRun comes first.
 Host& runHost();
@@ -28,11 +32,6 @@ Host& runHost();
 // The run's one pending I/O code, which a guarded create sets and takeIoResult
 // takes (run_failure.h).
 IoCode& pendingIoCode();
-
-// A line that a failure writes before its message, made from its number:
-// which file the run was reading, in words. Empty: none (run_failure.h).
-using FailureNote = std::function<std::string(IoCode number)>;
-FailureNote& failureNote();
 
 // Forgets the run, so that no file operation can reach its host any more. A
 // process never needs it; a test that ran a tool on a host of its own does.

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "datacore/run/console.h"
+#include "datacore/run/exit_codes.h"
 #include "datacore/run/run.h"
+#include "datacore/run/text_pattern.h"
 
 namespace datacore {
 
@@ -30,14 +32,61 @@ std::string failureMessage(IoCode number, Location where) {
   return text;
 }
 
-void IoFailure(IoCode number, SourcePlace where) {
+namespace {
+
+constexpr std::string_view operationWords(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::open:
+      return N_("cannot open");
+    case FileOperation::create:
+      return N_("cannot create");
+    case FileOperation::read:
+      return N_("cannot read");
+    case FileOperation::write:
+      return N_("cannot write");
+    case FileOperation::close:
+      return N_("cannot close");
+    case FileOperation::build:
+      return N_("cannot build");
+  }
+  return "";
+}
+
+std::string reasonWords(IoCode number) {
+  for (const ExitCodeMeaning& code : exitCodes)
+    if (code.code == number) return std::string(tr(code.meaning));
+  return fillPattern(tr(otherFailurePattern), {std::to_string(number)});
+}
+
+}  // namespace
+
+std::string failureNote(std::string_view tool, const FailedFile& file, IoCode number) {
+  const bool afterCreate = file.createFailure != io::ok;
+  const std::string reason = reasonWords(afterCreate ? file.createFailure : number);
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(number));
+  std::string note =
+      fillPattern(tr(failureNotePattern),
+                  {tool, file.name, tr(operationWords(afterCreate ? FileOperation::create : file.operation)),
+                   reason, digits});
+  // Without the tool's name (a test's run) the note begins with the file.
+  return tool.empty() ? note.substr(2) : note;
+}
+
+void IoFailure(IoCode number, SourcePlace where) { IoFailure(number, where, FailedFile{}); }
+
+void IoFailure(IoCode number, SourcePlace where, const FailedFile& file) {
   consoleOutput().handOverQuietly();
   // The message goes straight to the host: the console file may be the very
   // thing that failed, and a failure here has nowhere left to be reported.
-  std::string message = failureMessage(number, locationOf(where));
-  if (const FailureNote& note = failureNote()) message = note(number) + "\r\n" + message;
+  const std::string message = failureMessage(number, locationOf(where));
   Host& host = runHost();
   host.write(host.standardOutput(), reinterpret_cast<const std::uint8_t*>(message.data()), message.size());
+  if (!file.name.empty()) {
+    std::string note = failureNote(runToolName(), file, number);
+    note += ownLineEnd;
+    host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(note.data()), note.size());
+  }
   endProcess(number);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "datacore/io_error.h"
+#include "datacore/run/messages.h"
 #include "datacore/run/source_place.h"
 
 namespace datacore {
@@ -45,6 +46,7 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/run/data_lines.cc", 0x100D},
     {"datacore/run/line_cutting.cc", 0x100E},
     {"datacore/host/cp932_to_utf8.cc", 0x100F},  // the POSIX host's terminal text
+    {"datacore/run/text_pattern.cc", 0x1011},
     {"datacore/host/user_language.cc", 0x1020},
     {"datacore/host/text_encoding_posix.cc", 0x1021},
     {"datacore/host/text_encoding_win32.cc", 0x1022},  // the Windows build's
@@ -60,6 +62,7 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datainit/check/findings.cc", 0x2008},
     {"datainit/check/line_check.cc", 0x2009},
     {"datainit/check/source_encoding.cc", 0x200A},
+    {"datainit/check/check_report.cc", 0x200B},
     {"datarestore/main.cc", 0x3001},
     {"datarestore/exporter_run.cc", 0x3002},
     {"datarestore/restore_steps.cc", 0x3003},
@@ -75,10 +78,33 @@ Location locationOf(const SourcePlace& where);
 // "Runtime error NNN at SSSS:OOOO." and CR LF.
 std::string failureMessage(IoCode number, Location where);
 
+// The operations of a file as the note of a failure names them.
+enum class FileOperation { open, create, read, write, close, build };
+
+// The file a failure befell, for the note on standard error: its name as the
+// tool names it ("card.dtf", "standard output"), the operation, and, after a
+// guarded create that failed, that create's own number, which is the cause of
+// the 103 or 105 that follows it.
+struct FailedFile {
+  std::string_view name;
+  FileOperation operation = FileOperation::open;
+  IoCode createFailure = io::ok;
+};
+
+// The note: "datainit: card.dtf: cannot open: a file to be read is missing
+// (Runtime error 002)", without a line end. The reason in words is the exit
+// code's meaning (exit_codes.h); after a failed create it is the create's, and
+// the operation named is the create.
+inline constexpr std::string_view otherFailurePattern = N_("failure %1 of the system");
+inline constexpr std::string_view failureNotePattern = N_("%1: %2: %3: %4 (Runtime error %5)");
+std::string failureNote(std::string_view tool, const FailedFile& file, IoCode number);
+
 // Ends the run: hands over the console output still buffered, writes the
-// failure message to standard output (after the run's failure note, if it has
-// one: run.h) and exits with the number. Never returns.
+// failure message to standard output and exits with the number; with the file
+// it befell, the note goes to standard error after the message. Standard output
+// gets exactly the message, as it always has. Never returns.
 [[noreturn]] void IoFailure(IoCode number, SourcePlace where = SourcePlace::current());
+[[noreturn]] void IoFailure(IoCode number, SourcePlace where, const FailedFile& file);
 
 // The code a guarded create left (0 after a successful one), then 0 again.
 IoCode takeIoResult();

@@ -34,6 +34,39 @@ TEST(IoFailure, HandsOverTheConsoleThenWritesTheMessageAndExits) {
   EXPECT_EQ(host.output, "map data initializing\r\n" + failureMessage(2, where));
 }
 
+TEST(FailureNote, NamesTheToolTheFileTheOperationAndTheReason) {
+  EXPECT_EQ(failureNote("datainit", {"card.dtf", FileOperation::open}, io::fileNotFound),
+            "datainit: card.dtf: cannot open: a file to be read is missing (Runtime error 002)");
+  EXPECT_EQ(
+      failureNote("datarestore", {"standard output", FileOperation::write}, io::brokenPipe),
+      "datarestore: standard output: cannot write: the pipe the console goes to was closed (Runtime error "
+      "109)");
+  // After a failed create the create's own failure is the reason of the 103.
+  EXPECT_EQ(failureNote("datainit", {"map.dat", FileOperation::close, io::accessDenied}, io::fileNotOpen),
+            "datainit: map.dat: cannot create: access denied, no ordinary file, or a file another run holds "
+            "(Runtime error 103)");
+  EXPECT_EQ(failureNote("datainit", {"x.dat", FileOperation::read}, 77),
+            "datainit: x.dat: cannot read: failure 77 of the system (Runtime error 077)");
+  EXPECT_EQ(failureNote("", {"card.dtf", FileOperation::build}, io::rangeError),
+            "card.dtf: cannot build: more cards than the card header can count (32767) (Runtime error 201)");
+}
+
+// The note goes to standard error, one line after the message; standard output
+// holds the message alone, as it always has. A failure no file befell has none.
+TEST(IoFailure, NamesTheFileOnStandardErrorOnly) {
+  MemoryHost host;
+  Location where;
+  const auto ended = runOn(host, [&] {
+    where = locationOf(SourcePlace::current()), IoFailure(2, SourcePlace::current(), {"card.dtf"});
+  });
+  EXPECT_EQ(ended, 2);
+  EXPECT_EQ(host.output, failureMessage(2, where));
+  EXPECT_EQ(host.errors, "card.dtf: cannot open: a file to be read is missing (Runtime error 002)\n");
+  MemoryHost none;
+  runOn(none, [&] { IoFailure(162); });
+  EXPECT_EQ(none.errors, "");
+}
+
 TEST(IoFailure, TheMessageFollowsAPromptWithoutALineEndInFront) {
   MemoryHost host;
   const auto ended = runOn(host, [&] {

@@ -30,27 +30,42 @@ void TextFile::reset(State state, FileHandle file, Peer peer) {
 void TextFile::openForReading(std::string_view name, Where where) {
   assert(state_ == State::notOpen);
   FileHandle file;
+  name_ = name;
+  createFailure_ = io::ok;
   const IoCode code = runHost().openExisting(name, OpenMode::readOnly, file);
-  if (code != io::ok) IoFailure(code, where);
+  if (code != io::ok) fail(code, FileOperation::open, where);
   reset(State::reading, file, Peer::file);
 }
 
 void TextFile::create(std::string_view name) {
   assert(state_ == State::notOpen);
   FileHandle file;
+  name_ = name;
   const IoCode code = runHost().create(name, file);
   setPendingIoCode(code);
+  createFailure_ = code;
   if (code == io::ok) reset(State::writing, file, Peer::file);
 }
 
-void TextFile::attachForReading(FileHandle file, Peer peer) { reset(State::reading, file, peer); }
-void TextFile::attachForWriting(FileHandle file, Peer peer) { reset(State::writing, file, peer); }
+void TextFile::attachForReading(FileHandle file, Peer peer) {
+  name_ = "standard input";
+  reset(State::reading, file, peer);
+}
+
+void TextFile::attachForWriting(FileHandle file, Peer peer) {
+  name_ = "standard output";
+  reset(State::writing, file, peer);
+}
+
+void TextFile::fail(IoCode number, FileOperation operation, Where where) const {
+  IoFailure(number, where, {name_, operation, createFailure_});
+}
 
 bool TextFile::fetchBlock(Where where) {
   Reading& r = reading_;
   if (r.lastBlock) return false;
   const Transfer got = runHost().read(file_, buffer_.data(), bufferSize);
-  if (got.code != io::ok) IoFailure(got.code, where);
+  if (got.code != io::ok) fail(got.code, FileOperation::read, where);
   r.consumed += used_;
   r.next = 0;
   used_ = got.count;
@@ -127,7 +142,7 @@ void TextFile::takeLineEnd(LineShape& shape, int stop, Where where) {
 }
 
 Text TextFile::readLine(Where where) {
-  if (state_ != State::reading) IoFailure(io::notOpenForReading, where);
+  if (state_ != State::reading) fail(io::notOpenForReading, FileOperation::read, where);
   Reading& r = reading_;
   if (r.dropLineFeed && peekByte(where) == lineFeed) ++r.next;
   r.dropLineFeed = false;
@@ -143,7 +158,7 @@ Text TextFile::readLine(Where where) {
 }
 
 TextFile::Rest TextFile::readRest(Where where) {
-  if (state_ != State::reading) IoFailure(io::notOpenForReading, where);
+  if (state_ != State::reading) fail(io::notOpenForReading, FileOperation::read, where);
   Reading& r = reading_;
   Rest rest;
   if (!r.endedAtMark) return rest;
@@ -161,14 +176,14 @@ TextFile::Rest TextFile::readRest(Where where) {
 }
 
 void TextFile::write(std::string_view bytes, Where where) {
-  if (state_ != State::writing) IoFailure(io::notOpenForWriting, where);
+  if (state_ != State::writing) fail(io::notOpenForWriting, FileOperation::write, where);
   append(bytes, where);
   if (peer_ == Peer::device) handOver(where);
   if (peer_ == Peer::stream) passOn();
 }
 
 void TextFile::writeLine(std::string_view bytes, Where where) {
-  if (state_ != State::writing) IoFailure(io::notOpenForWriting, where);
+  if (state_ != State::writing) fail(io::notOpenForWriting, FileOperation::write, where);
   if (bytes.size() + 2 <= bufferSize - used_) {
     // The whole line fits: one copy, and a full buffer is handed over as append would.
     if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
@@ -202,9 +217,9 @@ void TextFile::handOver(Where where) {
   if (stream) passOn();
   const Transfer put =
       stream ? Transfer{passing_.failure, passing_.passed} : runHost().write(file_, buffer_.data(), used_);
-  if (put.code != io::ok) IoFailure(put.code, where);
+  if (put.code != io::ok) fail(put.code, FileOperation::write, where);
   // A device that takes less is no failure: what it did not take is dropped.
-  if (put.count < used_ && peer_ != Peer::device) IoFailure(io::shortWrite, where);
+  if (put.count < used_ && peer_ != Peer::device) fail(io::shortWrite, FileOperation::write, where);
   used_ = 0;
   passing_ = Passing{};
 }
@@ -231,12 +246,12 @@ void TextFile::handOverQuietly() {
 }
 
 void TextFile::close(Where where) {
-  if (state_ == State::notOpen) IoFailure(io::fileNotOpen, where);
+  if (state_ == State::notOpen) fail(io::fileNotOpen, FileOperation::close, where);
   const bool writing = state_ == State::writing;
   state_ = State::notOpen;
   if (writing) handOver(where);
   const IoCode code = runHost().close(file_);
-  if (code != io::ok) IoFailure(code, where);
+  if (code != io::ok) fail(code, FileOperation::close, where);
 }
 
 }  // namespace datacore

@@ -12,10 +12,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "datacore/host/host.h"
 #include "datacore/run/line_cutting.h"
+#include "datacore/run/run_failure.h"
 #include "datacore/run/source_place.h"
 #include "datacore/short_string.h"
 
@@ -67,7 +69,8 @@ class TextFile {
   // Creates the file, or empties an existing one, open for writing. Guarded.
   void create(std::string_view name);
 
-  // Puts the file on a handle the host keeps open (standard input or output).
+  // Puts the file on a handle the host keeps open (standard input or output),
+  // which a failure's note names "standard input" or "standard output".
   void attachForReading(FileHandle file, Peer peer);
   void attachForWriting(FileHandle file, Peer peer);
 
@@ -109,6 +112,8 @@ class TextFile {
   enum class State { notOpen, reading, writing };
 
   void reset(State state, FileHandle file, Peer peer);
+  // Ends the run with the number, naming this file and the operation.
+  [[noreturn]] void fail(IoCode number, FileOperation operation, Where where) const;
 
   // Reading.
   // Reads the next block into the buffer; false at the end of the file.
@@ -129,6 +134,8 @@ class TextFile {
   void passOn();
 
   State state_ = State::notOpen;
+  std::string name_;               // for a failure's note
+  IoCode createFailure_ = io::ok;  // what the last create failed with
   Peer peer_ = Peer::file;
   FileHandle file_;
   std::array<std::uint8_t, bufferSize> buffer_{};

@@ -50,6 +50,7 @@ class HostWrapper : public Host {
   FileHandle standardError() override { return inner_.standardError(); }
   bool isCharacterDevice(FileHandle file) override { return inner_.isCharacterDevice(file); }
   bool isPipe(FileHandle file) override { return inner_.isPipe(file); }
+  void chooseConsoleText(ConsoleText text) override { inner_.chooseConsoleText(text); }
   void watchInterrupt(InterruptHandler handler) override { inner_.watchInterrupt(handler); }
   Language userLanguage() override { return inner_.userLanguage(); }
   [[noreturn]] void exitProcess(int code) override {

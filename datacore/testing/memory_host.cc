@@ -52,6 +52,7 @@ MemoryHost::Open* MemoryHost::find(FileHandle file) {
 
 Transfer MemoryHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
   if (file.value == 0) {
+    ++inputReads;
     if (inputNext_ >= input.size() && interruptAtEndOfInput && interrupt_ != nullptr) {
       interruptAtEndOfInput = false;
       interrupt_();

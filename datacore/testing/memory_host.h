@@ -42,6 +42,10 @@ class MemoryHost : public Host {
   std::vector<Bytes> outputWrites;
   // Standard error as written.
   Bytes errors;
+  // The reads of standard input the run made, and what it chose for standard
+  // output's text (chooseConsoleText), which this host records and ignores.
+  std::size_t inputReads = 0;
+  ConsoleText consoleText = ConsoleText::automatic;
   bool outputIsDevice = false;
   bool outputIsPipe = false;
   // "open NAME r|rw", "create NAME", "close NAME", in order.
@@ -68,6 +72,7 @@ class MemoryHost : public Host {
   FileHandle standardError() override { return {2}; }
   bool isCharacterDevice(FileHandle file) override;
   bool isPipe(FileHandle file) override { return file.value == 1 && outputIsPipe; }
+  void chooseConsoleText(ConsoleText text) override { consoleText = text; }
   void watchInterrupt(InterruptHandler handler) override { interrupt_ = handler; }
   [[noreturn]] void exitProcess(int code) override;
 

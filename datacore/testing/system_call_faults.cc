@@ -123,7 +123,12 @@ SystemRun runOnTheSystem(const FolderFiles& files, const std::function<void()>& 
         return ::testing::AssertionFailure() << nameOf(error) << " at " << call << ": exit code "
                                              << run.exitCode << ", console: " << run.output << "\n";
       };
-      if (!run.errors.empty()) return failed() << "standard error: " << run.errors;
+      // Standard error holds nothing but, after a failure, its one note.
+      char noteEnd[32];
+      std::snprintf(noteEnd, sizeof noteEnd, " (Runtime error %03d)\n", run.exitCode);
+      const bool oneNote = run.errors.ends_with(noteEnd) && run.errors.find('\n') == run.errors.size() - 1;
+      if (run.exitCode == 0 ? !run.errors.empty() : !oneNote)
+        return failed() << "standard error: " << run.errors;
       if (error == EINTR) {
         if (run.exitCode != 0 || run.output != faultFree.output)
           return failed() << "not as the fault-free run";

@@ -1,16 +1,13 @@
 #include "datainit/check/check_run.h"
 
 #include <cstddef>
-#include <optional>
+#include <memory>
 #include <string>
-#include <utility>
+#include <string_view>
 
-#include "datacore/io_error.h"
-#include "datacore/run/console.h"
-#include "datacore/run/messages.h"
-#include "datacore/run/run.h"
 #include "datacore/run/source_place.h"
 #include "datacore/run/text_file.h"
+#include "datainit/check/check_report.h"
 #include "datainit/check/source_check.h"
 
 namespace datainit {
@@ -19,116 +16,130 @@ using namespace datacore;
 
 namespace {
 
-// Writes a source's findings to the console as they are found, and counts them.
-// A failing write stops the run at the place that made the report.
-class ConsoleReport final : public CheckListener {
+// Hands the findings and records of one source to the report as they are
+// found. A failing write stops the run at the place that made the listener,
+// one place a source.
+class ReportListener final : public CheckListener {
  public:
-  explicit ConsoleReport(Source source, SourcePlace where = SourcePlace::current())
-      : source_(source), where_(where) {}
-
-  void finding(const Finding& finding) override {
-    // A console that fails is no source that cannot be read.
-    const FailureNote note = std::exchange(failureNote(), nullptr);
-    consoleOutput().writeLine(findingLine(sourceFileName(source_), finding), where_);
-    failureNote() = note;
-    ++count;
+  ReportListener(const CheckedFile& file, const SourceJudgement& judgement, CheckReport& report,
+                 SourcePlace where = SourcePlace::current())
+      : file_(file), encoding_(judgement.encoding), report_(report), where_(where) {
+    report_.startFile(file_);
   }
-  void stored(std::size_t, std::string_view) override {}
 
-  std::size_t count = 0;
+  void finding(const Finding& finding) override { report_.finding(file_, encoding_, finding, where_); }
+  void stored(std::size_t position, std::string_view record) override { report_.stored(position, record); }
 
  private:
-  Source source_;
+  const CheckedFile& file_;
+  Encoding encoding_;
+  CheckReport& report_;
   SourcePlace where_;
 };
 
-// While a source is read, a failure first names it and says in words what
-// stopped the reading, so that a person who runs the check in the wrong folder
-// is told so.
-class NamedOnFailure {
- public:
-  explicit NamedOnFailure(Source source) {
-    failureNote() = [name = std::string(sourceFileName(source))](IoCode number) {
-      return fill(tr("datainit --check: cannot read %s: %s"), {name, whatStopped(number)});
-    };
+// The files to check: those named, each the source its name says, or the three
+// in the current folder.
+std::vector<CheckedFile> checkedFiles(const std::vector<std::string>& operands) {
+  std::vector<CheckedFile> files;
+  if (operands.empty()) {
+    for (const Source source : {Source::map, Source::group, Source::card})
+      files.push_back({source, std::string(sourceFileName(source)), files.size()});
+    return files;
   }
-  ~NamedOnFailure() { failureNote() = nullptr; }
-  NamedOnFailure(const NamedOnFailure&) = delete;
-  NamedOnFailure& operator=(const NamedOnFailure&) = delete;
+  for (const std::string& operand : operands)
+    files.push_back({static_cast<Source>(sourceOfOperand(operand)), operand, files.size()});
+  return files;
+}
 
- private:
-  static std::string whatStopped(IoCode number) {
-    switch (number) {
-      case io::fileNotFound:
-        return std::string(tr("it is missing (there is no such file in this folder)"));
-      case io::pathNotFound:
-        return std::string(tr("the folder it should be in cannot be reached"));
-      case io::tooManyOpenFiles:
-        return std::string(tr("too many files are open"));
-      case io::accessDenied:
-        return std::string(
-            tr("it is a folder or no ordinary file, another run holds it, or it may not be read"));
-      case io::notEnoughMemory:
-        return std::string(tr("there is not enough memory"));
-      default:
-        return fill(tr("the system reports failure %s while it is read"), {std::to_string(number)});
-    }
-  }
-};
+// Each source is read twice, first for its encoding, then for the check. Each
+// call that can stop the run stands on a line of its own, and each source has
+// a set of them, so that a failure's location tells the source and the call.
+//
+// The lines of these calls are their locations, which stay what they were when
+// the check read only the current folder's three files.
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+//
+void checkMap(const CheckedFile& file, CheckReport& report) {
+  TextFile mapDtf;
+  mapDtf.openForReading(file.name);
+  const SourceJudgement mapJudgement = judgeSource(Source::map, mapDtf);
+  mapDtf.close();
+  ReportListener inMap(file, mapJudgement, report);
+  mapDtf.openForReading(file.name);
+  checkSource(Source::map, mapJudgement, mapDtf, inMap);
+  mapDtf.close();
+}
+void checkGroup(const CheckedFile& file, CheckReport& report) {
+  TextFile groupDtf;
+  groupDtf.openForReading(file.name);
+  const SourceJudgement groupJudgement = judgeSource(Source::group, groupDtf);
+  groupDtf.close();
+  ReportListener inGroup(file, groupJudgement, report);
+  groupDtf.openForReading(file.name);
+  checkSource(Source::group, groupJudgement, groupDtf, inGroup);
+  groupDtf.close();
+}
+void checkCard(const CheckedFile& file, CheckReport& report) {
+  TextFile cardDtf;
+  cardDtf.openForReading(file.name);
+  const SourceJudgement cardJudgement = judgeSource(Source::card, cardDtf);
+  cardDtf.close();
+  ReportListener inCard(file, cardJudgement, report);
+  cardDtf.openForReading(file.name);
+  checkSource(Source::card, cardJudgement, cardDtf, inCard);
+  cardDtf.close();
+}
+
+// The summary line (or a document's tail), which stops the run, if the console
+// fails, at a place for a clean check and one for a check with findings.
+int summarize(CheckReport& report, const std::vector<CheckedFile>& files) {
+  if (report.clean()) return report.end(files);
+  // With findings the summary counts them by file, and the exit code says
+  // that there are some.
+
+  return report.end(files);
+}
 
 }  // namespace
 
-// Each source is read twice, first for its encoding, then for the check; each
-// call that can stop the run stands on a line of its own.
-int runSourceCheck() {
-  std::optional<NamedOnFailure> reading(std::in_place, Source::map);
-  TextFile mapDtf;
-  mapDtf.openForReading("map.dtf");
-  const SourceJudgement mapJudgement = judgeSource(Source::map, mapDtf);
-  mapDtf.close();
-  ConsoleReport inMap(Source::map);
-  mapDtf.openForReading("map.dtf");
-  checkSource(Source::map, mapJudgement, mapDtf, inMap);
-  mapDtf.close();
-
-  reading.emplace(Source::group);
-  TextFile groupDtf;
-  groupDtf.openForReading("group.dtf");
-  const SourceJudgement groupJudgement = judgeSource(Source::group, groupDtf);
-  groupDtf.close();
-  ConsoleReport inGroup(Source::group);
-  groupDtf.openForReading("group.dtf");
-  checkSource(Source::group, groupJudgement, groupDtf, inGroup);
-  groupDtf.close();
-
-  reading.emplace(Source::card);
-  TextFile cardDtf;
-  cardDtf.openForReading("card.dtf");
-  const SourceJudgement cardJudgement = judgeSource(Source::card, cardDtf);
-  cardDtf.close();
-  ConsoleReport inCard(Source::card);
-  cardDtf.openForReading("card.dtf");
-  checkSource(Source::card, cardJudgement, cardDtf, inCard);
-  cardDtf.close();
-
-  reading.reset();
-
-  const std::size_t total = inMap.count + inGroup.count + inCard.count;
-  if (total == 0) {
-    consoleOutput().writeLine(
-        tr("datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines "
-           "say"));
-    return 0;
+int runSourceCheck(CheckFormat format, const std::vector<std::string>& operands) {
+  const std::vector<CheckedFile> files = checkedFiles(operands);
+  const std::unique_ptr<CheckReport> report = makeCheckReport(format);
+  report->begin(files);
+  for (const CheckedFile& file : files) {
+    switch (file.source) {
+      case Source::map:
+        checkMap(file, *report);
+        break;
+      case Source::group:
+        checkGroup(file, *report);
+        break;
+      case Source::card:
+        checkCard(file, *report);
+        break;
+    }
   }
-  consoleOutput().writeLine(
-      fill(trPlural("datainit --check: %s finding (map.dtf %s, group.dtf %s, card.dtf %s); "
-                    "nothing was written",
-                    "datainit --check: %s findings (map.dtf %s, group.dtf %s, card.dtf %s); "
-                    "nothing was written",
-                    total),
-           {std::to_string(total), std::to_string(inMap.count), std::to_string(inGroup.count),
-            std::to_string(inCard.count)}));
-  return 1;
+  return summarize(*report, files);
 }
 
 }  // namespace datainit

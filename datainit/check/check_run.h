@@ -1,11 +1,19 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "datacore/run/command_line.h"
+
 namespace datainit {
 
-// datainit --check: reads map.dtf, group.dtf and card.dtf, writes every finding
-// and a summary to the console and nothing to any file. Returns the exit code: 0
-// when a build stores what every line says, 1 when there are findings. A source
-// that cannot be read stops the run as it stops a build.
-int runSourceCheck();
+// datainit --check: reads the dtf files, map.dtf, group.dtf and card.dtf in
+// the current folder or those named (each named after the source it is),
+// writes every finding in the chosen form and a summary to the console, and
+// nothing to any file. Returns the exit code: 0 when a build stores what every
+// line says, 1 when there are findings. A source that cannot be read stops the
+// run as it stops a build, and the note on standard error names it.
+int runSourceCheck(datacore::CheckFormat format = datacore::CheckFormat::gcc,
+                   const std::vector<std::string>& files = {});
 
 }  // namespace datainit

@@ -52,7 +52,7 @@ TEST(CheckRun, ReportsEachFindingThenASummaryAndOnlyReads) {
   EXPECT_EQ(passed.exitCode, 0);
   EXPECT_EQ(passed.output,
             "datainit --check: map.dtf, group.dtf and card.dtf check clean: a build stores what their lines "
-            "say\r\n");
+            "say\n");
 
   MemoryHost faulty;
   putSources(faulty, "01 01 Beta           2x ");
@@ -60,12 +60,11 @@ TEST(CheckRun, ReportsEachFindingThenASummaryAndOnlyReads) {
   const CheckRun found = checkRunOn(faulty);
   EXPECT_EQ(found.exitCode, 1);
   EXPECT_EQ(found.output,
-            "map.dtf:3:22: C302: the initial value (columns 22-23) '2x' does not read as a number: a build "
-            "stores 0 "
-            "[32 78]\r\n"
-            "card.dtf:2:1: C108: the card list has no end line (// in column 1): a build ends it here, after "
-            "1 card\r\n"
-            "datainit --check: 2 findings (map.dtf 1, group.dtf 0, card.dtf 1); nothing was written\r\n");
+            "map.dtf:3:22: error: the initial value (columns 22-23) '2x' does not read as a number: a build "
+            "stores 0 [32 78] [C302]\n"
+            "card.dtf:2:1: warning: the card list has no end line (// in column 1): a build ends it here, "
+            "after 1 card [C108]\n"
+            "datainit --check: 2 findings (map.dtf 1, group.dtf 0, card.dtf 1); nothing was written\n");
 
   for (const CheckRun& run : {passed, found})
     // Each source read twice: for its encoding, then for the check.
@@ -75,22 +74,25 @@ TEST(CheckRun, ReportsEachFindingThenASummaryAndOnlyReads) {
                                                  "close card.dtf", "open card.dtf r", "close card.dtf"}));
 }
 
-// A source that cannot be read is named, with what stopped it, before the
-// failure line; a console that fails is not blamed on a source.
-TEST(CheckRun, NamesTheSourceItCannotRead) {
+// A source that cannot be read stops the check with the failure alone on
+// standard output, and the note on standard error names the file; a console
+// that fails is named, not a source.
+TEST(CheckRun, NamesTheSourceItCannotReadOnStandardError) {
   struct Case {
     const char* what;
     std::function<void(MemoryHost&)> spoil;
-    std::string firstLine;  // "" for none before the failure line
+    std::string output;
+    std::string note;
     int exitCode;
   };
   const Case cases[] = {
       {"a missing file", [](MemoryHost& host) { host.files.erase("card.dtf"); },
-       "datainit --check: cannot read card.dtf: it is missing (there is no such file in this folder)", 2},
+       "Runtime error 002 at 2006:0068.\r\n",
+       "card.dtf: cannot open: a file to be read is missing (Runtime error 002)\n", 2},
       {"a folder", [](MemoryHost& host) { host.files["group.dtf"].directory = true; },
-       "datainit --check: cannot read group.dtf: it is a folder or no ordinary file, another run holds it, "
-       "or it "
-       "may not be read",
+       "Runtime error 005 at 2006:005E.\r\n",
+       "group.dtf: cannot open: access denied, no ordinary file, or a file another run holds (Runtime error "
+       "005)\n",
        5},
   };
   for (const Case& c : cases) {
@@ -100,12 +102,10 @@ TEST(CheckRun, NamesTheSourceItCannotRead) {
     c.spoil(host);
     const CheckRun run = checkRunOn(host);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(run.output.substr(0, run.output.find("\r\n")), c.firstLine);
-    EXPECT_EQ(run.output.find("\r\nRuntime error 00" + std::to_string(c.exitCode) + " at "),
-              c.firstLine.size())
-        << run.output;
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(host.errors, c.note);
   }
-  // A finding that cannot be written stops the run with the console's failure alone.
+  // A finding that cannot be written stops the run with the console's failure.
   MemoryHost host;
   putSources(host, "01 01 Beta           2x ");
   datacore::testing::FaultHost faulty(host);
@@ -113,8 +113,37 @@ TEST(CheckRun, NamesTheSourceItCannotRead) {
   host.outputIsDevice = true;
   const int exitCode = datacore::testing::runToEnd(faulty, [] { datacore::finishRun(runSourceCheck()); });
   EXPECT_EQ(exitCode, 101);
-  EXPECT_EQ(host.output.find("cannot read"), std::string::npos) << host.output;
-  EXPECT_NE(host.output.find("\r\nRuntime error 101 at "), std::string::npos) << host.output;
+  EXPECT_EQ(host.errors,
+            "standard output: cannot write: the disk is full, or a file is as large as the system allows "
+            "(Runtime error 101)\n");
+  EXPECT_NE(host.output.find("\nRuntime error 101 at "), std::string::npos) << host.output;
+}
+
+// Files named on the command line are checked in their order, under their
+// names, and only they are read.
+TEST(CheckRun, ChecksTheFilesNamedAndOnlyThem) {
+  MemoryHost host;
+  putSources(host);
+  host.files["game/card.dtf"].bytes = "01  1    2    3      4 first\r\n";
+  host.files["map.dtf"].bytes = "";  // no longer clean, but not named
+  const int exitCode = datacore::testing::runToEnd(host, [] {
+    datacore::finishRun(runSourceCheck(datacore::CheckFormat::gcc, {"game/card.dtf", "group.dtf"}));
+  });
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(
+      host.output,
+      "game/card.dtf:2:1: warning: the card list has no end line (// in column 1): a build ends it here, "
+      "after 1 card [C108]\n"
+      "datainit --check: 1 finding (game/card.dtf 1, group.dtf 0); nothing was written\n");
+  EXPECT_EQ(host.log,
+            (std::vector<std::string>{"open game/card.dtf r", "close game/card.dtf", "open game/card.dtf r",
+                                      "close game/card.dtf", "open group.dtf r", "close group.dtf",
+                                      "open group.dtf r", "close group.dtf"}));
+  MemoryHost one;
+  putSources(one);
+  datacore::testing::runToEnd(
+      one, [] { datacore::finishRun(runSourceCheck(datacore::CheckFormat::gcc, {"group.dtf"})); });
+  EXPECT_EQ(one.output, "datainit --check: group.dtf checks clean: a build stores what its lines say\n");
 }
 
 TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
@@ -131,9 +160,9 @@ TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
     // file, or the summary. (A long line takes more than one write.)
     if (run.call.name != "<stdout>") return describe(run.call);
     std::string before = run.output.substr(0, run.output.find("Runtime error"));
-    if (before.ends_with("\r\n")) before.resize(before.size() - 2);
-    const std::size_t lineStart = before.rfind("\r\n");
-    const std::string line = lineStart == std::string::npos ? before : before.substr(lineStart + 2);
+    if (before.ends_with("\n")) before.resize(before.size() - 1);
+    const std::size_t lineStart = before.rfind("\n");
+    const std::string line = lineStart == std::string::npos ? before : before.substr(lineStart + 1);
     return "the line of " + line.substr(0, line.find(':'));
   };
   std::size_t places = 0;

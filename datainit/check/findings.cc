@@ -1,75 +1,37 @@
 #include "datainit/check/findings.h"
 
+#include "datacore/run/text_pattern.h"
+
 namespace datainit {
 
-std::string_view findingCode(FindingKind kind) {
-  switch (kind) {
-    case FindingKind::lineFeedEnd:
-      return "C101";
-    case FindingKind::loneCarriageReturn:
-      return "C102";
-    case FindingKind::endOfTextMark:
-      return "C103";
-    case FindingKind::emptyDataLine:
-      return "C104";
-    case FindingKind::misplacedMark:
-      return "C105";
-    case FindingKind::tooFewDataLines:
-      return "C106";
-    case FindingKind::unreadDataLine:
-      return "C107";
-    case FindingKind::noEndLine:
-      return "C108";
-    case FindingKind::tooManyCards:
-      return "C109";
-    case FindingKind::otherCommentMark:
-      return "C110";
-    case FindingKind::linesAfterEndLine:
-      return "C111";
-    case FindingKind::utf16File:
-      return "C112";
-    case FindingKind::lineFeedsOnly:
-      return "C113";
-    case FindingKind::utf8File:
-      return "C201";
-    case FindingKind::notShiftJis:
-      return "C202";
-    case FindingKind::cutCharacter:
-      return "C203";
-    case FindingKind::textTooLong:
-      return "C204";
-    case FindingKind::controlByte:
-      return "C205";
-    case FindingKind::gapNotBlank:
-      return "C301";
-    case FindingKind::numberNotRead:
-      return "C302";
-    case FindingKind::numberTooWide:
-      return "C303";
-    case FindingKind::numberOutOfRange:
-      return "C304";
-    case FindingKind::lineEndsEarly:
-      return "C305";
-  }
-  return "C000";
+std::uint64_t characterColumnOf(const Finding& finding) {
+  return finding.characterColumn != 0 ? finding.characterColumn : finding.column;
+}
+
+std::uint64_t endColumnOf(const Finding& finding) { return finding.column + finding.bytes.size(); }
+
+std::uint64_t endCharacterColumnOf(const Finding& finding, Encoding encoding) {
+  return characterColumnOf(finding) + characterCount(finding.bytes, encoding);
 }
 
 std::string findingLine(std::string_view fileName, const Finding& finding) {
   static constexpr char digits[] = "0123456789ABCDEF";
   static constexpr std::size_t shownBytes = 16;
-  std::string line = std::string(fileName) + ":" + std::to_string(finding.line) + ":" +
-                     std::to_string(finding.column) + ": " + std::string(findingCode(finding.kind)) + ": " +
-                     finding.message;
-  if (finding.bytes.empty()) return line;
-  line += " [";
+  std::string bytes;
   for (std::size_t i = 0; i < finding.bytes.size() && i < shownBytes; ++i) {
     const auto b = static_cast<std::uint8_t>(finding.bytes[i]);
-    if (i > 0) line += ' ';
-    line += digits[b >> 4];
-    line += digits[b & 0xF];
+    if (i > 0) bytes += ' ';
+    bytes += digits[b >> 4];
+    bytes += digits[b & 0xF];
   }
-  if (finding.bytes.size() > shownBytes) line += " ...";
-  return line + "]";
+  if (finding.bytes.size() > shownBytes) bytes += " ...";
+  const FindingCode& code = findingCodeOf(finding.kind);
+  const std::string message = bytes.empty()
+                                  ? finding.message
+                                  : datacore::fillPattern(findingMessageWithBytes, {finding.message, bytes});
+  return datacore::fillPattern(findingLinePattern,
+                               {fileName, std::to_string(finding.line), std::to_string(finding.column),
+                                severityName(code.severity), message, code.code});
 }
 
 }  // namespace datainit

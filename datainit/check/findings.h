@@ -8,8 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
+
+#include "datacore/run/messages.h"
+#include "datainit/check/source_encoding.h"
 
 namespace datainit {
 
@@ -42,20 +46,165 @@ enum class FindingKind {
   lineEndsEarly,     // the line ends before a number column
 };
 
+// How a finding stands against what a build stores: an error where a build
+// stores something other than the line means or loses what it holds, a warning
+// where it stores what is meant but the line is fragile or suspicious.
+enum class Severity { error, warning };
+
+// "error", "warning": the word of the compilers' form and of SARIF's level.
+constexpr std::string_view severityName(Severity severity) {
+  return severity == Severity::error ? "error" : "warning";
+}
+
+// One kind of finding as it is printed and documented: its code, its severity,
+// a short description (the manual page's line) and a full one (the SARIF
+// rule's), both in English (tr gives their translations). The rows stand in the order of FindingKind; a new
+// kind gets its row at the same place, with a code never used before.
+struct FindingCode {
+  FindingKind kind;
+  std::string_view code;  // "C101"
+  Severity severity;
+  std::string_view shortDescription;
+  std::string_view fullDescription;
+};
+
+inline constexpr FindingCode findingCodes[] = {
+    {FindingKind::lineFeedEnd, "C101", Severity::error, N_("a line ends in LF without CR"),
+     N_("A build ends a line only at a CR, so it reads on past the LF into the next line and stores the two "
+        "as one data line.")},
+    {FindingKind::loneCarriageReturn, "C102", Severity::warning,
+     N_("a CR without LF, which ends a line for a build"),
+     N_("A build ends the line at the CR, as a person who sees a line end there means, but an editor that "
+        "writes CR LF or LF may show none and join the lines when the file is saved again.")},
+    {FindingKind::endOfTextMark, "C103", Severity::error,
+     N_("a 0x1A byte that ends the text before more of it"),
+     N_("A build stops reading at a 0x1A byte (the DOS end-of-file mark), so it never reads the text after "
+        "it.")},
+    {FindingKind::emptyDataLine, "C104", Severity::error,
+     N_("an empty or blank data line, a blank record to a build"),
+     N_("An empty line or a line of blanks is a data line, not a line to skip: a build stores a blank record "
+        "for "
+        "it and the records after it move one place on. A line to skip begins with ';'.")},
+    {FindingKind::misplacedMark, "C105", Severity::error,
+     N_("';' or '//' after a blank: neither a comment nor the end line"),
+     N_("Only a ';' in column 1 makes a comment and only '//' in column 1 ends a card list; after blanks (or "
+        "a "
+        "byte order mark) a build reads the line as a record.")},
+    {FindingKind::tooFewDataLines, "C106", Severity::error,
+     N_("the text ends before the 51 data lines of map.dtf or the 13 of group.dtf"),
+     N_("A build reads a fixed number of data lines and stores a blank record for each that is missing.")},
+    {FindingKind::unreadDataLine, "C107", Severity::error,
+     N_("a data line past those 51 or 13, which a build never reads"),
+     N_("A build stops after the 51st data line of map.dtf or the 13th of group.dtf, so what the lines after "
+        "them hold is lost.")},
+    {FindingKind::noEndLine, "C108", Severity::warning, N_("a card list without its end line"),
+     N_("A card list ends with the line '//'; without it a build ends the list at the end of the text and "
+        "stores the cards before it, but the file is not one the format allows.")},
+    {FindingKind::tooManyCards, "C109", Severity::error,
+     N_("more than 32767 cards, where a build stops with 201"),
+     N_("The card header counts at most 32767 cards: a build stops at the next card with Runtime error 201, "
+        "keeping the cards before it.")},
+    {FindingKind::otherCommentMark, "C110", Severity::error,
+     N_("'#' in column 1 (or '//' in a map or group file), which marks no comment"),
+     N_("Only ';' in column 1 marks a line to skip: a build reads a line that begins with '#', or with '//' "
+        "outside a card list, as a record.")},
+    {FindingKind::linesAfterEndLine, "C111", Severity::error,
+     N_("lines after the card list's end line that read as cards or end lines, or an end line whose rest "
+        "reads "
+        "as a card"),
+     N_("A build never reads past the card list's end line, so cards written after it, or put out of the "
+        "list "
+        "with '//', are not stored.")},
+    {FindingKind::utf16File, "C112", Severity::error, N_("a file saved as UTF-16"),
+     N_("A build reads the bytes of a UTF-16 file as Shift_JIS, so none of its lines reads as written.")},
+    {FindingKind::lineFeedsOnly, "C113", Severity::error,
+     N_("a file with LF line ends throughout, one line to a build"),
+     N_("A build ends a line only at a CR, so a file with LF line ends is one line to it, from which it "
+        "takes "
+        "at "
+        "most one record.")},
+    {FindingKind::utf8File, "C201", Severity::error, N_("a file whose text reads as UTF-8"),
+     N_("A build stores the names and messages of a UTF-8 file as UTF-8 bytes, which the game shows as other "
+        "characters, and each character of more than one byte pushes the columns after it.")},
+    {FindingKind::notShiftJis, "C202", Severity::warning,
+     N_("bytes in a name or message that begin no Shift_JIS character"),
+     N_("A build stores the bytes as they are, but they are no Shift_JIS character, so the game cannot show "
+        "them as text.")},
+    {FindingKind::cutCharacter, "C203", Severity::error,
+     N_("a name or message cut inside a double-byte character"),
+     N_("A field's columns end or begin inside a double-byte character: a build keeps only one of its two "
+        "bytes.")},
+    {FindingKind::textTooLong, "C204", Severity::error,
+     N_("a name or message running past its columns or beginning before them"),
+     N_("A build reads a name or message from its own columns only, so the bytes outside them are lost.")},
+    {FindingKind::controlByte, "C205", Severity::warning,
+     N_("a tab or another control byte in a name or message"),
+     N_("A build stores the byte as it is; the game shows no text for it, and a tab that lines up fields in "
+        "an "
+        "editor moves them, since the columns count bytes.")},
+    {FindingKind::gapNotBlank, "C301", Severity::error,
+     N_("something in a column between two fields, which must be blank"),
+     N_("A build reads every field from its own columns and never reads the blank column between two, so "
+        "what "
+        "stands there is lost and the fields after it most likely stand shifted.")},
+    {FindingKind::numberNotRead, "C302", Severity::error,
+     N_("text in a number column that does not read whole as a number"),
+     N_("A number field that does not read whole as a number (a tab, a full-width digit, 0x1F for $1F) is "
+        "stored as 0.")},
+    {FindingKind::numberTooWide, "C303", Severity::error,
+     N_("a number wider than its columns, or standing before or after them"),
+     N_("A build reads a number from its own columns only, so a number that stands partly outside them is "
+        "stored as another value.")},
+    {FindingKind::numberOutOfRange, "C304", Severity::error,
+     N_("a number that the record's field cannot hold"),
+     N_("The number reads whole but the record's field cannot hold it, so a build stores another value.")},
+    {FindingKind::lineEndsEarly, "C305", Severity::warning, N_("a line that ends before a number column"),
+     N_("A build stores 0 for a number whose columns the line does not reach, which is what a blank field "
+        "means "
+        "too; an editor that strips trailing blanks makes such lines, and a value meant there is lost.")},
+};
+
+// Whether every kind has its row, in the order of the kinds, under its own code.
+constexpr bool findingCodesInOrder() {
+  for (std::size_t i = 0; i < std::size(findingCodes); ++i) {
+    if (static_cast<std::size_t>(findingCodes[i].kind) != i) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (findingCodes[j].code == findingCodes[i].code) return false;
+  }
+  return true;
+}
+static_assert(findingCodesInOrder(), "one row a kind, in the order of FindingKind, each code once");
+
+constexpr const FindingCode& findingCodeOf(FindingKind kind) {
+  return findingCodes[static_cast<std::size_t>(kind)];
+}
+
 // "C101", the code printed with the finding.
-std::string_view findingCode(FindingKind kind);
+constexpr std::string_view findingCode(FindingKind kind) { return findingCodeOf(kind).code; }
 
 struct Finding {
   FindingKind kind;
   std::uint64_t line;    // as an editor counts: CR LF, LF and a lone CR each end a line
   std::uint64_t column;  // the byte in that line, from 1
-  std::string message;   // plain English: what is wrong and what a build stores instead
+  std::string message;   // what is wrong and what a build stores instead, in the run's language
+                         // (messages.h) and the console's code page
   std::string bytes;     // the bytes it is about, shown in hexadecimal
+  // The character of that line, from 1, as an editor that decodes the file
+  // counts; 0 where it is the byte column (the first of a line).
+  std::uint64_t characterColumn = 0;
 };
 
-// "map.dtf:4:20: C204: the name runs past ... [95 5C]": the place as compilers
-// print it, so that an editor can jump there, then the code, the message and at
-// most 16 of the bytes.
+// The character column of a finding, and the columns just after its bytes:
+// where an editor's mark of it ends, in bytes and in characters.
+std::uint64_t characterColumnOf(const Finding& finding);
+std::uint64_t endColumnOf(const Finding& finding);
+std::uint64_t endCharacterColumnOf(const Finding& finding, Encoding encoding);
+
+// The compilers' form, "map.dtf:4:20: error: the name runs past ... [95 5C] [C204]":
+// the place, so that an editor can jump there, the severity, which editors and
+// CI annotators match, the message with at most 16 of the bytes, and the code.
+inline constexpr std::string_view findingLinePattern = "%1:%2:%3: %4: %5 [%6]";
+inline constexpr std::string_view findingMessageWithBytes = "%1 [%2]";
 std::string findingLine(std::string_view fileName, const Finding& finding);
 
 }  // namespace datainit

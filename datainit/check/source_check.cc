@@ -189,6 +189,7 @@ class SourceChecker final : public LineWatcher {
     }
     flush();
     positions_.lineRead(shape);
+    line_ = line;
     lastEndsInLineFeedsOnly_ = false;
     if (!buildReads_ || shape.pastEnd) return;
     for (const std::uint64_t at : positions_.lineFeeds())
@@ -265,7 +266,19 @@ class SourceChecker final : public LineWatcher {
  private:
   Finding placed(FindingKind kind, std::uint64_t index, std::string message, std::string bytes) const {
     const EditorPlace place = positions_.placeOf(index);
-    return {kind, place.line, place.column, std::move(message), std::move(bytes)};
+    return {
+        kind, place.line, place.column, std::move(message), std::move(bytes), characterColumn(index, place)};
+  }
+
+  // The characters of the editor's line before byte `index` of the build's
+  // line, counted in the bytes a build keeps; past them each byte is one.
+  std::uint64_t characterColumn(std::uint64_t index, EditorPlace place) const {
+    if (place.column > index + 1) return place.column;  // the line began after a line read before
+    const std::uint64_t from = index + 1 - place.column;
+    const std::string_view kept = line_.view();
+    if (from >= kept.size()) return place.column;
+    const std::uint64_t to = std::min<std::uint64_t>(index, kept.size());
+    return characterCount(kept.substr(from, to - from), judged_.encoding) + (index - to) + 1;
   }
 
   Source source_;
@@ -275,6 +288,7 @@ class SourceChecker final : public LineWatcher {
   bool buildReads_ = true;
   bool lastEndsInLineFeedsOnly_ = false;
   std::vector<Finding> pending_, lineEnds_;
+  Text line_;  // the last line read, for the character columns of its findings
 };
 
 // Where the labels of a map or group file (columns 1-2, never read) first part

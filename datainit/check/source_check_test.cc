@@ -548,14 +548,6 @@ TEST(SourceCheck, TakesAnyBytesAndPointsIntoTheFile) {
   }
 }
 
-TEST(FindingLine, NamesFileLineAndColumnThenTheMessageAndTheBytes) {
-  EXPECT_EQ(findingLine("map.dtf", {K::cutCharacter, 4, 20, "cut", "\x95\x5C"}),
-            "map.dtf:4:20: C203: cut [95 5C]");
-  EXPECT_EQ(findingLine("card.dtf", {K::noEndLine, 9, 1, "no end", ""}), "card.dtf:9:1: C108: no end");
-  EXPECT_EQ(findingLine("card.dtf", {K::textTooLong, 1, 88, "long", Bytes(20, 'A')}),
-            "card.dtf:1:88: C204: long [41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 ...]");
-}
-
 // The dat files a build writes from the three sources, by source.
 std::map<Source, Bytes> build(const Bytes& map, const Bytes& group, const Bytes& card) {
   MemoryHost host;
@@ -845,7 +837,10 @@ TEST(SourceCheck, NamesTheMistakesOfAFirstEditWhereAPersonSeesThem) {
     const Bytes edited = c.edit(example(c.file));
     const Checked check = checked(sourceNamed(c.file), edited);
     std::vector<std::string> lines;
-    for (const Finding& f : check.findings) lines.push_back(findingLine(c.file, f));
+    // The place, the code and the message: the table names a finding by its code.
+    for (const Finding& f : check.findings)
+      lines.push_back(std::string(c.file) + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) +
+                      ": " + std::string(findingCode(f.kind)) + ": " + f.message);
     const std::string shown = ::testing::PrintToString(lines).substr(0, 3000);
     if (c.count >= 0) {
       EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.count)) << shown;

@@ -1,5 +1,7 @@
 #include "datainit/check/source_encoding.h"
 
+#include <algorithm>
+
 namespace datainit {
 namespace {
 
@@ -8,6 +10,13 @@ bool inRange(std::uint8_t b, std::uint8_t low, std::uint8_t high) { return b >= 
 std::uint8_t byteAt(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
 
 }  // namespace
+
+std::size_t characterCount(std::string_view bytes, Encoding encoding) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++count)
+    at += std::max<std::size_t>(1, characterLength(bytes, at, encoding));
+  return count;
+}
 
 std::size_t characterLength(std::string_view bytes, std::size_t at, Encoding encoding) {
   const std::uint8_t b = byteAt(bytes, at);

@@ -19,6 +19,10 @@ inline constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 // the encoding begins there (or the bytes end inside it).
 std::size_t characterLength(std::string_view bytes, std::size_t at, Encoding encoding);
 
+// How many characters the bytes hold, as an editor that decodes them counts:
+// a byte that begins no character of the encoding counts as one.
+std::size_t characterCount(std::string_view bytes, Encoding encoding);
+
 // Shift_JIS text is almost never valid UTF-8 throughout, while UTF-8 text is often
 // valid Shift_JIS byte for byte; so a file is judged as a whole, line by line as
 // a build reads it: it reads as UTF-8 when it begins with a byte order mark, or

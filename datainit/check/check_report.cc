@@ -1,0 +1,321 @@
+#include "datainit/check/check_report.h"
+
+#include <cstdio>
+#include <span>
+
+#include "datacore/host/host.h"
+#include "datacore/run/console.h"
+#include "datacore/run/messages.h"
+#include "datacore/run/run.h"
+#include "datacore/run/text_pattern.h"
+#include "datacore/version.h"
+
+namespace datainit {
+
+using namespace datacore;
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+std::string hexBytes(std::string_view bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (i > 0) text += ' ';
+    text += hexDigits[b >> 4];
+    text += hexDigits[b & 0xF];
+  }
+  return text;
+}
+
+std::string number(std::uint64_t n) { return std::to_string(n); }
+
+std::string_view datFileName(Source source) {
+  switch (source) {
+    case Source::map:
+      return "map.dat";
+    case Source::group:
+      return "group.dat";
+    case Source::card:
+      return "card.dat";
+  }
+  return "";
+}
+
+// The findings about what a build stores for a data line, made when the line
+// is read, right after the record it stands for: a report can name that record.
+bool aboutTheRecord(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::emptyDataLine:
+    case FindingKind::misplacedMark:
+    case FindingKind::otherCommentMark:
+    case FindingKind::notShiftJis:
+    case FindingKind::cutCharacter:
+    case FindingKind::textTooLong:
+    case FindingKind::controlByte:
+    case FindingKind::gapNotBlank:
+    case FindingKind::numberNotRead:
+    case FindingKind::numberTooWide:
+    case FindingKind::numberOutOfRange:
+    case FindingKind::lineEndsEarly:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// "a, b and c".
+std::string listed(const std::vector<CheckedFile>& files) {
+  std::string text;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) text += tr(i + 1 == files.size() ? listLastSeparator : listSeparator);
+    text += files[i].name;
+  }
+  return text;
+}
+
+void writeText(std::string_view text, SourcePlace where) { consoleOutput().write(text, where); }
+
+// file:line:column: severity: message [bytes] [code], then the summary line.
+class GccReport final : public CheckReport {
+  void write(const CheckedFile& file, Encoding, const Finding& finding, SourcePlace where) override {
+    writeOwnLine(consoleOutput(), findingLine(file.name, finding), where);
+  }
+
+  void writeTail(const std::vector<CheckedFile>& files, SourcePlace where) override {
+    if (total_ == 0) {
+      writeOwnLine(consoleOutput(),
+                   fillPattern(tr(files.size() == 1 ? checkCleanOnePattern : checkCleanPattern), {listed(files)}),
+                   where);
+      return;
+    }
+    std::string counts;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (i > 0) counts += tr(listSeparator);
+      counts += fillPattern(tr(checkFileCountPattern), {files[i].name, number(counts_[i])});
+    }
+    const std::string_view found = trPlural("datainit --check: %1 finding (%2); nothing was written",
+                                            "datainit --check: %1 findings (%2); nothing was written", total_);
+    writeOwnLine(consoleOutput(), fillPattern(found, {number(total_), counts}), where);
+  }
+};
+
+// The documents' common part: the texts in UTF-8 and the record last stored.
+class DocumentReport : public CheckReport {
+ public:
+  void stored(std::size_t position, std::string_view record) override {
+    storedPosition_ = position;
+    storedRecord_ = record;
+    storedFile_ = current_;
+  }
+  void startFile(const CheckedFile& file) override { current_ = file.index + 1; }
+
+ protected:
+  // The record a build stores for the finding's line, where the check knows it.
+  bool knowsStored(const CheckedFile& file, const Finding& finding) const {
+    return aboutTheRecord(finding.kind) && storedFile_ == file.index + 1;
+  }
+
+  Utf8Text utf8_;
+  std::size_t storedPosition_ = 0;
+  std::string storedRecord_;
+  std::size_t storedFile_ = 0;  // the file's index + 1; 0: none yet
+  std::size_t current_ = 0;     // the same of the file being checked
+};
+
+// One JSON document: the tool, the findings as they come, the summary.
+class JsonReport final : public DocumentReport {
+  void writeHead(SourcePlace where) override {
+    writeText(fillPattern(R"({"tool": {"name": "datainit", "version": %1},%2"findings": [)",
+                          {jsonString(version), ownLineEnd}),
+              where);
+  }
+
+  void write(const CheckedFile& file, Encoding encoding, const Finding& finding, SourcePlace where) override {
+    const FindingCode& code = findingCodeOf(finding.kind);
+    std::string item = total_ == 1 ? std::string(ownLineEnd) + "  " : "," + std::string(ownLineEnd) + "  ";
+    item += fillPattern(R"({"file": %1, "line": %2, "column": %3, "characterColumn": %4, "endColumn": %5, )"
+                        R"("endCharacterColumn": %6, "severity": "%7", "code": "%8", "message": %9)",
+                        {jsonString(utf8_.name(file.name)), number(finding.line), number(finding.column),
+                         number(characterColumnOf(finding)), number(endColumnOf(finding)),
+                         number(endCharacterColumnOf(finding, encoding)), severityName(code.severity),
+                         code.code, jsonString(utf8_(finding.message))});
+    item += fillPattern(R"(, "bytes": "%1")", {hexBytes(finding.bytes)});
+    if (knowsStored(file, finding))
+      item += fillPattern(R"(, "stored": {"file": "%1", "record": %2, "bytes": "%3"})",
+                          {datFileName(file.source), number(storedPosition_), hexBytes(storedRecord_)});
+    item += "}";
+    writeText(item, where);
+  }
+
+  void writeTail(const std::vector<CheckedFile>& files, SourcePlace where) override {
+    std::string tail = total_ == 0 ? "]," : std::string(ownLineEnd) + "],";
+    tail += fillPattern(R"(%1"summary": {"findings": %2, "errors": %3, "warnings": %4, "files": [)",
+                        {ownLineEnd, number(total_), number(errors_), number(warnings_)});
+    for (std::size_t i = 0; i < files.size(); ++i)
+      tail += fillPattern(R"(%1{"file": %2, "findings": %3})",
+                          {i == 0 ? "" : ", ", jsonString(utf8_.name(files[i].name)), number(counts_[i])});
+    tail += "]}}";
+    tail += ownLineEnd;
+    writeText(tail, where);
+  }
+};
+
+// A SARIF 2.1.0 log of one run: the tool with every code as a rule, then the
+// results as they come, in characters.
+class SarifReport final : public DocumentReport {
+  void writeHead(SourcePlace where) override {
+    const std::string end(ownLineEnd);
+    std::string head = fillPattern(
+        R"({"$schema": "https://json.schemastore.org/sarif-2.1.0.json", "version": "2.1.0", "runs": [{%1)"
+        R"("tool": {"driver": {"name": "datainit", "version": %2, "rules": [)",
+        {end, jsonString(version)});
+    for (std::size_t i = 0; i < std::size(findingCodes); ++i) {
+      const FindingCode& code = findingCodes[i];
+      head += fillPattern(
+          R"(%1  {"id": "%2", "shortDescription": {"text": %3}, "fullDescription": {"text": %4}, )"
+          R"("defaultConfiguration": {"level": "%5"}})",
+          {i == 0 ? end : "," + end, code.code, jsonString(utf8_(tr(code.shortDescription))),
+           jsonString(utf8_(tr(code.fullDescription))), severityName(code.severity)});
+    }
+    head += fillPattern(R"(]}},%1"columnKind": "unicodeCodePoints",%1"results": [)", {end});
+    writeText(head, where);
+  }
+
+  void write(const CheckedFile& file, Encoding encoding, const Finding& finding, SourcePlace where) override {
+    const FindingCode& code = findingCodeOf(finding.kind);
+    const std::string uri = fileUri(utf8_.name(file.name));
+    // A relative reference stands against the folder the check ran in.
+    const std::string base = uri.starts_with("file:") ? "" : R"(, "uriBaseId": "%SRCROOT%")";
+    std::string item = total_ == 1 ? std::string(ownLineEnd) + "  " : "," + std::string(ownLineEnd) + "  ";
+    item +=
+        fillPattern(R"({"ruleId": "%1", "ruleIndex": %2, "level": "%3", "message": {"text": %4}, )"
+                    R"("locations": [{"physicalLocation": {"artifactLocation": {"uri": %5%6}, )"
+                    R"("region": {"startLine": %7, "startColumn": %8, "endLine": %7, "endColumn": %9}}}]})",
+                    {code.code, number(static_cast<std::size_t>(finding.kind)), severityName(code.severity),
+                     jsonString(utf8_(finding.message)), jsonString(uri), base, number(finding.line),
+                     number(characterColumnOf(finding)), number(endCharacterColumnOf(finding, encoding))});
+    writeText(item, where);
+  }
+
+  void writeTail(const std::vector<CheckedFile>&, SourcePlace where) override {
+    std::string tail = total_ == 0 ? "]}]}" : std::string(ownLineEnd) + "]}]}";
+    tail += ownLineEnd;
+    writeText(tail, where);
+  }
+};
+
+}  // namespace
+
+void CheckReport::begin(const std::vector<CheckedFile>& files) { counts_.assign(files.size(), 0); }
+
+void CheckReport::finding(const CheckedFile& file, Encoding encoding, const Finding& finding,
+                          SourcePlace where) {
+  ++counts_[file.index];
+  ++total_;
+  ++(findingCodeOf(finding.kind).severity == Severity::error ? errors_ : warnings_);
+  if (!headWritten_) writeHead(where);
+  headWritten_ = true;
+  write(file, encoding, finding, where);
+}
+
+int CheckReport::end(const std::vector<CheckedFile>& files, SourcePlace where) {
+  if (!headWritten_) writeHead(where);
+  headWritten_ = true;
+  writeTail(files, where);
+  return total_ == 0 ? 0 : 1;
+}
+
+std::unique_ptr<CheckReport> makeCheckReport(CheckFormat format) {
+  switch (format) {
+    case CheckFormat::gcc:
+      return std::make_unique<GccReport>();
+    case CheckFormat::json:
+      runHost().chooseConsoleText(ConsoleText::ownUtf8);
+      return std::make_unique<JsonReport>();
+    case CheckFormat::sarif:
+      runHost().chooseConsoleText(ConsoleText::ownUtf8);
+      return std::make_unique<SarifReport>();
+  }
+  return nullptr;
+}
+
+std::string Utf8Text::operator()(std::string_view cp932) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(cp932.data());
+  if (!converter_.ready()) {
+    std::string text;
+    for (const std::uint8_t b : std::span<const std::uint8_t>(bytes, cp932.size())) {
+      if (b < 0x80) {
+        text += static_cast<char>(b);
+      } else {
+        text += "\\x";
+        text += hexDigits[b >> 4];
+        text += hexDigits[b & 0xF];
+      }
+    }
+    return text;
+  }
+  std::string text = converter_.convert({bytes, cp932.size()});
+  text += converter_.finish();
+  return text;
+}
+
+std::string Utf8Text::name(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t length = characterLength(bytes, at, Encoding::utf8);
+    if (length == 0) return (*this)(bytes);
+    at += length;
+  }
+  return std::string(bytes);
+}
+
+std::string jsonString(std::string_view utf8) {
+  std::string text = "\"";
+  for (const char c : utf8) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += c;
+    } else if (b < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(b));
+      text += escape;
+    } else {
+      text += c;
+    }
+  }
+  return text + "\"";
+}
+
+std::string fileUri(std::string_view utf8Name, HostSystem system) {
+  std::string path(utf8Name);
+  if (system == HostSystem::windows)
+    for (char& c : path)
+      if (c == '\\') c = '/';
+  std::string prefix;
+  const bool drive = path.size() >= 2 && path[1] == ':' &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (system == HostSystem::windows && drive) {
+    prefix = "file:///" + path.substr(0, 2);
+    path.erase(0, 2);
+  } else if (path.starts_with("/")) {
+    prefix = "file://";
+  }
+  std::string uri = prefix;
+  for (const char c : path) {
+    const auto b = static_cast<std::uint8_t>(c);
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    if (unreserved) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += hexDigits[b >> 4];
+      uri += hexDigits[b & 0xF];
+    }
+  }
+  return uri;
+}
+
+}  // namespace datainit

@@ -1,0 +1,105 @@
+#pragma once
+// Where the check's findings go, in the form the command line chose: the
+// compilers' lines (gcc), one JSON document, or a SARIF 2.1.0 log. Each finding
+// is written as it comes and nothing of it is kept, so that the memory of a
+// check does not grow with its findings; a document's head is written before
+// the first finding and its tail, with the summary, after the last.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datacore/host/cp932_to_utf8.h"
+#include "datacore/run/command_line.h"
+#include "datacore/run/messages.h"
+#include "datacore/run/source_place.h"
+#include "datainit/check/findings.h"
+#include "datainit/check/sources.h"
+
+namespace datainit {
+
+// The texts of the check's own lines, each in one place and given to tr where
+// it is written (the summary, with its two forms, stands at trPlural).
+inline constexpr std::string_view checkCleanPattern =
+    N_("datainit --check: %1 check clean: a build stores what their lines say");
+inline constexpr std::string_view checkCleanOnePattern =
+    N_("datainit --check: %1 checks clean: a build stores what its lines say");
+// TRANSLATORS: a file's count in the summary: "map.dtf 3".
+inline constexpr std::string_view checkFileCountPattern = N_("%1 %2");
+// TRANSLATORS: between the files of a list, "map.dtf, group.dtf and card.dtf".
+inline constexpr std::string_view listSeparator = N_(", ");
+// TRANSLATORS: before the last file of a list, "map.dtf, group.dtf and card.dtf".
+inline constexpr std::string_view listLastSeparator = N_(" and ");
+
+// One source the check reads: which it is, the name it goes by (as given, or
+// "map.dtf" for the current folder's) and its place among those checked.
+struct CheckedFile {
+  Source source;
+  std::string name;
+  std::size_t index = 0;
+};
+
+class CheckReport {
+ public:
+  virtual ~CheckReport() = default;
+
+  // Before the first file. A document's head is written with the first finding
+  // or the tail, so that a file that cannot be opened leaves no document begun.
+  void begin(const std::vector<CheckedFile>& files);
+  // The file whose findings and records come next.
+  virtual void startFile(const CheckedFile&) {}
+  // A finding of that file, whose text reads as `encoding`; a failing write
+  // stops the run at `where`.
+  void finding(const CheckedFile& file, Encoding encoding, const Finding& finding,
+               datacore::SourcePlace where);
+  // The record a build stores at `position` of that file's dat file.
+  virtual void stored(std::size_t, std::string_view) {}
+  // After the last file: the summary line, or a document's tail. Returns the
+  // exit code: 0 clean, 1 with findings.
+  int end(const std::vector<CheckedFile>& files,
+          datacore::SourcePlace where = datacore::SourcePlace::current());
+
+  bool clean() const { return total_ == 0; }
+
+ protected:
+  virtual void writeHead(datacore::SourcePlace) {}
+  virtual void write(const CheckedFile& file, Encoding encoding, const Finding& finding,
+                     datacore::SourcePlace where) = 0;
+  virtual void writeTail(const std::vector<CheckedFile>& files, datacore::SourcePlace where) = 0;
+
+  // A few numbers, however many findings.
+  std::vector<std::size_t> counts_;  // by file
+  std::size_t total_ = 0, errors_ = 0, warnings_ = 0;
+
+ private:
+  bool headWritten_ = false;
+};
+
+// The report for the format.
+std::unique_ptr<CheckReport> makeCheckReport(datacore::CheckFormat format);
+
+// For the documents: UTF-8 text from the tools' code page 932 bytes, a byte
+// that decodes to no character shown as \xNN.
+class Utf8Text {
+ public:
+  std::string operator()(std::string_view cp932);
+  // A name as the system gave it: kept when it is UTF-8 already (a POSIX
+  // file name), else decoded from code page 932.
+  std::string name(std::string_view bytes);
+
+ private:
+  datacore::Cp932ToUtf8 converter_;
+};
+
+// A JSON string literal of UTF-8 text, quotes included.
+std::string jsonString(std::string_view utf8);
+
+// A file name as a URI reference: relative to the folder the check ran in
+// (map.dtf, sub/card.dtf), or a file URI for an absolute path; '\' read as
+// '/' on Windows, and bytes outside the unreserved ones percent-encoded.
+std::string fileUri(std::string_view utf8Name, datacore::HostSystem system = datacore::buildSystem);
+
+}  // namespace datainit
