@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -90,18 +91,67 @@ TEST(Documents, ListTheExitCodesOfTheCodesTable) {
   for (const int code : named) EXPECT_TRUE(codesOf(true).count(code) || codesOf(false).count(code)) << code;
 }
 
-TEST(Documents, ListTheCheckFindingCodesItPrints) {
-  std::set<std::string> printed;
-  for (const FindingCode& code : findingCodes) printed.insert(std::string(code.code));
-  const auto codes = [](const std::string& text, const std::string& pattern) {
-    std::set<std::string> found;
+// Each code of the table has one row in the README and one entry in the manual
+// page, each with its severity and its short description, and one example
+// finding in the JSON document's schema, with its severity.
+TEST(Documents, GiveEachCheckFindingCodeItsSeverityAndOneExample) {
+  const auto rows = [](const std::string& text, const std::string& pattern) {
+    std::map<std::string, std::vector<std::string>> found;
     const std::regex re(pattern);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-      found.insert((*it)[1]);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+      std::string description = (*it)[3];
+      for (const std::string roff : {"\\&", "\\-"})
+        for (std::size_t at; (at = description.find(roff)) != std::string::npos;)
+          description.erase(at, roff == "\\&" ? 2 : 1);
+      found[(*it)[1]].push_back(std::string((*it)[2]) + " " + description);
+    }
     return found;
   };
-  EXPECT_EQ(codes(document("README.md"), R"(\n\| (C\d{3}) \|)"), printed);
-  EXPECT_EQ(codes(document("datainit/datainit.1"), R"(\n\.B (C\d{3})\n)"), printed);
+  std::map<std::string, std::vector<std::string>> expected;
+  for (const FindingCode& code : findingCodes)
+    expected[std::string(code.code)].push_back(std::string(severityName(code.severity)) + " " +
+                                               std::string(code.shortDescription));
+  EXPECT_EQ(rows(document("README.md"), R"(\n\| (C\d{3}) \| (error|warning) \| ([^|\n]*) \|)"), expected);
+  EXPECT_EQ(rows(document("datainit/datainit.1"), R"(\n\.B (C\d{3})\n(error|warning) \\\(em ([^\n]*))"),
+            expected);
+  // The schema's examples: "code": "C101", then its severity, one a code.
+  const std::string schema = document("datainit/check-findings.schema.json");
+  std::map<std::string, std::vector<std::string>> examples;
+  const std::regex example(R"re("severity": "(error|warning)", "code": "(C\d{3})")re");
+  for (auto it = std::sregex_iterator(schema.begin(), schema.end(), example); it != std::sregex_iterator();
+       ++it)
+    examples[(*it)[2]].push_back((*it)[1]);
+  std::map<std::string, std::vector<std::string>> severities;
+  for (const FindingCode& code : findingCodes)
+    severities[std::string(code.code)].push_back(std::string(severityName(code.severity)));
+  EXPECT_EQ(examples, severities);
+}
+
+// The options and the environment beyond a bare run are described in each
+// place a user looks: the help on each system, the manual page, the README.
+TEST(Documents, DescribeTheOptionsTheFormatsAndTheConsoleRequest) {
+  const std::vector<std::string> builderSays = {
+      "--yes", "-y",     "--check", "--format", "gcc", "json", "sarif", "FILE", "DATATOOLS_CONSOLE=utf-8",
+      "error", "warning"};
+  const std::vector<std::string> exporterSays = {"--yes", "-y", "DATATOOLS_CONSOLE=utf-8"};
+  for (const bool builder : {true, false}) {
+    const std::string tool = builder ? "datainit" : "datarestore";
+    SCOPED_TRACE(tool);
+    const datacore::ToolCommand& command = builder ? builderCommand : datarestore::exporterCommand;
+    std::string page = document(tool + "/" + tool + ".1");
+    for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.erase(at, 1);
+    for (const std::string& word : builder ? builderSays : exporterSays) {
+      for (const auto system : {datacore::HostSystem::posix, datacore::HostSystem::windows})
+        EXPECT_NE(datacore::helpText(command, system).find(word), std::string::npos) << "help: " << word;
+      EXPECT_NE(page.find(word), std::string::npos) << "manual: " << word;
+    }
+    EXPECT_NE(page.find(".B DATATOOLS_CONSOLE"), std::string::npos);
+  }
+  const std::string readme = document("README.md");
+  for (const std::string word : {"--yes", "--format=json", "--format=sarif", "datainit --check card.dtf",
+                                 "DATATOOLS_CONSOLE=utf-8", "DATATOOLS_CONSOLE=cp932", "editors/vim/",
+                                 "editors/vscode/problem-matcher.json", "check-findings.schema.json"})
+    EXPECT_NE(readme.find(word), std::string::npos) << "README: " << word;
 }
 
 // The Japanese manual pages hold what the English ones hold: the same
