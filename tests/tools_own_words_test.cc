@@ -64,23 +64,26 @@ std::vector<Said> saids() {
        {"--help"},
        nothing,
        0,
-       {"使い方: datainit [--check | --help | --version]", "ゲームのデータファイルを初期化します",
+       {"使い方: datainit [--yes]", "ゲームのデータファイルを初期化します",
         "終了コード:", "64  受け付けない引数"},
-       {"Usage: datainit [--check | --help | --version]", "Exit codes:", "64  a refused argument"}},
+       {"Usage: datainit [--yes]", "Exit codes:", "64  a refused argument"}},
       {"the exporter's help",
        datarestorePath(),
        {"-h"},
        nothing,
        0,
-       {"使い方: datarestore [--help | --version]", "データファイルをテキストに戻します"},
-       {"Usage: datarestore [--help | --version]"}},
+       {"使い方: datarestore [--yes]", "データファイルをテキストに戻します"},
+       {"Usage: datarestore [--yes]"}},
       {"an unknown option",
        datainitPath(),
        {"--force"},
        nothing,
        64,
-       {"datainit: 不明なオプション '--force' です。使い方: datainit [--check | --help | --version]"},
-       {"datainit: unknown option '--force'; usage: datainit [--check | --help | --version]"}},
+       {"datainit: 不明なオプション '--force' です。使い方: datainit [--yes] | --check [--format=FORMAT] "
+        "[FILE...] | "
+        "--help | --version"},
+       {"datainit: unknown option '--force'; usage: datainit [--yes] | --check [--format=FORMAT] [FILE...] | "
+        "--help | --version"}},
       {"a folder for an argument",
        datarestorePath(),
        {"../game"},
@@ -106,8 +109,9 @@ std::vector<Said> saids() {
          std::filesystem::remove(dir.path() / "map.dtf");
        },
        2,
-       {"datainit --check: map.dtf を読めません: ファイルがありません", "Runtime error 002 at "},
-       {"datainit --check: cannot read map.dtf: it is missing", "Runtime error 002 at "}},
+       {"Runtime error 002 at ", "datainit: map.dtf: 開けません: 読むファイルがない (Runtime error 002)"},
+       {"Runtime error 002 at ",
+        "datainit: map.dtf: cannot open: a file to be read is missing (Runtime error 002)"}},
   };
 }
 
@@ -151,7 +155,8 @@ TEST(ToolsOwnWords, ArriveInShiftJisThroughAPipe) {
 }
 
 // The runs the tools have always made, through a pipe, in each locale: the
-// same console bytes, the same exit code and the same files as under C.
+// same console bytes on standard output, the same exit code and the same files
+// as under C.
 TEST(EveryLocale, GivesTheSameFixedTextsAndDataFiles) {
   struct Run {
     const char* what;
@@ -192,7 +197,13 @@ TEST(EveryLocale, GivesTheSameFixedTextsAndDataFiles) {
       const ToolRun same = runTool(run.tool, dir, run.answer, options);
       EXPECT_EQ(same.exitCode, reference.exitCode);
       EXPECT_EQ(same.output, reference.output);
-      EXPECT_EQ(same.errors, reference.errors);
+      // Standard error, the note that names a failing file, is the tools' own
+      // words: the same in English, translated in Japanese.
+      if (options.locale == "C.UTF-8") {
+        EXPECT_EQ(same.errors, reference.errors);
+      } else {
+        EXPECT_EQ(same.errors.empty(), reference.errors.empty()) << same.errors;
+      }
       EXPECT_EQ(dir.snapshot(), inC.snapshot());
     }
   }

@@ -80,16 +80,12 @@ TEST(Messages, InJapaneseAreCodePage932AndFallBackToTheEnglish) {
   EXPECT_EQ(tr("Exit codes:\n"), "\x8F\x49\x97\xB9\x83\x52\x81\x5B\x83\x68:\n");
   EXPECT_EQ(tr("no such message"), "no such message");
   // Japanese has one plural form.
-  const std::string_view one = trPlural(
-      "datainit --check: %1 finding (map.dtf %s, group.dtf %s, card.dtf %s); nothing was written",
-      "datainit --check: %1 findings (map.dtf %s, group.dtf %s, card.dtf %s); nothing was written", 1);
-  EXPECT_EQ(one,
-            trPlural("datainit --check: %1 finding (map.dtf %s, group.dtf %s, card.dtf %s); nothing was "
-                     "written",
-                     "datainit --check: %1 findings (map.dtf %s, group.dtf %s, card.dtf %s); nothing was "
-                     "written",
-                     5));
-  EXPECT_FALSE(one.starts_with("datainit --check: %1 finding"));
+  const auto summary = [](std::uint64_t count) {
+    return trPlural("datainit --check: %1 finding (%2); nothing was written",
+                    "datainit --check: %1 findings (%2); nothing was written", count);
+  };
+  EXPECT_EQ(summary(1), summary(5));
+  EXPECT_FALSE(summary(1).starts_with("datainit --check: %1 finding"));
 }
 
 // Every translation has its characters in code page 932, or a Japanese reader
