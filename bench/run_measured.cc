@@ -1,4 +1,4 @@
-// run_measured DIR INPUT PROGRAM [ARGUMENT]: runs PROGRAM (with its argument) in DIR with INPUT as its
+// run_measured DIR INPUT PROGRAM [ARGUMENT...]: runs PROGRAM (with its arguments) in DIR with INPUT as its
 // standard input and its standard output thrown away, and prints what the run cost:
 //
 //   wall_ns user_us sys_us peak_kB exit_code
@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 5) {
-    std::fprintf(stderr, "usage: run_measured DIR INPUT PROGRAM [ARGUMENT]\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: run_measured DIR INPUT PROGRAM [ARGUMENT...]\n");
     return 2;
   }
   if (::chdir(argv[1]) != 0) {

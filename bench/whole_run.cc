@@ -71,7 +71,9 @@ Workspace& workspace() {
 
 // Runs `program` in `folder` through run_measured, with `argument` if one is
 // given; the exit code must be 0.
-Cost runMeasured(const fs::path& folder, const std::string& program, const std::string& argument = "") {
+// A run that ends with another exit code than `expected` is an error.
+Cost runMeasured(const fs::path& folder, const std::string& program,
+                 const std::vector<std::string>& arguments = {}, int expected = 0) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
   const std::string folderText = folder.string();
@@ -82,8 +84,11 @@ Cost runMeasured(const fs::path& folder, const std::string& program, const std::
     ::dup2(pipeEnds[1], 1);
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
-    ::execl(RUN_MEASURED_PATH, RUN_MEASURED_PATH, folderText.c_str(), answerText.c_str(), program.c_str(),
-            argument.empty() ? static_cast<char*>(nullptr) : argument.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv = {const_cast<char*>(RUN_MEASURED_PATH), const_cast<char*>(folderText.c_str()),
+                               const_cast<char*>(answerText.c_str()), const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(RUN_MEASURED_PATH, argv.data());
     ::_exit(127);
   }
   ::close(pipeEnds[1]);
@@ -99,7 +104,8 @@ Cost runMeasured(const fs::path& folder, const std::string& program, const std::
   int exitCode = -1;
   if (std::sscanf(report.c_str(), "%lld %lld %lld %ld %d", &wallNs, &userUs, &sysUs, &peakKb, &exitCode) != 5)
     throw std::runtime_error("run_measured reported nothing for " + program);
-  if (exitCode != 0) throw std::runtime_error(program + " ended with exit code " + std::to_string(exitCode));
+  if (exitCode != expected)
+    throw std::runtime_error(program + " ended with exit code " + std::to_string(exitCode));
   return {static_cast<double>(wallNs) / 1e6, static_cast<double>(userUs) / 1e3,
           static_cast<double>(sysUs) / 1e3, static_cast<double>(peakKb)};
 }
@@ -227,15 +233,38 @@ void wholeRun(benchmark::State& state, Tool tool, int cards) {
   }
 }
 
-// datainit --check beside a build of the same set, pair by pair: the check reads
-// every source twice, a line at a time, and keeps no more of a file than a build.
-void checkBesideBuild(benchmark::State& state, int cards) {
+// The set of `cards` cards with a finding in every card line (a byte in the
+// blank between the label and the type), for the check only.
+const fs::path& setWithFindings(int cards) {
+  static std::map<int, fs::path> made;
+  fs::path& folder = made[cards];
+  if (!folder.empty()) return folder;
+  folder = workspace().root() / (std::to_string(cards) + "-findings");
+  fs::create_directories(folder);
+  writeContentSet(folder, cards);
+  std::string text = fileBytes(folder / "card.dtf");
+  for (std::size_t at = 0; at < text.size(); at = text.find("\r\n", at) + 2) {
+    if (text[at] != ';' && text.compare(at, 2, "//") != 0 && text[at + 2] == ' ') text[at + 2] = 'x';
+    if (text.find("\r\n", at) == std::string::npos) break;
+  }
+  std::ofstream(folder / "card.dtf", std::ios::binary) << text;
+  return folder;
+}
+
+// datainit --check in a form beside a build of the same set, pair by pair: the
+// check reads every source twice, a line at a time, and keeps no more of a file
+// than a build, nor anything of a finding once written. With findings, the
+// check of a set with one in every card line; its peak is to stay the clean
+// set's.
+void checkBesideBuild(benchmark::State& state, int cards, const std::string& format, bool withFindings) {
   try {
     const ContentSet& set = contentSet(cards);
+    const fs::path& checked = withFindings ? setWithFindings(cards) : set.buildTool;
     Cost checkSum, buildSum;
     double checkPeak = 0, buildPeak = 0;
     for (auto _ : state) {
-      const Cost check = runMeasured(set.buildTool, DATAINIT_PATH, "--check");
+      const Cost check =
+          runMeasured(checked, DATAINIT_PATH, {"--check", "--format=" + format}, withFindings ? 1 : 0);
       const Cost build = runMeasured(set.buildTool, DATAINIT_PATH);
       state.SetIterationTime(check.wallMs / 1e3);
       checkSum.wallMs += check.wallMs;
@@ -273,14 +302,21 @@ void registerWholeRuns(int repetitions) {
           ->Unit(benchmark::kMillisecond)
           ->DisplayAggregatesOnly(true);
   for (const Size size : {Size{100, 20}, Size{32767, 1}})
-    benchmark::RegisterBenchmark(
-        ("CheckBesideBuild/" + std::to_string(size.cards)).c_str(),
-        [cards = size.cards](benchmark::State& state) { checkBesideBuild(state, cards); })
-        ->Iterations(size.pairsPerRepetition)
-        ->Repetitions(repetitions)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->DisplayAggregatesOnly(true);
+    for (const std::string format : {"gcc", "json", "sarif"})
+      for (const bool withFindings : {false, true}) {
+        if (withFindings && size.cards != 32767) continue;
+        benchmark::RegisterBenchmark(("CheckBesideBuild/" + std::to_string(size.cards) + "/" + format +
+                                      (withFindings ? "/findings" : ""))
+                                         .c_str(),
+                                     [cards = size.cards, format, withFindings](benchmark::State& state) {
+                                       checkBesideBuild(state, cards, format, withFindings);
+                                     })
+            ->Iterations(size.pairsPerRepetition)
+            ->Repetitions(repetitions)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->DisplayAggregatesOnly(true);
+      }
 }
 
 }  // namespace bench

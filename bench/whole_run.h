@@ -14,9 +14,11 @@
 //   record/card    the positioned transfers of card.dat per card
 //   text/card      the transfers of card.dtf per card
 //
-// CheckBesideBuild/N runs `datainit --check` and a build on the same set pair by
-// pair: ratio is the check's wall time over the build's, peak_kB and
-// build_peak_kB their largest resident sizes.
+// CheckBesideBuild/N/FORMAT runs `datainit --check --format=FORMAT` (gcc, json,
+// sarif) and a build on the same set pair by pair: ratio is the check's wall
+// time over the build's, peak_kB and build_peak_kB their largest resident
+// sizes. CheckBesideBuild/32767/FORMAT/findings checks a set with a finding in
+// every card line instead, beside the build of the clean set.
 //
 // Before its first pair each benchmark checks that tool and floor write the same
 // card file, and that an export gives back the generated card.dtf byte for byte.

@@ -34,7 +34,7 @@ void putFindings(const ScratchDir& dir) {
   std::tie(at, length) = line(8);
   map.replace(at + 21, length - 21, "2O ");
   std::tie(at, length) = line(9);
-  map.replace(at, length, "02 01 " + sj("東京") + "ABCDEFGHI" + sj("駅") + "10 ");
+  map.replace(at, length, "03 01 " + sj("東京") + "ABCDEFGHI" + sj("駅") + "10 ");
   dir.put("map.dtf", map);
   std::filesystem::create_directory(dir.path() / "edit");
   const Bytes cards = exampleFile("card.dtf");

@@ -1,5 +1,6 @@
 #include "datainit/check/check_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 
@@ -57,8 +58,13 @@ bool aboutTheRecord(FindingKind kind) {
     case FindingKind::gapNotBlank:
     case FindingKind::numberNotRead:
     case FindingKind::numberTooWide:
-    case FindingKind::numberOutOfRange:
     case FindingKind::lineEndsEarly:
+    case FindingKind::noLineOfItsSet:
+    case FindingKind::utf8Line:
+    case FindingKind::replacementCharacter:
+    case FindingKind::questionMarks:
+    case FindingKind::hiddenBlanks:
+    case FindingKind::noSuchGroup:
       return true;
     default:
       return false;
@@ -112,7 +118,8 @@ class DocumentReport : public CheckReport {
   void startFile(const CheckedFile& file) override { current_ = file.index + 1; }
 
  protected:
-  // The record a build stores for the finding's line, where the check knows it.
+  // The record a build stores for the finding's line, where the check knows it:
+  // the last one told, for a line with findings, before its findings are.
   bool knowsStored(const CheckedFile& file, const Finding& finding) const {
     return aboutTheRecord(finding.kind) && storedFile_ == file.index + 1;
   }
@@ -126,6 +133,7 @@ class DocumentReport : public CheckReport {
 
 // One JSON document: the tool, the findings as they come, the summary.
 class JsonReport final : public DocumentReport {
+  bool wantsStored() const override { return true; }
   void writeHead(SourcePlace where) override {
     writeText(fillPattern(R"({"tool": {"name": "datainit", "version": %1},%2"findings": [)",
                           {jsonString(version), ownLineEnd}),
@@ -242,6 +250,9 @@ std::unique_ptr<CheckReport> makeCheckReport(CheckFormat format) {
 }
 
 std::string Utf8Text::operator()(std::string_view cp932) {
+  // ASCII is the same text in both: most messages need no converter at all.
+  if (std::all_of(cp932.begin(), cp932.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x80; }))
+    return std::string(cp932);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(cp932.data());
   if (!converter_.ready()) {
     std::string text;

@@ -55,8 +55,11 @@ class CheckReport {
   // stops the run at `where`.
   void finding(const CheckedFile& file, Encoding encoding, const Finding& finding,
                datacore::SourcePlace where);
-  // The record a build stores at `position` of that file's dat file.
+  // The record a build stores at `position` of that file's dat file, told for a
+  // data line with findings before they are.
   virtual void stored(std::size_t, std::string_view) {}
+  // Whether the report names what a build stores (the JSON document does).
+  virtual bool wantsStored() const { return false; }
   // After the last file: the summary line, or a document's tail. Returns the
   // exit code: 0 clean, 1 with findings.
   int end(const std::vector<CheckedFile>& files,

@@ -29,6 +29,7 @@ class ReportListener final : public CheckListener {
 
   void finding(const Finding& finding) override { report_.finding(file_, encoding_, finding, where_); }
   void stored(std::size_t position, std::string_view record) override { report_.stored(position, record); }
+  Records records() const override { return report_.wantsStored() ? Records::withFindings : Records::none; }
 
  private:
   const CheckedFile& file_;
@@ -57,7 +58,6 @@ std::vector<CheckedFile> checkedFiles(const std::vector<std::string>& operands) 
 //
 // The lines of these calls are their locations, which stay what they were when
 // the check read only the current folder's three files.
-//
 //
 //
 //

@@ -119,6 +119,27 @@ TEST(CheckRun, NamesTheSourceItCannotReadOnStandardError) {
   EXPECT_NE(host.output.find("\nRuntime error 101 at "), std::string::npos) << host.output;
 }
 
+// Whichever read of a source fails, before or after a finding of that source
+// was written, the note on standard error names the source.
+TEST(CheckRun, NamesTheSourceWhoseReadFailsAfterAFindingInIt) {
+  int afterAFinding = 0;
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    MemoryHost host;
+    putSources(host, "01 01 Beta           2x ");
+    datacore::testing::FaultHost faulty(host);
+    faulty.arm({.operation = Operation::read, .name = "map.dtf", .nth = nth});
+    const int exitCode = datacore::testing::runToEnd(faulty, [] { datacore::finishRun(runSourceCheck()); });
+    if (faulty.fired() == 0) break;
+    EXPECT_EQ(exitCode, datacore::io::generalFailure);
+    EXPECT_TRUE(host.errors.starts_with("map.dtf: cannot read: ")) << host.errors;
+    const std::size_t failure = host.output.find("Runtime error 162 at ");
+    EXPECT_NE(failure, std::string::npos) << host.output;
+    if (host.output.find("map.dtf:3:22: ") < failure) ++afterAFinding;
+  }
+  EXPECT_GT(afterAFinding, 0);
+}
+
 // Files named on the command line are checked in their order, under their
 // names, and only they are read.
 TEST(CheckRun, ChecksTheFilesNamedAndOnlyThem) {

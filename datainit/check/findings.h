@@ -32,19 +32,34 @@ enum class FindingKind {
   linesAfterEndLine,   // card lines or end lines after the end line: a build never reads them
   utf16File,           // a file saved as UTF-16, whose bytes a build reads as Shift_JIS
   lineFeedsOnly,       // a file with LF line ends throughout: one line to a build
+  noLineOfItsSet,      // a line that reads as none of its file's lines: a title without ';', a wrapped text
+  doubleCarriageReturns,  // a file with CR CR LF line ends throughout: an empty data line after each line
+  tabsForBlanks,          // a file whose runs of blanks are tabs throughout
   // Names and messages (C2xx).
-  utf8File,      // a file whose text reads as UTF-8: its names and messages are stored as UTF-8 bytes
-  notShiftJis,   // bytes of a stored name or message that are no Shift_JIS
-  cutCharacter,  // a name or message begins or ends inside a double-byte character
-  textTooLong,   // a name or message runs past its columns
-  controlByte,   // a tab or another control byte in a stored name or message
+  utf8File,              // a file whose text reads as UTF-8: its names and messages are stored as UTF-8 bytes
+  notShiftJis,           // bytes of a stored name or message that are no Shift_JIS
+  cutCharacter,          // a name or message begins or ends inside a double-byte character
+  textTooLong,           // a name or message runs past its columns
+  controlByte,           // a tab or another control byte in a stored name or message
+  utf8Line,              // a line that reads as UTF-8 in a file that does not
+  replacementCharacter,  // U+FFFD (EF BF BD): an editor replaced characters it could not read
+  questionMarks,         // a run of '?' where a name or message stood: characters an editor could not save
+  hiddenBlanks,          // full-width blanks at the end of a text, or a blank before a message
   // Numbers and the columns between fields (C3xx).
-  gapNotBlank,       // a column between two fields is not blank: the fields stand off
-  numberNotRead,     // a number column whose text does not read whole as a number
-  numberTooWide,     // a number that runs past its columns, or begins before them
-  numberOutOfRange,  // a number that the record's field cannot hold
-  lineEndsEarly,     // the line ends before a number column
+  gapNotBlank,    // a column between two fields is not blank: the fields stand off
+  numberNotRead,  // a number column whose text does not read whole as a number
+  numberTooWide,  // a number that runs past its columns, or begins before them
+  // C304 went: no text that the columns hold is out of its field's range.
+  lineEndsEarly,      // the line ends before a number column
+  labelNotItsNumber,  // a label in columns 1-2 that is not the number a build gives the line
+  noSuchGroup,        // a place's group outside the groups 1 to 13 of group.dtf
 };
+
+// Where text that an editor has lost comes back from, as the findings that see
+// such a loss say it.
+inline constexpr const char lostTextComesBack[] =
+    "it comes back only from a copy: datarestore writes the dtf files again from the dat files of the last "
+    "build, or take the file from version control";
 
 // How a finding stands against what a build stores: an error where a build
 // stores something other than the line means or loses what it holds, a warning
@@ -123,6 +138,20 @@ inline constexpr FindingCode findingCodes[] = {
         "takes "
         "at "
         "most one record.")},
+    {FindingKind::noLineOfItsSet, "C114", Severity::error,
+     N_("a line that reads as no line of its file: no digit in its label or number columns"),
+     N_("A title or note that lost its ';', or the rest of a name or message that an editor wrapped onto a "
+        "line of its own, holds no number where the file's lines hold numbers; a build stores it as a record "
+        "all the same. It is one finding in place of its fields' findings.")},
+    {FindingKind::doubleCarriageReturns, "C115", Severity::error,
+     N_("a file with CR CR LF line ends throughout"),
+     N_("A build ends a line at the first CR and reads the CR LF after it as an empty line, so every line is "
+        "followed by an empty data line, a blank record.")},
+    {FindingKind::tabsForBlanks, "C116", Severity::error,
+     N_("a file whose data lines mostly hold tabs where blanks belong"),
+     N_("An editor that turns runs of blanks into tabs leaves no field in its columns: a tab is one byte to "
+        "a "
+        "build, so the fields of those lines are misread.")},
     {FindingKind::utf8File, "C201", Severity::error, N_("a file whose text reads as UTF-8"),
      N_("A build stores the names and messages of a UTF-8 file as UTF-8 bytes, which the game shows as other "
         "characters, and each character of more than one byte pushes the columns after it.")},
@@ -142,6 +171,24 @@ inline constexpr FindingCode findingCodes[] = {
      N_("A build stores the byte as it is; the game shows no text for it, and a tab that lines up fields in "
         "an "
         "editor moves them, since the columns count bytes.")},
+    {FindingKind::utf8Line, "C206", Severity::error, N_("a line that reads as UTF-8 in a Shift_JIS file"),
+     N_("A line pasted or appended from a UTF-8 tool is stored as UTF-8 bytes, which the game shows as other "
+        "characters, though the rest of the file is Shift_JIS; its bytes often read as Shift_JIS too.")},
+    {FindingKind::replacementCharacter, "C207", Severity::error,
+     N_("U+FFFD (EF BF BD), which an editor puts for a character it could not read"),
+     N_("An editor that opened the file in another encoding replaced the characters it could not read by "
+        "U+FFFD: the text is lost, and comes back only from the dat files (datarestore) or from version "
+        "control.")},
+    {FindingKind::questionMarks, "C208", Severity::warning,
+     N_("a run of '?' in a name or message, as an editor leaves for characters it could not save"),
+     N_("An editor that cannot save a character in the file's encoding writes '?' for it: a name such as "
+        "'?X?^?[?g' is most likely a text that is lost and comes back only from a copy.")},
+    {FindingKind::hiddenBlanks, "C209", Severity::warning,
+     N_("full-width blanks at the end of a name or message, or a blank before its first character"),
+     N_("A build drops only blanks (0x20) at the end of a text, so full-width blanks (81 40) there are "
+        "stored, "
+        "and a blank before a name's or message's first character is stored as its first byte; a person sees "
+        "neither.")},
     {FindingKind::gapNotBlank, "C301", Severity::error,
      N_("something in a column between two fields, which must be blank"),
      N_("A build reads every field from its own columns and never reads the blank column between two, so "
@@ -155,13 +202,20 @@ inline constexpr FindingCode findingCodes[] = {
      N_("a number wider than its columns, or standing before or after them"),
      N_("A build reads a number from its own columns only, so a number that stands partly outside them is "
         "stored as another value.")},
-    {FindingKind::numberOutOfRange, "C304", Severity::error,
-     N_("a number that the record's field cannot hold"),
-     N_("The number reads whole but the record's field cannot hold it, so a build stores another value.")},
     {FindingKind::lineEndsEarly, "C305", Severity::warning, N_("a line that ends before a number column"),
      N_("A build stores 0 for a number whose columns the line does not reach, which is what a blank field "
         "means "
         "too; an editor that strips trailing blanks makes such lines, and a value meant there is lost.")},
+    // C304 is no longer used: no text that a number's columns hold is out of its field's range.
+    {FindingKind::labelNotItsNumber, "C306", Severity::warning,
+     N_("in a file labelled in order, a label in columns 1-2 that is not the number a build gives the line"),
+     N_("A build never reads columns 1-2: the order of the data lines decides each record's number, so a "
+        "label that says otherwise (lines swapped, lost or pasted) is stored where the order puts it. Told "
+        "once for each run of such lines, and only where the labels mostly follow the one before them.")},
+    {FindingKind::noSuchGroup, "C307", Severity::error,
+     N_("a place whose group is none of the groups 1 to 13, but for a blank place"),
+     N_("group.dtf holds the groups 1 to 13: a place of another group, or of group 0 with a name or a value, "
+        "belongs to no group. A blank place (group 0, no name, value 0) is no finding.")},
 };
 
 // Whether every kind has its row, in the order of the kinds, under its own code.

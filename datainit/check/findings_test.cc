@@ -81,6 +81,12 @@ std::vector<CodeCase> codeCases() {
   Bytes utf16 = "\xFF\xFE";
   for (const char c : groupWith(13)) utf16 += Bytes{c, '\0'};
   const Bytes third = "03  1    2    3      4 third";
+  // "　マップ　マップ": a title that lost its ';'.
+  const Bytes title = "\x81\x40\x83\x7D\x83\x62\x83\x76\x81\x40\x83\x7D\x83\x62\x83\x76";
+  Bytes doubledEnds = groupWith(13);
+  for (std::size_t at = 0; (at = doubledEnds.find("\r\n", at)) != Bytes::npos; at += 3)
+    doubledEnds.insert(at, "\r");
+  const Bytes tabbed = "; cards\r\n01\t1\t2\t3\t4\tfirst\r\n02\t1\t2\t3\t4\tsecond\r\n//\r\n";
   return {
       {"C101", Source::card, cardsWith(third + "\n"), cardsWith(third + "\r\n")},
       {"C102", Source::card, cardsWith(third + "\r"), cardsWith(third + "\r\n")},
@@ -96,6 +102,10 @@ std::vector<CodeCase> codeCases() {
        cardsWith("", "//\r\n; " + third + "\r\n")},
       {"C112", Source::group, utf16, groupWith(13)},
       {"C113", Source::group, lineFeeds, groupWith(13)},
+      {"C114", Source::map, mapWith(title), mapWith("05 01 " + title.substr(0, 14) + " 10 ")},
+      {"C115", Source::group, doubledEnds, groupWith(13)},
+      {"C116", Source::card, tabbed,
+       "; cards\r\n01  1    2    3      4 first\r\n02  1    2    3      4 second\r\n//\r\n"},
       {"C201", Source::group, groupWith(13, utf8Name), groupWith(13, shiftJisName)},
       // 0xA0 begins no Shift_JIS character; 0xB1 is a half-width katakana.
       {"C202", Source::map, mapWith("05 01 Ab\xA0            10 "), mapWith("05 01 Ab\xB1            10 ")},
@@ -107,12 +117,22 @@ std::vector<CodeCase> codeCases() {
       {"C204", Source::map, mapWith("05 01 ABCDEFGHIJKLMNO 10 "), mapWith("05 01 ABCDEFGHIJKLMN 10 ")},
       {"C205", Source::card, cardsWith("03  1    2    3      4 go\ton\r\n"),
        cardsWith("03  1    2    3      4 go on\r\n")},
+      {"C206", Source::card,
+       cardsWith(third + " " + shiftJisName + "\r\n04  1    2    3      4 " + utf8Name + "\r\n"),
+       cardsWith(third + " " + shiftJisName + "\r\n04  1    2    3      4 " + shiftJisName + "\r\n")},
+      // U+FFFD; '?' alone; a full-width blank (81 40) at a name's end and inside it.
+      {"C207", Source::map, mapWith("05 01 Ab\xEF\xBF\xBD          10 "),
+       mapWith("05 01 Ab?            10 ")},
+      {"C208", Source::map, mapWith("05 01 ?X?^?[?g       10 "), mapWith("05 01 X^[g           10 ")},
+      {"C209", Source::map, mapWith("05 01 Ab\x81\x40           10 "),
+       mapWith("05 01 Ab\x81\x40"
+               "Cd         10 ")},
       {"C301", Source::map, mapWith("05x01 Alpha          10 "), mapWith("05 01 Alpha          10 ")},
       {"C302", Source::map, mapWith("05 01 Alpha          1O "), mapWith("05 01 Alpha          10 ")},
       {"C303", Source::map, mapWith("05 01 Alpha           17"), mapWith("05 01 Alpha          17 ")},
-      // No number that today's columns can hold is out of its field's range.
-      {"C304", Source::map, "", mapWith("05 01 Alpha          -9 ")},
       {"C305", Source::map, mapWith("05 01 Alpha"), mapWith("05 01 Alpha          0")},
+      {"C306", Source::map, mapWith("06 01 Alpha          10 "), mapWith("05 01 Alpha          10 ")},
+      {"C307", Source::map, mapWith("05 14 Alpha          10 "), mapWith("05 13 Alpha          10 ")},
   };
 }
 

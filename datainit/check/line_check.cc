@@ -125,6 +125,12 @@ bool holdsFullWidth(std::string_view text, std::size_t from, std::size_t size, c
   return false;
 }
 
+// Blanks and LFs only: the bytes after a line's last field that hold nothing
+// (an LF there is the line-end finding's).
+bool isBlankButLineFeeds(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == blank || c == lf; });
+}
+
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 // Hexadecimal written as other languages write it, 0x1F or 1F: the digits, or nothing.
@@ -147,9 +153,6 @@ std::string hexText(std::int64_t value) {
   return "$" + text;
 }
 
-// How far after the last number of a line its number may have been pushed.
-constexpr std::size_t lookPastLastNumber = 4;
-
 bool isNumberByte(char c) { return isHexDigit(c); }
 
 class LineChecker {
@@ -168,6 +171,13 @@ class LineChecker {
   }
 
   void checkLine() {
+    if (!checkFields()) return;
+    checkReplacementCharacters();
+    if (source_ == Source::map) checkGroup();
+  }
+
+  // The fields one by one; false when the line is no line of fields at all.
+  bool checkFields() {
     const std::string_view text = line_.view();
     const char* record = recordName(source_);
     if (isBlank(text)) {
@@ -175,12 +185,13 @@ class LineChecker {
           std::string(text.empty() ? "an empty line" : "a line of blanks") +
               " is a data line: a build stores a blank " + record +
               " for it (a line to skip begins with ';')");
-      return;
+      return false;
     }
-    if (checkMisplacedMark(text) || checkOtherCommentMark(text)) return;
-    const Characters characters = charactersOf(text, encoding_);
-    characters_ = &characters;
+    if (checkMisplacedMark(text) || checkOtherCommentMark(text)) return false;
     const std::vector<StoredField> fields = storedFields(source_, line_);
+    if (checkNoLineOfItsSet(text, fields)) return false;
+    characters_ = charactersOf(text, encoding_);
+    const Characters& characters = characters_;
     std::size_t gapFrom = labelWidth + 1;
     explainedTo_ = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -188,6 +199,8 @@ class LineChecker {
       const StoredField* before = i == 0 ? nullptr : &fields[i - 1];
       const bool last = i + 1 == fields.size();
       if (field.layout.first > text.size()) {
+        // The columns up to the line's end are looked at whatever its length.
+        if (gapFrom <= text.size()) checkGap(text, characters, gapFrom, before, field);
         // An empty text is what a short line means; a missing number is not.
         const auto missing =
             std::find_if(fields.begin() + static_cast<std::ptrdiff_t>(i), fields.end(),
@@ -198,19 +211,101 @@ class LineChecker {
                   std::string(missing->layout.name) + " (" + columns(missing->layout) +
                   "): a build stores 0 for it" +
                   (missing + 1 == fields.end() ? "" : ", and the fields after it blank"));
-        return;
+        return true;
       }
       const bool beganEarly = checkGap(text, characters, gapFrom, before, field);
       if (field.layout.kind == FieldKind::text)
         checkText(text, characters, field, last, beganEarly);
       else if (!beganEarly)
-        checkNumber(text, field,
-                    last ? field.layout.last() + 1 + lookPastLastNumber : fields[i + 1].layout.first);
+        // A build reads nothing past the last field, so what stands there (a note
+        // that begins with a digit) is never taken for a pushed number.
+        checkNumber(text, field, last ? field.layout.last() + 1 : fields[i + 1].layout.first);
       gapFrom = std::max(field.layout.last(), explainedTo_) + 1;
     }
     // A number at the end of the data may run on into the blank after it.
     const StoredField& last = fields.back();
-    if (last.layout.kind == FieldKind::number) checkNumberRunsOn(text, last, gapFrom);
+    if (last.layout.kind == FieldKind::number && !checkNumberRunsOn(text, last, gapFrom))
+      checkLastNumberPushed(text, last);
+    return true;
+  }
+
+  // A blank last number with a number right after it and nothing after that:
+  // the number a column late. A note there has words after its digits, and one
+  // that stands further off is never taken for the field's number.
+  void checkLastNumberPushed(std::string_view text, const StoredField& field) {
+    const std::size_t at = field.layout.last() + 1;
+    if (at > text.size() || !isBlank(fieldView(text, field.layout)) || !isNumberStart(text[at - 1])) return;
+    const std::size_t end = wordEnd(text, at);
+    const std::string_view written = text.substr(at - 1, end - at + 1);
+    if (!isBlank(text.substr(end)) || parseNumber(written).errorPosition != 0) return;
+    reportNumberPlace(field, written, at);
+  }
+
+  // A line whose label and number columns hold no digit (and none of whose
+  // number columns is blank or reads as a number, as $A does) is no line of the
+  // file's fields: a title or note that lost its ';', or the rest of a
+  // text that an editor wrapped onto a line of its own. Its fields' findings would only say so column by
+  // column.
+  bool checkNoLineOfItsSet(std::string_view text, const std::vector<StoredField>& fields) {
+    const auto holdsDigit = [](std::string_view bytes) {
+      return std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (holdsDigit(columnView(text, 1, labelWidth))) return false;
+    bool reached = false;
+    for (const StoredField& field : fields) {
+      if (field.layout.kind != FieldKind::number || field.layout.first > text.size()) continue;
+      const std::string_view written = fieldView(text, field.layout);
+      if (isBlank(written) || holdsDigit(written) || parseNumber(written).errorPosition == 0) return false;
+      reached = true;
+    }
+    if (!reached) return false;
+    const std::string record = recordName(source_);
+    add(FindingKind::noLineOfItsSet, 0,
+        "the line reads as no line of " + std::string(sourceFileName(source_)) +
+            ": neither its label (columns 1-2) nor any of its number columns holds a digit, as in a title "
+            "or "
+            "note without its ';' or a text an editor wrapped onto a line of its own; a build stores it as "
+            "a " +
+            record + " all the same (a line to skip begins with ';')",
+        text.substr(0, std::min<std::size_t>(text.size(), 8)));
+    return true;
+  }
+
+  // Bytes EF BF BD, U+FFFD in UTF-8, are what an editor puts for a character it
+  // could not read: Shift_JIS text opened as UTF-8 and saved loses its
+  // characters so.
+  void checkReplacementCharacters() {
+    const std::string_view text = line_.view();
+    const std::size_t at = text.find(replacementCharacter);
+    if (at == std::string_view::npos) return;
+    std::size_t count = 0;
+    for (std::size_t from = at; from != std::string_view::npos;
+         from = text.find(replacementCharacter, from + replacementCharacter.size()))
+      ++count;
+    add(FindingKind::replacementCharacter, at,
+        "the bytes EF BF BD are U+FFFD, which an editor puts where it could not read a character (" +
+            decimal(count) +
+            " in this line): the text that stood here is lost, and a build stores these bytes; " +
+            lostTextComesBack,
+        replacementCharacter);
+  }
+
+  // A place's group is one of the 13 groups of group.dtf; a place left blank has
+  // none.
+  void checkGroup() {
+    const MapRecord place = parseMapLine(line_);
+    if (place.groupNumber >= 1 && place.groupNumber <= groupRecordCount) return;
+    if (place.groupNumber == 0 && place.name.empty() && place.initialValue == 0) return;
+    // A group column that does not read as written is told so already.
+    const bool toldAlready = std::any_of(findings_.begin(), findings_.end(), [](const LineFinding& f) {
+      return f.index < mapGroupField.last() && f.kind != FindingKind::replacementCharacter;
+    });
+    if (toldAlready) return;
+    add(FindingKind::noSuchGroup, mapGroupField.first - 1,
+        "the place's group " + std::to_string(place.groupNumber) +
+            " is none of the groups 1 to 13 that group.dtf holds: a build stores it all the same, and the "
+            "place belongs to no group",
+        fieldView(line_.view(), mapGroupField));
   }
 
   // A line marked to be skipped the way other files mark one: '#', or '//' where
@@ -259,6 +354,7 @@ class LineChecker {
     // The rest of a character that the name before began: reported with the name.
     if (afterText && !characters.starts[at - 1]) return false;
     if (text[at - 2] == blank && checkBeginsEarly(text, characters, field, at)) return true;
+    if (checkNumberBeginsInGap(text, field, at)) return true;
     if (afterText)
       reportTextRunsPast(text, *before, at);
     else if (before == nullptr || !checkNumberRunsOn(text, *before, at))
@@ -322,6 +418,18 @@ class LineChecker {
     return true;
   }
 
+  // A number written from the gap column `at` into its own field, right after
+  // the field before: a sign or a digit in the gap is lost to the number.
+  bool checkNumberBeginsInGap(std::string_view text, const StoredField& field, std::size_t at) {
+    if (field.layout.kind != FieldKind::number || !isNumberStart(text[at - 1])) return false;
+    const std::size_t end = wordEnd(text, at);
+    if (end < field.layout.first || end > field.layout.last()) return false;
+    const std::string_view written = text.substr(at - 1, end - at + 1);
+    if (parseNumber(written).errorPosition != 0) return false;
+    reportNumberPlace(field, written, at);
+    return true;
+  }
+
   // A number that fills its columns and goes on in column `next`.
   bool checkNumberRunsOn(std::string_view text, const StoredField& field, std::size_t next) {
     if (next > text.size() || !isNumberByte(text[next - 1]) || text[field.layout.last() - 1] == blank)
@@ -340,6 +448,8 @@ class LineChecker {
     // A value too wide in decimal may fit its columns in hexadecimal.
     const ParsedNumber meant = parseNumber(Text(written));
     std::string hint;
+    if (column < field.layout.first && (written.front() == '-' || written.front() == '+'))
+      hint = " (the sign in column " + decimal(column) + " is not read)";
     if (meant.errorPosition == 0 && meant.value > 0 && written.size() > field.layout.width &&
         hexText(meant.value).size() <= field.layout.width)
       hint = " (" + std::to_string(meant.value) + " fits the " + std::string(field.layout.name) + "'s " +
@@ -350,7 +460,8 @@ class LineChecker {
                  ? "column " + decimal(column)
                  : "columns " + decimal(column) + "-" + decimal(column + written.size() - 1)) +
             ", not in the " + std::string(field.layout.name) + "'s " + columns(field.layout) +
-            ": a build stores " + std::to_string(field.number) + hint,
+            ": a build stores " + std::to_string(field.number) + " for the " +
+            std::string(field.layout.name) + hint,
         written);
   }
 
@@ -373,18 +484,10 @@ class LineChecker {
       explainedTo_ = end;
       return;
     }
-    const ParsedNumber parsed = parseNumber(written);
-    if (parsed.errorPosition != 0) {
-      reportNotANumber(field, written.view(), field.layout.first);
-      return;
-    }
-    // No text that today's columns can hold is out of its field's range; the
-    // check stands for a layout that widens a field.
-    if (parsed.value != field.number)
-      add(FindingKind::numberOutOfRange, field.layout.first - 1,
-          "the " + std::string(field.layout.name) + " " + std::to_string(parsed.value) +
-              " does not fit the record's field: a build stores " + std::to_string(field.number),
-          written.view());
+    // No text that the columns hold is out of its field's range (the codec's
+    // narrowing never changes a number read from them), so a number that reads
+    // is stored as written.
+    if (parseNumber(written).errorPosition != 0) reportNotANumber(field, written.view(), field.layout.first);
   }
 
   // Text written for a number field from `column` on that does not read as one.
@@ -394,12 +497,12 @@ class LineChecker {
     const std::string_view hexDigits = hexDigitsMeant(written);
     if (written.find('\t') != std::string_view::npos)
       hint = " (a tab is no blank)";
-    else if (holdsFullWidth(line_.view(), from, written.size(), *characters_, 0x81, 0x40, 0x40) ||
+    else if (holdsFullWidth(line_.view(), from, written.size(), characters_, 0x81, 0x40, 0x40) ||
              (written.back() == '\x81' && line_.view().substr(from + written.size()).starts_with("\x40")))
       hint = " (a full-width blank is no blank)";
     else if (written.back() == blank)
       hint = " (a number ends in the field's last column)";
-    else if (holdsFullWidth(line_.view(), from, written.size(), *characters_, 0x82, 0x4F, 0x58))
+    else if (holdsFullWidth(line_.view(), from, written.size(), characters_, 0x82, 0x4F, 0x58))
       hint = " (full-width digits are no number)";
     else if (!hexDigits.empty())
       hint = " (hexadecimal is written $ and its digits: $" + std::string(hexDigits) + ")";
@@ -445,7 +548,7 @@ class LineChecker {
               decimal(begin) + "-" + decimal(end) + "): a build keeps only its first " +
               (kept == 1 ? std::string("byte") : decimal(kept) + " bytes"),
           text.substr(begin - 1, end - begin + 1));
-    } else if (lastField && after <= text.size() && !isBlank(text.substr(after - 1))) {
+    } else if (lastField && after <= text.size() && !isBlankButLineFeeds(text.substr(after - 1))) {
       std::size_t at = after;
       while (text[at - 1] == blank) ++at;
       reportTextRunsPast(text, field, at);
@@ -458,8 +561,10 @@ class LineChecker {
     const std::size_t from = field.layout.first - 1;  // index of the field's first byte
     const std::size_t size = field.text.size();
     const std::string name(field.layout.name);
+    checkQuestionMarks(text, field);
     // A file saved as UTF-8 is one finding of its own (source_check.cc).
     if (encoding_ == Encoding::utf8) return;
+    checkHiddenBlanks(characters, field);
     for (std::size_t at = from; at < from + size; ++at) {
       if (!characters.starts[at]) continue;
       const std::uint8_t b = byteAt(text, at);
@@ -486,12 +591,72 @@ class LineChecker {
     }
   }
 
+  // An editor that cannot save a character in the file's encoding writes '?'
+  // for it: "?X?^?[?g" is what is left of a Shift_JIS text read as UTF-8 and
+  // saved back. A run of at least 4 bytes with a '?' in every second one at
+  // least, and two '?' in all, is taken for such a rest.
+  void checkQuestionMarks(std::string_view text, const StoredField& field) {
+    const std::string_view stored = field.text.view();
+    for (std::size_t at = 0; at < stored.size(); ++at) {
+      if (stored[at] != '?') continue;
+      // Each '?' stood for a character's first byte, or all of it: what follows
+      // one is another '?' or the character's second byte.
+      std::size_t end = at, marks = 0;
+      while (end < stored.size() && stored[end] == '?') {
+        ++end, ++marks;
+        if (end < stored.size() && stored[end] != '?' && stored[end] != blank) ++end;
+      }
+      if (end - at >= 4 && marks >= 2) {
+        add(FindingKind::questionMarks, field.layout.first - 1 + at,
+            "the " + std::string(field.layout.name) + " holds" + quoted(stored.substr(at, end - at)) +
+                ", a run of '?' as an editor leaves for characters it could not save: the text that stood "
+                "here is most likely lost; " +
+                lostTextComesBack,
+            text.substr(field.layout.first - 1 + at, end - at));
+        return;
+      }
+      at = end;
+    }
+  }
+
+  // Blanks that a person does not see and a build keeps: full-width blanks at the
+  // end of a text (a build drops only blanks 0x20), blanks at its start.
+  void checkHiddenBlanks(const Characters& characters, const StoredField& field) {
+    const std::size_t from = field.layout.first - 1;
+    const std::string_view stored = field.text.view();
+    std::size_t end = stored.size();
+    while (end >= 2 && stored.substr(end - 2, 2) == fullWidthBlank && characters.starts[from + end - 2])
+      end -= 2;
+    const std::string name(field.layout.name);
+    if (end < stored.size()) {
+      const std::size_t count = (stored.size() - end) / 2;
+      add(FindingKind::hiddenBlanks, from + end,
+          "the " + name + " ends in " +
+              (count == 1 ? "a full-width blank" : decimal(count) + " full-width blanks") +
+              " (81 40), which a build stores as part of it: it drops only blanks (0x20) at the end",
+          stored.substr(end));
+    }
+    // After a field that runs into the blank before the text, the text's first
+    // blank is that field's finding.
+    if (!stored.empty() && stored.front() == blank && line_.view()[from - 1] == blank) {
+      std::size_t blanks = 0;
+      while (stored[blanks] == blank) ++blanks;
+      add(FindingKind::hiddenBlanks, from,
+          "the " + name + " begins with " +
+              (blanks == 1 ? std::string("a blank") : decimal(blanks) + " blanks") + " in column " +
+              decimal(field.layout.first) + ", which a build stores as its first " +
+              (blanks == 1 ? std::string("byte") : decimal(blanks) + " bytes") + " (the blank before the " +
+              name + " is column " + decimal(field.layout.first - 1) + ")",
+          stored.substr(0, blanks));
+    }
+  }
+
   Source source_;
   Encoding encoding_;
   const Text& line_;
   std::vector<LineFinding> findings_;
-  std::size_t explainedTo_ = 0;             // the line's columns up to here are reported
-  const Characters* characters_ = nullptr;  // of the line, once it is known to have fields
+  std::size_t explainedTo_ = 0;  // the line's columns up to here are reported
+  Characters characters_;        // of the line, once it is known to have fields
 };
 
 }  // namespace

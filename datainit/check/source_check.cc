@@ -46,6 +46,30 @@ std::string storedRecord(Source source, const Text& line) {
   return {};
 }
 
+// The label the exporter writes on the data line at `position` (from 0, from 1
+// for cards), in columns 1-2.
+Text labelDue(Source source, std::size_t position) {
+  const auto number = static_cast<int>(position);
+  switch (source) {
+    case Source::map:
+      return twoDigitText(number);
+    case Source::group:
+      return twoDigitText(number + 1);
+    case Source::card:
+      return cardNumberText(number);
+  }
+  return {};
+}
+
+// Whether the label of a data line reads as a number, and whether that is the
+// number of the label due.
+enum class Label { none, agrees, differs };
+Label labelOf(Source source, const Text& line, std::size_t position) {
+  const ParsedNumber label = parseNumber(columnView(line.view(), 1, labelWidth));
+  if (label.errorPosition != 0) return Label::none;
+  return label.value == parseNumber(labelDue(source, position)).value ? Label::agrees : Label::differs;
+}
+
 // How a build's walk over a source ended.
 struct BuildRead {
   int dataLines = 0;       // taken as records (cards for a card list)
@@ -94,6 +118,20 @@ class SourceJudge final : public LineWatcher {
     const std::string_view bytes = line.view();
     if (shape.start == 0) {
       firstBytes_ = bytes.substr(0, 2);
+      commentAfterMark_ = bytes.starts_with(std::string(byteOrderMark) + ";");
+    }
+    if (bytes.find(replacementCharacter) != std::string_view::npos) lostText_ = true;
+    // CR CR LF ends each line at the first CR and gives an empty line after it.
+    if (loneCarriageReturn_) {
+      loneCarriageReturn_ = false;
+      if (bytes.empty() && shape.end == LineEnd::crLf)
+        ++doubledEnds_;
+      else
+        otherEnds_ = true;
+    } else if (shape.end == LineEnd::cr) {
+      loneCarriageReturn_ = true;
+    } else if (shape.end == LineEnd::crLf || shape.end == LineEnd::lf) {
+      otherEnds_ = true;
     }
     encoding_.take(bytes, shape.length > line.size());
     for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -103,9 +141,33 @@ class SourceJudge final : public LineWatcher {
     if (shape.end == LineEnd::cr || shape.end == LineEnd::crLf) carriageReturns_ = true;
   }
 
+  // A line a build takes as data.
+  void dataLine(Source source, const Text& line) {
+    // Labels follow each other as the exporter counts them, 99 then 00, from
+    // the first label due.
+    const ParsedNumber label = parseNumber(columnView(line.view(), 1, labelWidth));
+    const bool numbered = label.errorPosition == 0;
+    if (numbered && dataLines_ == 0)
+      ++(labelOf(source, line, source == Source::card ? 1 : 0) == Label::agrees ? labelsFollow_
+                                                                                : labelsJump_);
+    if (numbered && previousLabel_ >= 0)
+      ++(label.value == (previousLabel_ + 1) % 100 ? labelsFollow_ : labelsJump_);
+    previousLabel_ = numbered ? label.value : -1;
+    ++dataLines_;
+    if (line.view().find('\t') != std::string_view::npos) ++tabbedLines_;
+  }
+
   SourceJudgement judgement() const {
     SourceJudgement judged;
     judged.encoding = encoding_.encoding();
+    judged.lostText = lostText_;
+    judged.labelledInOrder = labelsFollow_ > 0 && labelsFollow_ >= labelsJump_;
+    // A few tabs are a few lines' mistakes; tabs in most data lines are an
+    // editor's doing, one cause.
+    if (tabbedLines_ >= 2 && tabbedLines_ * 2 > dataLines_) {
+      judged.tabbedLines = tabbedLines_;
+      judged.dataLines = dataLines_;
+    }
     const bool littleMark = firstBytes_ == "\xFF\xFE", bigMark = firstBytes_ == "\xFE\xFF";
     // Text of UTF-16 has a NUL byte beside every ASCII character; Shift_JIS text
     // has none.
@@ -116,9 +178,12 @@ class SourceJudge final : public LineWatcher {
       judged.littleEndian = littleMark || (!bigMark && nulsOdd_ >= nulsEven_);
     } else if (!carriageReturns_ && lineFeeds_ >= 2) {
       judged.cause = SourceJudgement::Cause::lineFeeds;
+    } else if (doubledEnds_ >= 2 && !otherEnds_) {
+      judged.cause = SourceJudgement::Cause::doubleCarriageReturns;
     } else if (judged.encoding == Encoding::utf8) {
       judged.cause = SourceJudgement::Cause::utf8;
       judged.byteOrderMark = encoding_.markedUtf8();
+      judged.commentAfterMark = commentAfterMark_;
     }
     return judged;
   }
@@ -127,7 +192,10 @@ class SourceJudge final : public LineWatcher {
   EncodingJudge encoding_;
   std::string firstBytes_;
   std::uint64_t nulsEven_ = 0, nulsOdd_ = 0, seen_ = 0, lineFeeds_ = 0;
-  bool carriageReturns_ = false;
+  std::uint64_t doubledEnds_ = 0, dataLines_ = 0, tabbedLines_ = 0, labelsFollow_ = 0, labelsJump_ = 0;
+  std::int32_t previousLabel_ = -1;
+  bool carriageReturns_ = false, loneCarriageReturn_ = false, otherEnds_ = false;
+  bool commentAfterMark_ = false, lostText_ = false;
 };
 
 // The one finding for a cause that spoils the whole file, at its start.
@@ -148,13 +216,22 @@ Finding fileWideFinding(const SourceJudgement& judged) {
               "the file has LF line ends throughout: a build ends a line only at a CR, so the whole file is "
               "one line to it, from which it takes at most one record; save it with CR LF line ends",
               ""};
+    case Cause::doubleCarriageReturns:
+      return {FindingKind::doubleCarriageReturns, 1, 1,
+              "the file has CR CR LF line ends throughout: a build ends each line at the first CR and reads "
+              "the CR LF after it as an empty line, a data line of its own; save it with CR LF line ends",
+              ""};
     case Cause::utf8:
       return {
           FindingKind::utf8File, 1, 1,
           "the file is saved as UTF-8" + mark +
               ": a build stores its names and messages as UTF-8 bytes, which the game shows as other "
-              "characters, and every character of more than one byte pushes the columns after it; save it "
-              "as Shift_JIS",
+              "characters, and every character of more than one byte pushes the columns after it; " +
+              (judged.lostText ? std::string("and its U+FFFD characters (EF BF BD) show that an editor has "
+                                             "already replaced the characters it could not read, which "
+                                             "saving it as Shift_JIS does not bring back: ") +
+                                     lostTextComesBack
+                               : std::string("save it as Shift_JIS")),
           ""};
     case Cause::none:
       break;
@@ -167,6 +244,20 @@ bool holdsHighBytes(std::string_view bytes) {
                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+Finding tabsFinding(const SourceJudgement& judged) {
+  return {FindingKind::tabsForBlanks, 1, 1,
+          decimal(judged.tabbedLines) + " of the " + plural(judged.dataLines, "data line") +
+              " hold tabs, most likely where an editor turned runs of blanks into tabs: a build counts a tab "
+              "as one column, so the fields of those lines are read from the wrong bytes; save the file with "
+              "blanks for tabs (in vim, :set expandtab, then :retab)",
+          ""};
+}
+
+// The message of an LF at the end of the text, where no line follows.
+constexpr const char* lastLineFeedMessage =
+    "the line ends in LF without CR, and the text ends after it: a build reads the LF as a byte of the line "
+    "and stores it";
+
 // Follows the file line by line as it is read, and hands the listener each
 // line's findings in the order of their places, once the line is done.
 class SourceChecker final : public LineWatcher {
@@ -174,6 +265,7 @@ class SourceChecker final : public LineWatcher {
   SourceChecker(Source source, const SourceJudgement& judged, CheckListener& listener)
       : source_(source), judged_(judged), listener_(listener) {
     if (judged.cause != SourceJudgement::Cause::none) listener_.finding(fileWideFinding(judged));
+    if (judged.tabbedLines > 0 && !spoilt()) listener_.finding(tabsFinding(judged));
   }
 
   // While a build would read the lines, their line ends are checked too.
@@ -182,50 +274,81 @@ class SourceChecker final : public LineWatcher {
   void lineFeedAt(std::uint64_t index) override { positions_.lineFeedAt(index); }
 
   void lineRead(const Text& line, const LineShape& shape) override {
-    // An LF that ends the last line, with nothing after it but line ends, falls
-    // where a build stores the same without it: no finding.
-    if (shape.pastEnd && lastEndsInLineFeedsOnly_) {
-      std::erase_if(lineEnds_, [](const Finding& f) { return f.kind == FindingKind::lineFeedEnd; });
+    // The LFs that end the last line, with nothing after them but line ends,
+    // speak of no next line: where a build stores the same without them they
+    // are no finding, else the finding says what it stores.
+    if (shape.pastEnd && trailingFeeds_ > 0) {
+      for (std::size_t i = lineEnds_.size(); i-- > 0;) {
+        if (lineEnds_[i].kind != FindingKind::lineFeedEnd || lineEndIndex_[i] < trailingFrom_) continue;
+        if (trailingStoresSame_)
+          lineEnds_.erase(lineEnds_.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+          lineEnds_[i].message = lastLineFeedMessage;
+      }
     }
     flush();
     positions_.lineRead(shape);
     line_ = line;
-    lastEndsInLineFeedsOnly_ = false;
+    lineLength_ = shape.length;
+    trailingFeeds_ = 0;
     if (!buildReads_ || shape.pastEnd) return;
-    for (const std::uint64_t at : positions_.lineFeeds())
+    const std::vector<std::uint64_t>& feeds = positions_.lineFeeds();
+    for (const std::uint64_t at : feeds) {
       lineEnds_.push_back(
           placed(FindingKind::lineFeedEnd, at,
                  "the line ends in LF without CR: a build reads on to the next CR, so this line "
                  "and the next are one line to it",
                  "\n"));
-    if (shape.end == LineEnd::cr)
+      lineEndIndex_.push_back(at);
+    }
+    if (shape.end == LineEnd::cr) {
       lineEnds_.push_back(
           placed(FindingKind::loneCarriageReturn, shape.length,
                  "a CR without LF: a build ends a line here, where an editor that writes CR LF "
                  "or LF may show none",
                  "\r"));
-    // Whether the line's LFs all stand at its end; a data line must also store
-    // the same without them (dataLine).
-    const std::vector<std::uint64_t>& feeds = positions_.lineFeeds();
-    const std::uint64_t count = positions_.lineFeedCount();
-    lastEndsInLineFeedsOnly_ = count > 0 && count == feeds.size() && feeds.front() == shape.length - count &&
-                               line.size() == shape.length;
+      lineEndIndex_.push_back(shape.length);
+    }
+    // The LFs that stand at the line's very end; past the bytes a build keeps
+    // they change nothing, else a data line must store the same without them
+    // (dataLine).
+    if (positions_.lineFeedCount() != feeds.size()) return;
+    while (trailingFeeds_ < feeds.size() &&
+           feeds[feeds.size() - 1 - trailingFeeds_] == shape.length - 1 - trailingFeeds_)
+      ++trailingFeeds_;
+    trailingFrom_ = shape.length - trailingFeeds_;
+    trailingStoresSame_ = true;
   }
 
-  // The checks of the last line read, a data line.
-  void dataLine(const Text& line) {
-    if (lastEndsInLineFeedsOnly_) {
-      std::string_view kept = line.view();
-      while (kept.ends_with('\n')) kept.remove_suffix(1);
-      lastEndsInLineFeedsOnly_ = storedRecord(source_, line) == storedRecord(source_, Text(kept));
-    }
-    // In a file saved as UTF-8, what a line with UTF-8 characters shows follows
-    // from the file-wide finding.
-    if (judged_.cause == SourceJudgement::Cause::utf8 && holdsHighBytes(line.view())) return;
+  // The checks of the last line read, a data line; true when it has findings.
+  bool dataLine(const Text& line) {
+    const std::size_t before = pending_.size();
+    if (trailingFeeds_ > 0 && trailingFrom_ < line.size())
+      trailingStoresSame_ =
+          storedRecord(source_, line) == storedRecord(source_, Text(line.view().substr(0, trailingFrom_)));
+    // Where a whole file's cause shows in a line, the file-wide finding tells it.
+    const std::string_view bytes = line.view();
+    if (judged_.tabbedLines > 0 && bytes.find('\t') != std::string_view::npos) return false;
+    const bool utf8File = judged_.cause == SourceJudgement::Cause::utf8;
+    const std::size_t utf8From =
+        utf8File ? std::string_view::npos : utf8LineStart(bytes, lineLength_ > bytes.size());
+    if (utf8From != std::string_view::npos)
+      pending_.push_back(placed(
+          FindingKind::utf8Line, utf8From,
+          "the line reads as UTF-8 from here, though the file is Shift_JIS: a build stores its UTF-8 "
+          "bytes, which the game shows as other characters, and every character of more than one byte "
+          "pushes the columns after it (the line most likely came from a tool that writes UTF-8); write "
+          "it again in Shift_JIS",
+          std::string(bytes.substr(utf8From, characterLength(bytes, utf8From, Encoding::utf8)))));
+    // What a line with UTF-8 characters shows follows from its UTF-8, but for
+    // the characters an editor has lost.
+    const bool onlyLoss = utf8From != std::string_view::npos || (utf8File && holdsHighBytes(bytes));
     for (LineFinding& found : checkDataLine(source_, judged_.encoding, line)) {
-      if (judged_.cause == SourceJudgement::Cause::utf8 && found.bytes.starts_with(byteOrderMark)) continue;
+      if (onlyLoss && found.kind != FindingKind::replacementCharacter) continue;
+      if (utf8File && found.bytes.starts_with(byteOrderMark)) continue;
       pending_.push_back(placed(found.kind, found.index, std::move(found.message), std::move(found.bytes)));
     }
+    return pending_.size() > before;
   }
 
   // A finding at the start of the last line read (at the end of the text, after
@@ -240,6 +363,13 @@ class SourceChecker final : public LineWatcher {
 
   EditorPlace lineStart() const { return positions_.placeOf(0); }
 
+  // A build reads none of the file's lines as written.
+  bool spoilt() const {
+    using Cause = SourceJudgement::Cause;
+    return judged_.cause == Cause::utf16 || judged_.cause == Cause::lineFeeds ||
+           judged_.cause == Cause::doubleCarriageReturns;
+  }
+
   // The line's findings by place; at one place, those of its fields before
   // those of its line end. One cause is one finding: never two of one kind, nor
   // two about the same bytes, at one place.
@@ -247,10 +377,9 @@ class SourceChecker final : public LineWatcher {
     pending_.insert(pending_.end(), std::make_move_iterator(lineEnds_.begin()),
                     std::make_move_iterator(lineEnds_.end()));
     lineEnds_.clear();
+    lineEndIndex_.clear();
     // A file spoilt as a whole is its one finding.
-    const bool spoilt =
-        judged_.cause == SourceJudgement::Cause::utf16 || judged_.cause == SourceJudgement::Cause::lineFeeds;
-    if (spoilt) pending_.clear();
+    if (spoilt()) pending_.clear();
     std::stable_sort(pending_.begin(), pending_.end(), [](const Finding& a, const Finding& b) {
       return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
@@ -286,9 +415,14 @@ class SourceChecker final : public LineWatcher {
   CheckListener& listener_;
   EditorPositions positions_;
   bool buildReads_ = true;
-  bool lastEndsInLineFeedsOnly_ = false;
+  // The LFs at the end of the last line read, from its byte `trailingFrom_` on,
+  // and whether a build stores the same without them.
+  std::uint64_t lineLength_ = 0;  // of the last line read, the bytes past the 255 kept too
+  std::uint64_t trailingFeeds_ = 0, trailingFrom_ = 0;
+  bool trailingStoresSame_ = true;
   std::vector<Finding> pending_, lineEnds_;
-  Text line_;  // the last line read, for the character columns of its findings
+  std::vector<std::uint64_t> lineEndIndex_;  // the byte of each of lineEnds_
+  Text line_;                                // the last line read, for the character columns of its findings
 };
 
 // Where the labels of a map or group file (columns 1-2, never read) first part
@@ -327,6 +461,43 @@ class LabelWatch {
   std::string hint_;
 };
 
+// In a file labelled in order, a label (columns 1-2, never read) with another
+// number than a build gives its line: told once for each run of such lines, at
+// its first. A file whose labels do not mostly follow each other (all 01) is not
+// labelled so, and its labels tell nothing; after a comment that a byte order
+// mark made a data line, the labels count from the line after it.
+class LabelCheck {
+ public:
+  LabelCheck(Source source, const SourceJudgement& judged)
+      : source_(source), labelled_(judged.labelledInOrder), shift_(judged.commentAfterMark ? 1 : 0) {}
+
+  void dataLine(const Text& line, std::size_t at, SourceChecker& checker) {
+    if (at < shift_) return;
+    const std::size_t position = at - shift_;
+    const bool differs = labelled_ && labelOf(source_, line, position) == Label::differs;
+    if (differs && !inRun_) {
+      const std::string label(columnView(line.view(), 1, labelWidth));
+      const std::string number = decimal(source_ == Source::group ? position + 1 : position);
+      const std::string due(labelDue(source_, position).view());
+      checker.atLineStart(FindingKind::labelNotItsNumber,
+                          "the label " + label +
+                              " in columns 1-2 is not the number a build gives this line: " +
+                              "it never reads the label, and by the order of the data lines the line is " +
+                              recordName(source_) + " " + number +
+                              (due == number || due == "0" + number ? "" : ", labelled " + due) +
+                              " (the labels right after it that part from the order too are not told again)",
+                          label);
+    }
+    inRun_ = differs;
+  }
+
+ private:
+  Source source_;
+  bool labelled_;
+  std::size_t shift_;
+  bool inRun_ = false;
+};
+
 std::string nulNote(std::string_view line) {
   const auto nuls = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
   if (nuls == 0) return "";
@@ -335,7 +506,7 @@ std::string nulNote(std::string_view line) {
 
 // Past the data lines a map or group file has, the lines a build never reads;
 // true when there are none, so that the build read up to the end of the text.
-bool checkUnreadLines(Source source, int count, const LabelWatch& labels, TextFile& file,
+bool checkUnreadLines(Source source, int count, const LabelWatch& labels, bool oneOver, TextFile& file,
                       SourceChecker& checker, SourcePlace where) {
   bool reachedEnd = true;
   for (;;) {
@@ -344,6 +515,8 @@ bool checkUnreadLines(Source source, int count, const LabelWatch& labels, TextFi
     reachedEnd = false;
     if (isCommentLine(line) || isBlank(line.view())) continue;
     ++count;
+    // The line that a comment made a data line has put out is that comment's finding.
+    if (oneOver && count == dataLinesOf(source) + 1) continue;
     checker.atLineStart(FindingKind::unreadDataLine,
                         "data line " + decimal(count) + nulNote(line.view()) + ", past the " +
                             decimal(dataLinesOf(source)) + " that " + std::string(sourceFileName(source)) +
@@ -352,17 +525,25 @@ bool checkUnreadLines(Source source, int count, const LabelWatch& labels, TextFi
   }
 }
 
-// Whether a line reads as a card: its number columns blank or numbers, two of
-// them at least written.
+// Whether a line reads as a card, as it would be one in the list: its number
+// columns blank or numbers, and one of them written or a message. A note whose
+// number columns hold words is none.
 bool looksLikeCard(const Text& line) {
-  int written = 0;
+  bool written = !isBlank(fieldText(line, cardMessageField).view());
   for (const FieldLayout& field : {cardTypeField, cardP1Field, cardP2Field, cardP3Field}) {
     const Text text = fieldText(line, field);
     if (isBlank(text.view())) continue;
     if (parseNumber(text).errorPosition != 0) return false;
-    ++written;
+    written = true;
   }
-  return written >= 2;
+  return written;
+}
+
+// "2 card lines and 1 end line", "1 card line".
+std::string lostLines(std::uint64_t cards, std::uint64_t endLines) {
+  if (endLines == 0) return plural(cards, "card line");
+  if (cards == 0) return plural(endLines, "end line");
+  return plural(cards, "card line") + " and " + plural(endLines, "end line");
 }
 
 // After the end line, what a build never reads: card lines and further end
@@ -371,15 +552,18 @@ bool looksLikeCard(const Text& line) {
 bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& checker, SourcePlace where) {
   const EditorPlace endPlace = checker.lineStart();
   const bool disabled = looksLikeCard(endLine) || looksLikeCard(Text(endLine.view().substr(2)));
-  std::uint64_t lost = 0;
+  std::uint64_t cards = 0, endLines = 0;
   EditorPlace first;
   bool reachedEnd = true;
   for (bool next = true;; next = false) {
     const Text line = file.readLine(where);
     if (file.readPastEnd()) break;
     if (next) reachedEnd = false;
-    if (isCommentLine(line) || !(isCardEndLine(line) || looksLikeCard(line))) continue;
-    if (lost++ == 0) first = checker.lineStart();
+    if (isCommentLine(line)) continue;
+    const bool endLine = isCardEndLine(line);
+    if (!endLine && !looksLikeCard(line)) continue;
+    if (cards + endLines == 0) first = checker.lineStart();
+    ++(endLine ? endLines : cards);
   }
   const std::string skip = " (a line to skip begins with ';')";
   if (disabled) {
@@ -387,14 +571,14 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
         endPlace, FindingKind::linesAfterEndLine,
         "'//' ends the card list here, but the rest of the line reads as a card: a build stores no card "
         "from here on" +
-            (lost == 0 ? std::string() : ", and never reads the " + plural(lost, "card line") + " after it") +
+            (cards + endLines == 0 ? std::string()
+                                   : ", and never reads the " + lostLines(cards, endLines) + " after it") +
             skip);
-  } else if (lost > 0) {
+  } else if (cards + endLines > 0) {
     checker.at(first, FindingKind::linesAfterEndLine,
-               plural(lost, "line") +
-                   " from here on read as cards or end lines, after the card list's end line in "
-                   "line " +
-                   decimal(endPlace.line) + ": a build never reads them" + skip);
+               lostLines(cards, endLines) + " from here on, after the card list's end line in line " +
+                   decimal(endPlace.line) + ": a build never reads " +
+                   (cards + endLines == 1 ? "it" : "them") + skip);
   }
   return reachedEnd;
 }
@@ -419,7 +603,7 @@ SourceJudgement judgeSource(Source source, TextFile& file, SourcePlace where) {
   SourceJudge judge;
   file.watchLines(&judge);
   readAsABuild(
-      source, file, [](const Text&) {}, where);
+      source, file, [&](const Text& line) { judge.dataLine(source, line); }, where);
   file.watchLines(nullptr);
   return judge.judgement();
 }
@@ -428,6 +612,7 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
                  SourcePlace where) {
   SourceChecker checker(source, judgement, listener);
   LabelWatch labels(source);
+  LabelCheck labelCheck(source, judgement);
   file.watchLines(&checker);
   std::size_t position = source == Source::card ? 1 : 0;
   const BuildRead read = readAsABuild(
@@ -435,8 +620,13 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
       [&](const Text& line) {
         if (source != Source::card)
           labels.dataLine(line, checker.lineStart().line, static_cast<int>(position));
-        checker.dataLine(line);
-        listener.stored(position++, storedRecord(source, line));
+        labelCheck.dataLine(line, position, checker);
+        const bool found = checker.dataLine(line);
+        const CheckListener::Records wanted = listener.records();
+        if (wanted == CheckListener::Records::all ||
+            (wanted == CheckListener::Records::withFindings && found))
+          listener.stored(position, storedRecord(source, line));
+        ++position;
       },
       where);
   checker.buildReads(false);
@@ -454,9 +644,11 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
                               decimal(wanted) + ": a build stores " +
                               plural(missing, std::string("blank ") + recordName(source)) +
                               (read.dataLines == 0 ? "" : " after them") + labels.hint());
-      for (int i = read.dataLines; i < wanted; ++i) listener.stored(position++, storedRecord(source, Text()));
+      for (int i = read.dataLines; i < wanted && listener.records() == CheckListener::Records::all; ++i)
+        listener.stored(position++, storedRecord(source, Text()));
     } else {
-      reachedEnd = checkUnreadLines(source, read.dataLines, labels, file, checker, where);
+      reachedEnd =
+          checkUnreadLines(source, read.dataLines, labels, judgement.commentAfterMark, file, checker, where);
     }
   } else {
     if (read.cardEnd == CardLineRole::endOfText)

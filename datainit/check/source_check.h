@@ -25,8 +25,12 @@ class CheckListener {
  public:
   virtual void finding(const Finding& finding) = 0;
   // The bytes of the record a build stores at `position` of the source's dat
-  // file. For a card list the header (position 0) comes last, with its count.
+  // file, right after the data line's findings are made (they are told later).
+  // For a card list the header (position 0) comes last, with its count.
   virtual void stored(std::size_t position, std::string_view record) = 0;
+  // Which of them to be told of: making one costs a parse of its line.
+  enum class Records { all, withFindings, none };
+  virtual Records records() const { return Records::all; }
 
  protected:
   ~CheckListener() = default;
@@ -37,9 +41,20 @@ struct SourceJudgement {
   Encoding encoding = Encoding::shiftJis;
   // A cause that spoils the whole file is one finding, and the findings of its
   // lines that follow from it are not made.
-  enum class Cause { none, utf8, utf16, lineFeeds } cause = Cause::none;
+  enum class Cause { none, utf8, utf16, lineFeeds, doubleCarriageReturns } cause = Cause::none;
   bool byteOrderMark = false;
   bool littleEndian = true;  // of a UTF-16 file
+  // The first line is a comment but for the byte order mark before its ';': a
+  // data line to a build, which puts every data line after it one on.
+  bool commentAfterMark = false;
+  // As many of the data lines' labels follow the label before them (01, 02,
+  // ...; 99, 00), the first the label due, as do not.
+  bool labelledInOrder = false;
+  // U+FFFD among the lines: text an editor has lost already.
+  bool lostText = false;
+  // Tabs where blanks belong throughout: the data lines that hold tabs, of how
+  // many, when they are most of them.
+  std::uint64_t tabbedLines = 0, dataLines = 0;
 };
 
 // Judges a source open for reading at its first byte from the lines a build

@@ -25,6 +25,7 @@
 #include "datacore/testing/said_records.h"
 #include "datacore/testing/shift_jis.h"
 #include "datainit/builder_steps.h"
+#include "datainit/check/line_check.h"
 
 namespace datainit {
 namespace {
@@ -145,6 +146,34 @@ Checked checked(Source source, const Bytes& bytes) {
 
 std::vector<Finding> checkBytes(Source source, const Bytes& bytes) { return checked(source, bytes).findings; }
 
+// The dat files a build writes from the three sources, by source.
+std::map<Source, Bytes> build(const Bytes& map, const Bytes& group, const Bytes& card) {
+  MemoryHost host;
+  host.files["map.dtf"].bytes = map;
+  host.files["group.dtf"].bytes = group;
+  host.files["card.dtf"].bytes = card;
+  const auto ended = datacore::testing::runOn(host, [] {
+    buildMapData();
+    buildGroupData();
+    buildCardData();
+  });
+  // A list longer than the card header counts stops the build, its cards kept.
+  EXPECT_TRUE(!ended.has_value() || *ended == 201);
+  return {{Source::map, host.bytesOf("map.dat")},
+          {Source::group, host.bytesOf("group.dat")},
+          {Source::card, host.bytesOf("card.dat")}};
+}
+
+// UTF-16LE bytes of the text, as an editor saves it without a byte order mark.
+Bytes utf16le(const std::u16string& text) {
+  Bytes bytes;
+  for (const char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
+}
+
 using K = FindingKind;
 
 struct Case {
@@ -152,7 +181,7 @@ struct Case {
   Source source;
   Bytes bytes;
   std::vector<Expected> findings;
-  std::string inMessage = {};  // a part of the first finding's message
+  std::string inMessage = {};  // a part of a finding's message
   std::string inNone = {};     // what no finding's message says
 };
 
@@ -183,11 +212,30 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
     return file.insert(at, file.substr(at, file.find("\r\n", at) + 2 - at));
   }();
   const auto lfLast = [](Bytes file) { return file.replace(file.size() - 2, 2, "\n"); };
-  const Bytes tooManyCards = [] {
-    Bytes file;
-    for (int i = 0; i < 32768; ++i) file += cardLine(i + 1) + "\r\n";
-    return file + "//\r\n";
-  }();
+  const auto withTabs = [](Bytes file) {
+    // As vim's :retab! leaves it: every run of blanks in a data line a tab.
+    Bytes tabbed;
+    for (std::size_t at = 0; at < file.size(); ++at) {
+      const bool comment = at == 0 || (file[at - 1] == '\n' && file[at] == ';');
+      const std::size_t end = file.find("\r\n", at) + 2;
+      Bytes line = file.substr(at, end - at);
+      if (!comment && !line.starts_with(";") && !line.starts_with("//"))
+        for (std::size_t b; (b = line.find("  ")) != Bytes::npos;)
+          line.replace(b, line.find_first_not_of(' ', b) - b, "\t");
+      tabbed += line;
+      at = end - 1;
+    }
+    return tabbed;
+  };
+  const auto doubledEnds = [](Bytes file) {
+    for (std::size_t at = 0; (at = file.find("\r\n", at)) != Bytes::npos; at += 3) file.insert(at, "\r");
+    return file;
+  };
+  // A group file of names an editor has replaced by U+FFFD, saved as UTF-8.
+  const Bytes lostGroup = groupFile({}, 13, "\xEF\xBF\xBD\xEF\xBF\xBD");
+  std::vector<Expected> lostGroupFindings = {{K::utf8File, 1, 1}};
+  for (std::size_t line = 3; line <= 15; ++line)
+    lostGroupFindings.push_back({K::replacementCharacter, line, 4});
   const Case cases[] = {
       // The mistakes of a first edit.
       {"LF line ends throughout", Source::group, lfGroup, {{K::lineFeedsOnly, 1, 1}}, "save it with CR LF"},
@@ -216,7 +264,13 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
       {"a lone CR",
        Source::group,
        groupFile({{3, "04 North          28 \r"}}),
-       {{K::loneCarriageReturn, 6, 22}, {K::emptyDataLine, 7, 1}, {K::unreadDataLine, 16, 1}}},
+       {{K::loneCarriageReturn, 6, 22},
+        {K::emptyDataLine, 7, 1},
+        {K::labelNotItsNumber, 8, 1},
+        {K::unreadDataLine, 16, 1}},
+       "the label 05 in columns 1-2 is not the number a build gives this line: it never reads the label, and "
+       "by "
+       "the order of the data lines the line is group 6"},
       {"a 0x1A before more text",
        Source::group,
        groupFile({{10, "\x1A"}}),
@@ -230,10 +284,10 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
       {"no data line at all", Source::map, ";  map\r\n", {{K::tooFewDataLines, 2, 1}}, "51 blank places"},
       // Texts.
       {"a file saved as UTF-8", Source::group, utf8Group, {{K::utf8File, 1, 1}}, "save it as Shift_JIS"},
-      {"a byte order mark",
+      {"a byte order mark before the first comment, which puts the last line out",
        Source::group,
        "\xEF\xBB\xBF" + groupFile({}, 13, "Kanto"),
-       {{K::utf8File, 1, 1}, {K::unreadDataLine, 15, 1}},
+       {{K::utf8File, 1, 1}},
        "UTF-8, with a byte order mark"},
       {"UTF-16 with a byte order mark",
        Source::group,
@@ -322,21 +376,36 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
       {"no end line", Source::card, cardFile({}, 3, false), {{K::noEndLine, 5, 1}}, "after 3 cards"},
       {"more cards than the header counts",
        Source::card,
-       tooManyCards,
-       {{K::tooManyCards, 32768, 1}},
-       "Runtime error 201"},
+       datacore::testing::manyCards(32768),
+       {{K::tooManyCards, 32769, 1}},
+       "card 32768: the card header counts 32767 cards at most, so a build stops here with Runtime error "
+       "201"},
       {"a card put out of the list with //",
        Source::card,
        cardFile({{1, "//" + cardLine(2)}}),
        {{K::linesAfterEndLine, 3, 1}},
-       "the rest of the line reads as a card: a build stores no card from here on, and never reads the 4 "
-       "card "
-       "lines after it (a line to skip begins with ';')"},
+       "the rest of the line reads as a card: a build stores no card from here on, and never reads the 3 "
+       "card lines and 1 end line after it (a line to skip begins with ';')"},
+      {"a card put out of the list with //, one card after it",
+       Source::card,
+       cardFile({{1, "//" + cardLine(2)}}, 3),
+       {{K::linesAfterEndLine, 3, 1}},
+       "never reads the 1 card line and 1 end line after it"},
+      {"// over a card whose only number is p2",
+       Source::card,
+       cardFile({{1, "//         5"}}),
+       {{K::linesAfterEndLine, 3, 1}},
+       "the rest of the line reads as a card"},
+      {"a card of a type and a message after the end line",
+       Source::card,
+       cardFile() + "02 05                  a card put after the end line\r\n",
+       {{K::linesAfterEndLine, 8, 1}},
+       "1 card line from here on, after the card list's end line in line 7: a build never reads it"},
       {"cards after the end line",
        Source::card,
        cardFile() + "; more\r\n" + cardLine(6) + "\r\n" + cardLine(7) + "\r\n//\r\n",
        {{K::linesAfterEndLine, 9, 1}},
-       "3 lines from here on read as cards or end lines, after the card list's end line in line 7"},
+       "2 card lines and 1 end line from here on, after the card list's end line in line 7"},
       {"notes after the end line", Source::card, cardFile() + "notes\r\n  more notes 12\r\n", {}},
       {"a card put out of the list with #",
        Source::card,
@@ -363,12 +432,12 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
       {"a map line lost",
        Source::map,
        mapWithout17,
-       {{K::tooFewDataLines, 52, 1}},
+       {{K::labelNotItsNumber, 19, 1}, {K::tooFewDataLines, 52, 1}},
        "(the labels in columns 1-2 first part from the count in line 19, where 17 is due)"},
       {"a map line doubled",
        Source::map,
        mapWith17Twice,
-       {{K::unreadDataLine, 53, 1}},
+       {{K::labelNotItsNumber, 20, 1}, {K::unreadDataLine, 53, 1}},
        "(line 20 repeats the data line before it)"},
       // What a person sees named as they see it.
       {"a full-width blank before a message",
@@ -401,10 +470,142 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
         {K::gapNotBlank, 3, 11},
         {K::numberNotRead, 3, 12},
         {K::gapNotBlank, 3, 16},
-        {K::numberNotRead, 3, 17}},
+        {K::numberNotRead, 3, 17},
+        {K::gapNotBlank, 3, 22}},
        "holds a tab",
        "full-width digits"},
+      // What UTF-8 tools do to a Shift_JIS file.
+      {"a card appended from a UTF-8 shell",
+       Source::card,
+       cardFile({{2, "03 01    0    0      0 新しいカードを引く"}}),
+       {{K::utf8Line, 4, 24}},
+       "the line reads as UTF-8 from here, though the file is Shift_JIS"},
+      {"names an editor replaced by U+FFFD, saved as UTF-8", Source::group, lostGroup, lostGroupFindings,
+       "saving it as Shift_JIS does not bring back: it comes back only from a copy: datarestore"},
+      {"U+FFFD saved back as Shift_JIS",
+       Source::map,
+       mapFile({{5, "05 01 " + sj("東京") + "\xEF\xBF\xBD" + "        10 "}}),
+       {{K::replacementCharacter, 7, 11}},
+       "(1 in this line): the text that stood here is lost"},
+      {"the '?' an editor leaves for characters it could not save",
+       Source::group,
+       groupFile({{4, "05 ?X?^?[?g       35 "}}),
+       {{K::questionMarks, 7, 4}},
+       "the name holds '?X?^?[?g', a run of '?'"},
+      // Labels and groups that part from what a build makes of the lines.
+      {"two map lines' labels swapped",
+       Source::map,
+       mapFile({{5, "06 06 Harbor         10 "}, {6, "05 07 Tower          11 "}}),
+       {{K::labelNotItsNumber, 7, 1}},
+       "the label 06 in columns 1-2 is not the number a build gives this line: it never reads the label, and "
+       "by the order of the data lines the line is place 5 (the labels"},
+      {"cards pasted with their old labels",
+       Source::card,
+       cardFile({{1, cardLine(17)}, {2, cardLine(18)}}),
+       {{K::labelNotItsNumber, 3, 1}},
+       "the line is card 2 ("},
+      {"a place of group 14",
+       Source::map,
+       mapFile({{5, "05 14 Harbor         10 "}}),
+       {{K::noSuchGroup, 7, 4}},
+       "the place's group 14 is none of the groups 1 to 13"},
+      {"a named place of group 0",
+       Source::map,
+       mapFile({{5, "05 00 Harbor         10 "}}),
+       {{K::noSuchGroup, 7, 4}},
+       "group 0"},
+      // Characters a person cannot see.
+      {"a name padded with full-width blanks",
+       Source::map,
+       mapFile({{5, "05 01 " + sj("札幌") + "\x81\x40\x81\x40" + "       10 "}}),
+       {{K::hiddenBlanks, 7, 11}},
+       "the name ends in 2 full-width blanks (81 40), which a build stores as part of it"},
+      {"a blank typed before a message",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4  go"}}),
+       {{K::hiddenBlanks, 3, 24}},
+       "the message begins with a blank in column 24, which a build stores as its first byte"},
+      // One cause, one finding.
+      {"runs of blanks turned into tabs throughout",
+       Source::card,
+       withTabs(cardFile()),
+       {{K::tabsForBlanks, 1, 1}},
+       "5 of the 5 data lines hold tabs"},
+      {"CR CR LF line ends throughout",
+       Source::group,
+       doubledEnds(groupFile()),
+       {{K::doubleCarriageReturns, 1, 1}},
+       "CR CR LF line ends throughout"},
+      {"UTF-16LE without a byte order mark, of Japanese names",
+       Source::group,
+       utf16le(u";- groups\r\n" +
+               [] {
+                 std::u16string lines;
+                 for (int i = 0; i < 13; ++i) lines += u"01 関東一二三四五六七 01 \r\n";
+                 return lines;
+               }()),
+       {{K::utf16File, 1, 1}},
+       "(little-endian)"},
+      // A number that runs into a neighbour names the field it changes.
+      {"a p3 of -150000 begun one column early",
+       Source::card,
+       cardFile({{1, "02  1    2    0-150000 go"}}),
+       {{K::numberTooWide, 3, 16}},
+       "'-150000' stands in columns 16-22, not in the p3's columns 17-22: a build stores 150000 for the p3 "
+       "(the "
+       "sign in column 16 is not read)"},
+      {"a p1 of 10000 begun in column 6",
+       Source::card,
+       cardFile({{1, "02 0110000    0      0 go"}}),
+       {{K::numberTooWide, 3, 6}},
+       "'10000' stands in columns 6-10, not in the p1's columns 7-10: a build stores 0 for the p1"},
+      {"a p3 of 20000 in columns 19-23 with no message",
+       Source::card,
+       cardFile({{1, "02 03    0    0   20000"}}),
+       {{K::numberTooWide, 3, 19}},
+       "a build stores 2000 for the p3"},
+      {"a title without its ';'",
+       Source::map,
+       mapFile({{5, sj("　マップデータ　サンプル版")}}),
+       {{K::noLineOfItsSet, 7, 1}},
+       "the line reads as no line of map.dtf"},
+      {"a message wrapped onto a line of its own",
+       Source::card,
+       cardFile({{2, sj("を受け取る")}}),
+       {{K::noLineOfItsSet, 4, 1}},
+       "a build stores it as a card all the same"},
+      // Edges that a finding stands on.
+      {"0xA0, which begins no Shift_JIS character",
+       Source::map,
+       mapFile({{5, "05 01 Har\xA0or         10 "}}),
+       {{K::notShiftJis, 7, 10}}},
+      {"'//' in column 1 of a map line",
+       Source::map,
+       mapFile({{5, "//01 Harbor          10 "}}),
+       {{K::otherCommentMark, 7, 1}},
+       "'//' in column 1 ends only a card list"},
+      {"'//' in column 1 of a group line",
+       Source::group,
+       groupFile({{5, "// North          28 "}}),
+       {{K::otherCommentMark, 8, 1}}},
+      {"a one-line map ended by LF",
+       Source::map,
+       "00 01 Harbor         10 \n",
+       {{K::tooFewDataLines, 2, 1}},
+       "after 1 data line"},
+      {"a last card line with an LF in its message and an LF past column 87",
+       Source::card,
+       cardFile({}, 2, false) + "03  1    2    3      4 go\non" + Bytes(59, 'x') + "\n",
+       {{K::lineFeedEnd, 4, 26}, {K::noEndLine, 6, 1}},
+       "this line and the next are one line to it"},
+      {"a last card line past 255 bytes that ends in LF",
+       Source::card,
+       cardFile({}, 2, false) + cardLine(3, Bytes(300, 'm')) + "\n",
+       {{K::textTooLong, 4, 88}, {K::noEndLine, 5, 1}},
+       "",
+       "the next"},
       // What is sound is no finding.
+      {"two 0x1A bytes at the end", Source::group, groupFile() + "\x1A\x1A", {}},
       {"the last line ending in LF", Source::map, lfLast(mapFile()), {}},
       {"the end line ending in LF", Source::card, lfLast(cardFile()), {}},
       {"the last line ending in LF and a 0x1A", Source::group, lfLast(groupFile()) + "\x1A\r\n", {}},
@@ -412,21 +613,45 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
       {"an LF that a build stores",
        Source::card,
        lfLast(cardFile({}, 5, false)),
-       {{K::lineFeedEnd, 6, 34}, {K::noEndLine, 7, 1}}},
+       {{K::lineFeedEnd, 6, 34}, {K::noEndLine, 7, 1}},
+       "the text ends after it: a build reads the LF as a byte of the line and stores it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<Finding> findings = checkBytes(c.source, c.bytes);
+    const Checked check = checked(c.source, c.bytes);
+    const std::vector<Finding>& findings = check.findings;
     EXPECT_EQ(placesOf(findings), c.findings) << shown(c.source, findings);
+    // What the check says a build stores is what a build of the file stores.
+    Bytes files[] = {mapFile(), groupFile(), cardFile()};
+    files[static_cast<int>(c.source)] = c.bytes;
+    Bytes said;
+    for (const auto& [position, record] : check.stored) said += record;
+    EXPECT_EQ(said, build(files[0], files[1], files[2]).at(c.source));
     for (const Finding& f : findings) {
       if (!c.inNone.empty()) {
         EXPECT_EQ(f.message.find(c.inNone), std::string::npos) << f.message;
       }
     }
-    if (!c.inMessage.empty() && !findings.empty()) {
-      EXPECT_NE(findings[0].message.find(c.inMessage), std::string::npos) << findings[0].message;
+    if (!c.inMessage.empty()) {
+      EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+        return f.message.find(c.inMessage) != std::string::npos;
+      })) << shown(c.source, findings);
     }
   }
+}
+
+// A line may hold any number of lone LFs: the places of the first 1024 are
+// kept and told, and the lines after it are still counted right.
+TEST(SourceCheck, PlacesTheFirst1024LineFeedsOfALine) {
+  const Bytes file = cardFile({{1, cardLine(2) + Bytes(3000, '\n')}, {2, "03  1    2    3      4 go\tfar"}});
+  const std::vector<Finding> findings = checkBytes(Source::card, file);
+  ASSERT_EQ(findings.size(), 1025u) << shown(Source::card, findings).substr(0, 2000);
+  for (std::size_t i = 0; i < 1024; ++i) {
+    EXPECT_EQ(findings[i].kind, K::lineFeedEnd);
+    EXPECT_EQ(findings[i].line, 3 + i);
+  }
+  // The tab in the next line, after the 3000 editor lines of the one before.
+  EXPECT_EQ(placesOf({findings.back()}), (std::vector<Expected>{{K::controlByte, 3004, 26}}));
 }
 
 TEST(SourceCheck, PassesWhatABuildStoresAsWritten) {
@@ -435,7 +660,32 @@ TEST(SourceCheck, PassesWhatABuildStoresAsWritten) {
       {"the groups", Source::group, groupFile(), {}},
       {"the cards", Source::card, cardFile(), {}},
       {"hexadecimal and signed numbers", Source::map, mapFile({{5, "05 $A Harbor         -9 "}}), {}},
-      {"blank numbers", Source::map, mapFile({{5, "05    Harbor            "}}), {}},
+      {"blank numbers", Source::map, mapFile({{5, "05 01 Harbor            "}}), {}},
+      {"a blank place", Source::map, mapFile({{5, "05                      "}}), {}},
+      {"hexadecimal and signed card numbers",
+       Source::card,
+       cardFile({{1, "02 $F -100 $FFF $FFFFF " + sj("ｽｺﾞﾛｸ")}}),
+       {}},
+      {"a note that begins with a digit after a blank value",
+       Source::map,
+       mapFile({{5, "05 01 " + padded(sj("上野公園"), 14) + "    3 items"}}),
+       {}},
+      {"a note that begins with a digit after a value",
+       Source::map,
+       mapFile({{5, "05 01 " + padded(sj("上野公園"), 14) + " 10 3 items"}}),
+       {}},
+      {"a note that begins with a digit after a blank group value",
+       Source::group,
+       groupFile({{5, "06 West              3 items"}}),
+       {}},
+      {"a map line ending with its value's digit in column 22",
+       Source::map,
+       mapFile({{5, "05 01 Harbor         1"}}),
+       {}},
+      {"half-width katakana that read as UTF-8 two-byte characters",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4 " + sj("ﾃｱﾄｱ")}}),
+       {}},
       {"a blank and notes after the value",
        Source::map,
        mapFile({{5, "05 01 Harbor         10 notes\there"}}),
@@ -449,6 +699,10 @@ TEST(SourceCheck, PassesWhatABuildStoresAsWritten) {
       {"what follows the end line", Source::card, cardFile() + "notes\nand more\x1A", {}},
       {"what follows the 13th data line", Source::group, groupFile() + "; more\r\n   \r\n", {}},
       {"comments in any bytes", Source::group, ";\t\x80\xFF\r\n" + groupFile(), {}},
+      {"comments anywhere, in UTF-8 too",
+       Source::group,
+       ";\t" + sj("休み") + "\r\n" + groupFile() + ";\r\n;" + "休み\r\n",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -470,7 +724,9 @@ TEST(SourceCheck, PassesTheExamplesAndWhatTheExporterWrites) {
     ASSERT_FALSE(example.empty());
     EXPECT_TRUE(checkBytes(source, example).empty()) << shown(source, checkBytes(source, example));
   }
-  // Records of every shape the exporter renders, with Shift_JIS texts.
+  // Records of every shape the exporter renders, with Shift_JIS texts: the
+  // records of sound sources, so places of the groups there are (or the blank
+  // place) and texts without the blanks a person cannot see.
   std::mt19937 random(7);
   const Bytes pieces[] = {sj("東"), sj("ｱ"), "a", " ", sj("表"), sj("ソ"), sj("　")};
   const auto text = [&](std::size_t most) {
@@ -480,7 +736,12 @@ TEST(SourceCheck, PassesTheExamplesAndWhatTheExporterWrites) {
       if (bytes.size() + piece.size() > most || random() % 9 == 0) break;
       bytes += piece;
     }
-    while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+    for (bool trimmed = false; !trimmed;) {
+      trimmed = true;
+      while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+      if (bytes.ends_with(sj("　"))) bytes.resize(bytes.size() - 2), trimmed = false;
+    }
+    while (!bytes.empty() && bytes.front() == ' ') bytes.erase(0, 1);
     return datacore::Text(bytes);
   };
   const auto number = [&](int least, int most) {
@@ -490,9 +751,10 @@ TEST(SourceCheck, PassesTheExamplesAndWhatTheExporterWrites) {
     Bytes map, group, card;
     for (int i = 0; i < 51; ++i) {
       datacore::MapRecord place;
-      place.groupNumber = static_cast<std::int8_t>(number(-9, 99));
+      place.groupNumber = static_cast<std::int8_t>(number(0, 13));
       place.name = text(14);
       place.initialValue = number(-9, 99);
+      if (place.groupNumber == 0) place.name = {}, place.initialValue = 0;
       map += Bytes(datacore::renderMapLine(i, place).view()) + "\r\n";
     }
     for (int i = 0; i < 13; ++i) {
@@ -546,24 +808,6 @@ TEST(SourceCheck, TakesAnyBytesAndPointsIntoTheFile) {
       }
     }
   }
-}
-
-// The dat files a build writes from the three sources, by source.
-std::map<Source, Bytes> build(const Bytes& map, const Bytes& group, const Bytes& card) {
-  MemoryHost host;
-  host.files["map.dtf"].bytes = map;
-  host.files["group.dtf"].bytes = group;
-  host.files["card.dtf"].bytes = card;
-  const auto ended = datacore::testing::runOn(host, [] {
-    buildMapData();
-    buildGroupData();
-    buildCardData();
-  });
-  // A list longer than the card header counts stops the build, its cards kept.
-  EXPECT_TRUE(!ended.has_value() || *ended == 201);
-  return {{Source::map, host.bytesOf("map.dat")},
-          {Source::group, host.bytesOf("group.dat")},
-          {Source::card, host.bytesOf("card.dat")}};
 }
 
 // One small change at a random place: the edits a hand makes.
@@ -646,219 +890,420 @@ TEST(SourceCheck, SaysWhatABuildStoresForEveryDataLine) {
   }
 }
 
-// ---- Edits of the examples ----------------------------------------------------
-// The mistakes of a first edit, each in one example file, the other two as they
-// are: the findings, in their order, that a person sees for each.
+// ---- Generated sets -----------------------------------------------------------
+// Sets of every form the codec reads whole, each with the records it means, and
+// the natural mistakes of a hand or an editor, one at a time.
 
-Bytes example(const std::string& name) { return fileBytes(std::filesystem::path(EXAMPLES_DIR) / name); }
+using datacore::CardRecord;
+using datacore::FieldLayout;
+using datacore::GroupRecord;
+using datacore::MapRecord;
 
-Source sourceNamed(const std::string& name) {
-  return name == "map.dtf" ? Source::map : name == "group.dtf" ? Source::group : Source::card;
-}
+// A source as editor lines (each ended by CR LF), with the records it means.
+struct SoundSet {
+  Source source;
+  std::vector<Bytes> lines;
+  std::vector<std::size_t> data;  // the index in `lines` of each data line
+  Bytes meant;                    // the records a build should store
+  bool labelled = true;
 
-Bytes withLine(Bytes file, std::size_t number, const Bytes& line) {
-  std::size_t at = 0;
-  for (std::size_t n = 1; n < number; ++n) at = file.find("\r\n", at) + 2;
-  const std::size_t end = file.find("\r\n", at);
-  return file.replace(at, end - at, line);
-}
-
-Bytes withoutLine(Bytes file, std::size_t number) {
-  std::size_t at = 0;
-  for (std::size_t n = 1; n < number; ++n) at = file.find("\r\n", at) + 2;
-  return file.erase(at, file.find("\r\n", at) + 2 - at);
-}
-
-Bytes lineOf(const Bytes& file, std::size_t number) {
-  std::size_t at = 0;
-  for (std::size_t n = 1; n < number; ++n) at = file.find("\r\n", at) + 2;
-  return file.substr(at, file.find("\r\n", at) - at);
-}
-
-Bytes withLineFeeds(Bytes file) {
-  for (std::size_t at; (at = file.find("\r\n")) != Bytes::npos;) file.replace(at, 2, "\n");
-  return file;
-}
-
-struct CheckCase {
-  const char* what;
-  const char* file;  // the example file that is edited
-  std::function<Bytes(const Bytes&)> edit;
-  std::vector<std::string> findings;  // the beginnings of finding lines, in their order
-  int count = -1;                     // how many findings in all, when it matters
+  Bytes bytes() const {
+    Bytes file;
+    for (const Bytes& line : lines) file += line + "\r\n";
+    return file;
+  }
 };
 
-std::vector<CheckCase> checkCases() {
-  const Bytes manyCards = datacore::testing::manyCards(32768);
+class SetMaker {
+ public:
+  explicit SetMaker(std::mt19937& random) : random_(random) {}
+
+  SoundSet make(Source source) {
+    SoundSet set{source, {}, {}, {}, pick(0, 5) != 0};
+    // A heading in Shift_JIS, as the exporter writes one: a file whose only
+    // bytes over 0x7F are a few that read as UTF-8 too is taken for UTF-8.
+    set.lines.push_back("; " + sj("見出し"));
+    comments(set, pick(0, 3));
+    if (source == Source::card) {
+      const int count = pick(0, 30);
+      for (int i = 1; i <= count; ++i) {
+        if (pick(0, 9) == 0) comments(set, 1);
+        card(set, i);
+      }
+      set.lines.push_back("//");
+      if (pick(0, 2) == 0) set.lines.push_back("notes on the cards above");
+      set.meant.insert(
+          0,
+          Bytes(bytesOf(datacore::encodeCardRecord(datacore::cardHeader(static_cast<std::int16_t>(count))))));
+    } else {
+      const int count = source == Source::map ? 51 : 13;
+      for (int i = 0; i < count; ++i) {
+        if (pick(0, 9) == 0) comments(set, 1);
+        if (source == Source::map)
+          place(set, i);
+        else
+          group(set, i);
+      }
+      if (pick(0, 2) == 0) comments(set, 1);
+    }
+    return set;
+  }
+
+ private:
+  int pick(int least, int most) { return least + static_cast<int>(random_() % (most - least + 1)); }
+
+  template <std::size_t Size>
+  static std::string_view bytesOf(const std::array<std::uint8_t, Size>& record) {
+    return {reinterpret_cast<const char*>(record.data()), Size};
+  }
+
+  // The value in one of the forms parseNumber reads whole, right-aligned in
+  // `width` columns: blank for 0, decimal with a sign or leading zeros, or
+  // hexadecimal after '$'.
+  Bytes number(std::int32_t value, std::size_t width) {
+    if (value == 0 && pick(0, 3) == 0) return Bytes(width, ' ');
+    Bytes text;
+    if (value >= 0 && pick(0, 3) == 0) {
+      static constexpr char digits[] = "0123456789ABCDEF", lower[] = "0123456789abcdef";
+      const bool small = pick(0, 1) == 0;
+      for (std::uint32_t v = static_cast<std::uint32_t>(value); text.empty() || v > 0; v >>= 4)
+        text.insert(text.begin(), (small ? lower : digits)[v & 0xF]);
+      text = "$" + text;
+    } else {
+      text = std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
+      const std::size_t sign = value < 0 || pick(0, 4) == 0 ? 1 : 0;
+      if (sign + text.size() < width && pick(0, 3) == 0)
+        text.insert(0, static_cast<std::size_t>(pick(1, static_cast<int>(width - sign - text.size()))), '0');
+      if (sign != 0) text.insert(0, value < 0 ? "-" : "+");
+    }
+    if (text.size() > width) return number(value, width);  // another form fits
+    return Bytes(width - text.size(), ' ') + text;
+  }
+
+  // A value whose decimal text fits `width` columns.
+  std::int32_t value(std::size_t width) {
+    const int most = width == 2 ? 99 : width == 4 ? 9999 : 999999;
+    const int least = width == 2 ? -9 : width == 4 ? -999 : -99999;
+    return pick(0, 3) == 0 ? 0 : pick(least, most);
+  }
+
+  // Shift_JIS text of at most `most` bytes: no blank at its end and none at its
+  // start, nothing a person cannot see.
+  Bytes text(std::size_t most) {
+    static const Bytes pieces[] = {sj("東"), sj("ｱ"), "a", "Q", sj("表"), sj("ソ"), sj("駅"), sj("ﾃ"), " "};
+    Bytes bytes;
+    for (;;) {
+      const Bytes& piece = pieces[random_() % std::size(pieces)];
+      if (bytes.size() + piece.size() > most || pick(0, 7) == 0) break;
+      bytes += piece;
+    }
+    while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+    while (!bytes.empty() && bytes.front() == ' ') bytes.erase(0, 1);
+    return bytes;
+  }
+
+  // A note after a line's last field, from the column after the blank that
+  // follows it: it may begin with digits, and may run the line long.
+  Bytes note() {
+    const int kind = pick(0, 5);
+    if (kind == 0) return " 3 items";
+    if (kind == 1) return " 12" + sj("番地");
+    if (kind == 2) return " " + Bytes(static_cast<std::size_t>(pick(200, 300)), 'n');
+    return "";
+  }
+
+  void comments(SoundSet& set, int count) {
+    for (int i = 0; i < count; ++i) {
+      const int kind = pick(0, 3);
+      set.lines.push_back(kind == 0   ? ";"
+                          : kind == 1 ? "; " + sj("メモ　") + "12 " + text(20)
+                          : kind == 2 ? ";" + Bytes(static_cast<std::size_t>(pick(250, 400)), '-')
+                                      : ";\t" + sj("休み"));
+    }
+  }
+
+  // The exporter's label, or blanks in a set that is not labelled.
+  static Bytes label(const SoundSet& set, int position) {
+    if (!set.labelled) return "xx";
+    if (set.source == Source::card) return Bytes(datacore::cardNumberText(position).view());
+    return twoDigits(set.source == Source::map ? position : position + 1);
+  }
+
+  void place(SoundSet& set, int position) {
+    MapRecord record;
+    Bytes line;
+    if (pick(0, 12) == 0) {
+      line = label(set, position) + Bytes(22, ' ');  // a blank place
+    } else {
+      record.groupNumber = static_cast<std::int8_t>(pick(1, 13));
+      const Bytes name = text(14);
+      record.name = datacore::Text(name);
+      record.initialValue = value(2);
+      line = label(set, position) + " " + number(record.groupNumber, 2) + " " + padded(name, 14) + " " +
+             number(record.initialValue, 2);
+      if (pick(0, 1) == 0) line += " " + note();
+    }
+    set.data.push_back(set.lines.size());
+    set.lines.push_back(line);
+    set.meant += bytesOf(datacore::encodeMapRecord(record));
+  }
+
+  void group(SoundSet& set, int position) {
+    GroupRecord record;
+    const Bytes name = text(14);
+    record.name = datacore::Text(name);
+    record.value = value(2);
+    Bytes line = label(set, position) + " " + padded(name, 14) + " " + number(record.value, 2);
+    if (pick(0, 1) == 0) line += " " + note();
+    set.data.push_back(set.lines.size());
+    set.lines.push_back(line);
+    set.meant += bytesOf(datacore::encodeGroupRecord(record));
+  }
+
+  void card(SoundSet& set, int number_) {
+    CardRecord record;
+    record.type = static_cast<std::int16_t>(value(2));
+    record.p1 = static_cast<std::int16_t>(value(4));
+    record.p2 = static_cast<std::int16_t>(value(4));
+    record.p3 = value(6);
+    const Bytes message = text(64);
+    record.message = datacore::Text(message);
+    Bytes line = label(set, number_) + " " + number(record.type, 2) + " " + number(record.p1, 4) + " " +
+                 number(record.p2, 4) + " " + number(record.p3, 6);
+    if (!message.empty() || pick(0, 1) == 0) line += " " + message;
+    set.data.push_back(set.lines.size());
+    set.lines.push_back(line);
+    set.meant += bytesOf(datacore::encodeCardRecord(record));
+  }
+
+  std::mt19937& random_;
+};
+
+// The column after a data line's last number field.
+std::size_t afterNumbers(Source source) {
+  return source == Source::map     ? datacore::mapValueField.last() + 1
+         : source == Source::group ? datacore::groupValueField.last() + 1
+                                   : datacore::cardP3Field.last() + 1;
+}
+
+// The blank columns between a data line's fields, the label's included.
+std::vector<std::size_t> gapColumns(Source source) {
+  switch (source) {
+    case Source::map:
+      return {3, 6, 21};
+    case Source::group:
+      return {3, 18};
+    case Source::card:
+      return {3, 6, 11, 16, 23};
+  }
+  return {};
+}
+
+// One natural mistake in the set: the lines as they are after it, and the
+// editor line (from 1) where the damage starts.
+struct Mistake {
+  const char* what;
+  std::function<std::size_t(SoundSet&, std::size_t data, std::mt19937&)> make;  // 0: not here
+};
+
+std::vector<Mistake> mistakes() {
+  const auto at = [](std::mt19937& random, std::size_t least, std::size_t most) {
+    return least + random() % (most - least + 1);
+  };
   return {
-      // The mistakes of a first edit.
-      {"saved with LF line ends",
-       "map.dtf",
-       withLineFeeds,
-       {"map.dtf:1:1: C113: the file has LF line ends throughout: a build ends a line only at a CR"},
-       1},
-      {"saved as UTF-8",
-       "group.dtf",
-       datacore::testing::utf8FromShiftJis,
-       {"group.dtf:1:1: C201: the file is saved as UTF-8: a build stores its names and messages as UTF-8 "
-        "bytes"},
-       1},
-      {"a place name one byte too long",
-       "map.dtf",
-       [](const Bytes& f) { return withLine(f, 6, "00 01 " + sj("東京駅前広場") + "ABC 10 "); },
-       {"map.dtf:6:21: C204: the name runs past its columns 7-20 into column 21: a build keeps its first 14 "
-        "bytes",
-        "map.dtf:6:23: C303: '10' stands in columns 23-24, not in the initial value's columns 22-23: a build "
-        "stores 1"},
-       2},
-      {"a line one column short",
-       "map.dtf",
-       [](const Bytes& f) { return withLine(f, 6, lineOf(f, 6).substr(1)); },
-       {"map.dtf:6:3: C303: '01' stands in columns 3-4, not in the group's columns 4-5: a build stores 0",
-        "map.dtf:6:6: C203: the name begins in column 6, before its columns 7-20, inside a double-byte "
-        "character",
-        "map.dtf:6:21: C303: '10' stands in columns 21-22, not in the initial value's columns 22-23: a build "
-        "stores 0"},
-       3},
-      {"text in a number column",
-       "map.dtf",
-       [](const Bytes& f) { return withLine(f, 6, "00 01 " + sj("東京駅") + "         1O "); },
-       {"map.dtf:6:22: C302: the initial value (columns 22-23) '1O' does not read as a number: a build "
-        "stores 0"},
-       1},
-      {"a 52nd place line",
-       "map.dtf",
-       [](const Bytes& f) { return f + "51 13 " + sj("余分") + "           10 \r\n"; },
-       {"map.dtf:59:1: C107: data line 52, past the 51 that map.dtf has: a build never reads it"},
-       1},
-      // Every other kind of finding.
-      {"a lone CR",
-       "group.dtf",
-       [](const Bytes& f) { return withLine(f, 5, lineOf(f, 5) + "\r"); },
-       {"group.dtf:5:22: C102: a CR without LF", "group.dtf:6:1: C104: an empty line is a data line",
-        "group.dtf:16:1: C107: data line 14, past the 13 that group.dtf has"},
-       3},
-      {"a 0x1A before more text",
-       "card.dtf",
-       [](const Bytes& f) { return withLine(f, 10, "\x1A"); },
-       {"card.dtf:10:1: C108: the card list has no end line",
-        "card.dtf:10:1: C103: a 0x1A byte ends the text here"},
-       2},
-      {"bytes that are no Shift_JIS",
-       "group.dtf",
-       [](const Bytes& f) { return withLine(f, 5, "03 North\x80         27 "); },
-       {"group.dtf:5:9: C202: the name holds a byte that begins no Shift_JIS character"},
-       1},
-      {"a name cut in a character",
-       "map.dtf",
-       [](const Bytes& f) { return withLine(f, 6, "00 01 ABCDEFGHIJKLM" + sj("駅") + "10 "); },
-       {"map.dtf:6:20: C203: the name ends inside a double-byte character (columns 20-21): a build keeps "
-        "only its "
-        "first "
-        "byte"},
-       1},
-      {"a message past its columns",
-       "card.dtf",
-       [](const Bytes& f) { return withLine(f, 3, "01 01  100    0      0 " + Bytes(70, 'm')); },
-       {"card.dtf:3:88: C204: the message runs past its columns 24-87"},
-       1},
-      {"a tab in a message",
-       "card.dtf",
-       [](const Bytes& f) { return withLine(f, 3, "01 01  100    0      0 go\tfar"); },
-       {"card.dtf:3:26: C205: the message holds a tab"},
-       1},
-      {"a tab between fields",
-       "group.dtf",
-       [](const Bytes& f) { return withLine(f, 5, "03\t" + lineOf(f, 5).substr(3)); },
-       {"group.dtf:5:3: C301: column 3, the blank between the label and the name"},
-       1},
-      {"a line that ends early",
-       "card.dtf",
-       [](const Bytes& f) { return withLine(f, 3, "01 01  100"); },
-       {"card.dtf:3:11: C305: the line ends in column 11, before the p2 (columns 12-15): a build stores 0"},
-       1},
-      {"an empty line",
-       "group.dtf",
-       [](const Bytes& f) { return withLine(f, 5, ""); },
-       {"group.dtf:5:1: C104: an empty line is a data line: a build stores a blank group"},
-       1},
-      {"a comment after a blank",
-       "map.dtf",
-       [](const Bytes& f) { return withLine(f, 5, " " + lineOf(f, 5)); },
-       {"map.dtf:5:1: C105: a comment begins with ';' in column 1, but a blank comes first"},
-       2},
-      {"a group short of a line",
-       "group.dtf",
-       [](const Bytes& f) { return withoutLine(f, 15); },
-       {"group.dtf:15:1: C106: the text ends after 12 data lines, where group.dtf has 13: a build stores 1 "
-        "blank "
-        "group"},
-       1},
-      {"no end line",
-       "card.dtf",
-       [](const Bytes& f) {
-         return withoutLine(f, static_cast<std::size_t>(std::count(f.begin(), f.end(), '\n')));
-       },
-       {"card.dtf:28:1: C108: the card list has no end line"},
-       1},
-      {"more cards than the header counts",
-       "card.dtf",
-       [=](const Bytes&) { return manyCards; },
-       {"card.dtf:32769:1: C109: card 32768: the card header counts 32767 cards at most, so a build stops "
-        "here "
-        "with "
-        "Runtime error 201"},
-       1},
-      // What a build stores as written.
-      {"the examples", "map.dtf", [](const Bytes& f) { return f; }, {}, 0},
-      {"notes and labels",
-       "map.dtf",
-       [](const Bytes& f) {
-         return withLine(f, 6, "xx 01 " + sj("東京駅") + "         10 " + sj("注釈") + "\t!");
-       },
-       {},
-       0},
-      {"hexadecimal and signed numbers",
-       "card.dtf",
-       [](const Bytes& f) { return withLine(f, 3, "01 $F -100 $FFF $FFFFF " + sj("ｽｺﾞﾛｸ")); },
-       {},
-       0},
-      {"comments anywhere",
-       "group.dtf",
-       [](const Bytes& f) { return withLine(f, 1, ";\t" + sj("休み")) + ";\r\n"; },
-       {},
-       0},
+      {"a byte put in between two fields, moving those after it",
+       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         const std::vector<std::size_t> gaps = gapColumns(set.source);
+         const std::size_t column = gaps[random() % gaps.size()];
+         if (column > line.size()) return 0;
+         // A blank put in before a map or group line's last number, which is a
+         // digit alone after blanks, pushes it past the columns a build reads,
+         // where a note that begins with a digit may stand too: the check takes
+         // nothing there for the field's number when more of the note follows.
+         const char bytes[] = {'Z', '0', '\t', '-', ' '};
+         line.insert(column - 1, 1, bytes[random() % (set.source == Source::card ? 5 : 4)]);
+         return set.data[d] + 1;
+       }},
+      {"a blank between two fields taken out",
+       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         const std::vector<std::size_t> gaps = gapColumns(set.source);
+         const std::size_t column = gaps[random() % gaps.size()];
+         if (column > line.size()) return 0;
+         line.erase(column - 1, 1);
+         return set.data[d] + 1;
+       }},
+      {"a byte replaced in a number or between fields",
+       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         std::vector<std::size_t> columns;
+         for (std::size_t column = 3; column < afterNumbers(set.source); ++column) {
+           const bool inText = set.source == Source::map ? column >= datacore::mapNameField.first &&
+                                                               column <= datacore::mapNameField.last()
+                               : set.source == Source::group ? column >= datacore::groupNameField.first &&
+                                                                   column <= datacore::groupNameField.last()
+                                                             : false;
+           if (!inText && column <= line.size()) columns.push_back(column);
+         }
+         if (columns.empty()) return 0;
+         const char bytes[] = {'\t', 'O', 'l', 'x', '/'};
+         line[columns[random() % columns.size()] - 1] = bytes[random() % 5];
+         return set.data[d] + 1;
+       }},
+      {"a full-width digit for a digit",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         const std::size_t digit = line.find_first_of("123456789", 3);
+         if (digit == Bytes::npos || digit + 1 >= afterNumbers(set.source)) return 0;
+         line.replace(digit, 1, sj("１"));
+         return set.data[d] + 1;
+       }},
+      {"a line ended by LF alone",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         if (set.data[d] + 1 >= set.lines.size()) return 0;
+         set.lines[set.data[d]] += "\n" + set.lines[set.data[d] + 1];
+         set.lines.erase(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]) + 1);
+         return set.data[d] + 1;
+       }},
+      {"a lone CR in a line",
+       [=](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         line.insert(at(random, 1, line.size() - 1), "\r");
+         return set.data[d] + 1;
+       }},
+      {"an empty line put in",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]), "");
+         return set.data[d] + 1;
+       }},
+      {"a data line lost",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         // Labels tell a line lost where there are enough of them to follow.
+         if (!set.labelled || set.data.size() < 3 || d + 1 >= set.data.size()) return 0;
+         set.lines.erase(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]));
+         return set.data[d + 1];  // the next data line, one line up now
+       }},
+      {"a comment after a blank, '#' or '//' for ';'",
+       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         const char* marks[] = {" ; note", "# note", "// note"};
+         const char* mark = marks[random() % (set.source == Source::card ? 2 : 3)];
+         set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]), mark);
+         return set.data[d] + 1;
+       }},
+      {"a title without its ';'",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]),
+                          sj("　データ一覧　サンプル"));
+         return set.data[d] + 1;
+       }},
+      {"a text from a UTF-8 tool",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         const FieldLayout& field = set.source == Source::map     ? datacore::mapNameField
+                                    : set.source == Source::group ? datacore::groupNameField
+                                                                  : datacore::cardMessageField;
+         if (line.size() < field.first - 1) return 0;
+         const Bytes text = "新宿駅";
+         line.replace(field.first - 1, std::min(field.width, line.size() - field.first + 1),
+                      set.source == Source::card ? text : padded(text, field.width));
+         return set.data[d] + 1;
+       }},
+      {"full-width blanks to pad a name, a blank before a message",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         if (set.source == Source::card) {
+           if (line.size() < 24 || line.size() >= 87) return 0;
+           line.insert(23, " ");
+           return set.data[d] + 1;
+         }
+         const FieldLayout& field =
+             set.source == Source::map ? datacore::mapNameField : datacore::groupNameField;
+         const std::size_t end = line.find_last_not_of(' ', field.last() - 1);
+         if (end == Bytes::npos || end + 3 > field.last() - 1 || end < field.first - 1) return 0;
+         line.replace(end + 1, 2, sj("　"));
+         return set.data[d] + 1;
+       }},
+      {"a place given a group that is none",
+       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         if (set.source != Source::map || isBlank(std::string_view(line).substr(2))) return 0;
+         line.replace(3, 2, random() % 2 == 0 ? "14" : "-1");
+         return set.data[d] + 1;
+       }},
+      {"a 0x1A in a line",
+       [=](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         line.insert(at(random, 0, line.size() - 1), "\x1A");
+         return set.data[d] + 1;
+       }},
+      {"a message wrapped onto a line of its own",
+       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
+         Bytes& line = set.lines[set.data[d]];
+         if (set.source != Source::card || line.size() < 30) return 0;
+         // At a character's start: the pieces of the messages are one or two bytes.
+         std::size_t cut = 23;
+         while (cut < 27) cut += datainit::characterLength(line, cut, Encoding::shiftJis);
+         const Bytes rest = line.substr(cut);
+         line.resize(cut);
+         set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]) + 1, rest);
+         return set.data[d] + 2;
+       }},
   };
 }
 
-TEST(SourceCheck, NamesTheMistakesOfAFirstEditWhereAPersonSeesThem) {
-  for (const CheckCase& c : checkCases()) {
-    SCOPED_TRACE(c.what);
-    const Bytes edited = c.edit(example(c.file));
-    const Checked check = checked(sourceNamed(c.file), edited);
-    std::vector<std::string> lines;
-    // The place, the code and the message: the table names a finding by its code.
-    for (const Finding& f : check.findings)
-      lines.push_back(std::string(c.file) + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) +
-                      ": " + std::string(findingCode(f.kind)) + ": " + f.message);
-    const std::string shown = ::testing::PrintToString(lines).substr(0, 3000);
-    if (c.count >= 0) {
-      EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.count)) << shown;
+// Whether a finding stands at the line, or a file-wide one covers it.
+bool foundAt(const std::vector<Finding>& findings, std::size_t line) {
+  return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+    const bool fileWide = f.kind == K::utf8File || f.kind == K::utf16File || f.kind == K::lineFeedsOnly ||
+                          f.kind == K::doubleCarriageReturns || f.kind == K::tabsForBlanks;
+    return f.line == line || (fileWide && f.line == 1);
+  });
+}
+
+// Sound sets of every form build to what they mean and check clean; after one
+// mistake, a set that builds to something else has a finding where the damage
+// starts; and always, what the check says a build stores is what it stores.
+TEST(SourceCheck, PassesGeneratedSoundSetsAndFindsEachMistakeWhereTheDamageStarts) {
+  std::mt19937 random(11);
+  SetMaker maker(random);
+  const std::vector<Mistake> all = mistakes();
+  const auto storedByABuild = [](Source source, const Bytes& bytes) {
+    Bytes files[] = {mapFile(), groupFile(), cardFile()};
+    files[static_cast<int>(source)] = bytes;
+    return build(files[0], files[1], files[2]).at(source);
+  };
+  const auto said = [](const Checked& check) {
+    Bytes records;
+    for (const auto& [position, record] : check.stored) records += record;
+    return records;
+  };
+  for (int round = 0; round < 600; ++round) {
+    const auto source = static_cast<Source>(round % 3);
+    const SoundSet sound = maker.make(source);
+    const Bytes bytes = sound.bytes();
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    const Checked clean = checked(source, bytes);
+    EXPECT_EQ(shown(source, clean.findings), "");
+    ASSERT_EQ(storedByABuild(source, bytes), sound.meant);
+    ASSERT_EQ(said(clean), sound.meant);
+
+    for (int m = 0; m < 3; ++m) {
+      SoundSet spoilt = sound;
+      if (spoilt.data.empty()) break;
+      const Mistake& mistake = all[random() % all.size()];
+      const std::size_t damage = mistake.make(spoilt, random() % spoilt.data.size(), random);
+      if (damage == 0) continue;
+      const Bytes spoiltBytes = spoilt.bytes();
+      SCOPED_TRACE(std::string(mistake.what) + " at line " + std::to_string(damage) + ": " +
+                   ::testing::PrintToString(spoiltBytes));
+      const Checked check = checked(source, spoiltBytes);
+      const Bytes built = storedByABuild(source, spoiltBytes);
+      ASSERT_EQ(said(check), built);
+      if (built != sound.meant) {
+        EXPECT_TRUE(foundAt(check.findings, damage)) << shown(source, check.findings);
+      }
     }
-    // Each expected finding, in its order among the rest.
-    auto next = lines.begin();
-    for (const std::string& expected : c.findings) {
-      next = std::find_if(next, lines.end(), [&](const std::string& l) { return l.rfind(expected, 0) == 0; });
-      EXPECT_NE(next, lines.end()) << "no finding " << expected << "\n" << shown;
-      if (next == lines.end()) break;
-      ++next;
-    }
-    // And what the check says a build stores is what a build of the set stores.
-    Bytes files[] = {example("map.dtf"), example("group.dtf"), example("card.dtf")};
-    files[static_cast<int>(sourceNamed(c.file))] = edited;
-    Bytes said;
-    for (const auto& [position, record] : check.stored) said += record;
-    EXPECT_EQ(said, build(files[0], files[1], files[2]).at(sourceNamed(c.file)));
   }
 }
 

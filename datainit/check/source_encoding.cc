@@ -66,13 +66,30 @@ void EncodingJudge::take(std::string_view line, bool cut) {
   }
 }
 
+std::size_t utf8LineStart(std::string_view line, bool cut) {
+  std::size_t first = std::string_view::npos;
+  bool wide = false;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t length = characterLength(line, at, Encoding::utf8);
+    if (length == 0) {
+      if (cut && line.size() - at < 4) break;
+      return std::string_view::npos;
+    }
+    if (length > 1 && first == std::string_view::npos) first = at;
+    if (length > 2) wide = true;
+    at += length;
+  }
+  return wide ? first : std::string_view::npos;
+}
+
 Encoding EncodingJudge::encoding() const {
   if (byteOrderMark_) return Encoding::utf8;
   return !notUtf8_ && multiByte_ > 0 ? Encoding::utf8 : Encoding::shiftJis;
 }
 
 Characters charactersOf(std::string_view line, Encoding encoding) {
-  Characters characters{std::vector<bool>(line.size() + 1, false), std::vector<bool>(line.size(), false)};
+  Characters characters;
+  line = line.substr(0, Characters::maxBytes);
   characters.starts[line.size()] = true;
   for (std::size_t at = 0; at < line.size();) {
     std::size_t length = characterLength(line, at, encoding);

@@ -4,6 +4,7 @@
 // Neither the build nor the game decodes anything; the check decodes only to
 // say where a field cuts a character or holds bytes the game cannot show.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace datainit {
 enum class Encoding { shiftJis, utf8 };
 
 inline constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+// U+FFFD in UTF-8, the character an editor puts for one it cannot read.
+inline constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+// The Shift_JIS full-width blank (U+3000), a character of its own to a build.
+inline constexpr std::string_view fullWidthBlank = "\x81\x40";
 
 // The length of the character that begins at `at`, or 0 when no character of
 // the encoding begins there (or the bytes end inside it).
@@ -43,10 +48,21 @@ class EncodingJudge {
   std::size_t multiByte_ = 0;
 };
 
+// Where a line of a file that is not UTF-8 reads as UTF-8 (a line appended or
+// pasted from a UTF-8 tool): the index of its first character of more than one
+// byte, or npos. Judged as a file is, and more strictly, since a line has few
+// bytes to judge by: every byte over 0x7F belongs to a UTF-8 character, and one
+// of them at least has three bytes or four, as every kana and kanji has, where
+// two half-width katakana of Shift_JIS can make a character of two. `cut` as
+// for EncodingJudge::take.
+std::size_t utf8LineStart(std::string_view line, bool cut);
+
 // How the bytes of a line fall into characters, read from its first byte on.
 struct Characters {
-  std::vector<bool> starts;   // by byte, and one more for the end of the line
-  std::vector<bool> invalid;  // by byte: no character of the encoding begins there
+  // A line holds at most the 255 bytes a build keeps: no allocation a line.
+  static constexpr std::size_t maxBytes = 255;
+  std::bitset<maxBytes + 1> starts;   // by byte, and one more for the end of the line
+  std::bitset<maxBytes + 1> invalid;  // by byte: no character of the encoding begins there
 };
 
 Characters charactersOf(std::string_view line, Encoding encoding);
