@@ -101,7 +101,10 @@ TEST(SameAsLinux, EverySituationWritesTheSameBytesAndEndsWithTheSameNumber) {
     const Outcome tested = outcomeOf(builder ? datainitPath() : datarestorePath(), s);
     EXPECT_EQ(tested.exitCode, reference.exitCode);
     EXPECT_EQ(tested.output, reference.output);
-    EXPECT_EQ(tested.errors, reference.errors);
+    // The note on standard error ends in each system's own line end.
+    std::string errors = tested.errors;
+    if (errors.ends_with("\r\n")) errors.erase(errors.size() - 2, 1);
+    EXPECT_EQ(errors, reference.errors);
     EXPECT_TRUE(tested.files == reference.files) << "the files differ";
   }
 }

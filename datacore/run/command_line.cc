@@ -240,10 +240,6 @@ CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* con
   endProcess(usageExitCode);
 }
 
-}  // namespace datacore
-
-namespace datacore {
-
 void answerConsoleRequest(const ToolCommand& tool, const char* value) {
   if (value == nullptr) return;
   const std::string_view asked = value;

@@ -64,13 +64,13 @@ void TextFile::fail(IoCode number, FileOperation operation, Where where) const {
 bool TextFile::fetchBlock(Where where) {
   Reading& r = reading_;
   if (r.lastBlock) return false;
-  const Transfer got = runHost().read(file_, buffer_.data(), bufferSize);
+  const Transfer got = runHost().read(file_, buffer_.data(), readBlock_);
   if (got.code != io::ok) fail(got.code, FileOperation::read, where);
   r.consumed += used_;
   r.next = 0;
   used_ = got.count;
   // Only a file opened by name tells its end by a short block.
-  r.lastBlock = peer_ == Peer::file && used_ < bufferSize;
+  r.lastBlock = peer_ == Peer::file && used_ < readBlock_;
   return used_ > 0;
 }
 

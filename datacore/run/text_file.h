@@ -51,6 +51,10 @@ class TextFile {
  public:
   using Where = SourcePlace;
   static constexpr std::size_t bufferSize = 128;
+  // The block a reader that is no tool's step may read in instead (the check,
+  // which reads each source twice, a whole file for itself): the same lines,
+  // fewer calls of the system.
+  static constexpr std::size_t largeBlock = 4096;
 
   // What takes or gives the bytes of a handle the host keeps open.
   enum class Peer {
@@ -59,7 +63,9 @@ class TextFile {
     stream,  // a pipe or a socket: every write passed on as it comes, a short take is a failure
   };
 
-  TextFile() = default;
+  // Reads in blocks of `readBlock` bytes (bufferSize or largeBlock); writes
+  // always in blocks of bufferSize.
+  explicit TextFile(std::size_t readBlock = bufferSize) : readBlock_(readBlock) {}
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
@@ -138,7 +144,8 @@ class TextFile {
   IoCode createFailure_ = io::ok;  // what the last create failed with
   Peer peer_ = Peer::file;
   FileHandle file_;
-  std::array<std::uint8_t, bufferSize> buffer_{};
+  std::size_t readBlock_ = bufferSize;
+  std::array<std::uint8_t, largeBlock> buffer_{};
   std::size_t used_ = 0;  // bytes in the buffer
 
   struct Reading {

@@ -21,7 +21,8 @@ using testing::Operation;
 using testing::runOn;
 
 // The lines a file gives, read until `count` lines are taken.
-std::vector<std::string> linesOf(const std::string& bytes, int count, bool device = false) {
+std::vector<std::string> linesOf(const std::string& bytes, int count, bool device = false,
+                                 std::size_t readBlock = TextFile::bufferSize) {
   MemoryHost host;
   std::vector<std::string> lines;
   if (device) {
@@ -31,7 +32,7 @@ std::vector<std::string> linesOf(const std::string& bytes, int count, bool devic
     host.files["in.dtf"].bytes = bytes;
   }
   const auto ended = runOn(host, [&] {
-    TextFile file;
+    TextFile file(readBlock);
     TextFile& in = device ? consoleInput() : file;
     if (!device) in.openForReading("in.dtf");
     for (int i = 0; i < count; ++i) lines.emplace_back(in.readLine().view());
@@ -70,12 +71,17 @@ TEST(TextFileReadLine, GivesTheLinesByteForByte) {
        {"ab"}},
       {"Shift_JIS passes through", "\x83\x5c\x95\x5c\r\n", {"\x83\x5c\x95\x5c"}},
       {"line ends across the buffer edge", std::string(127, 'q') + "\r\nz", {std::string(127, 'q'), "z"}},
+      {"CR LF across the large block's edge", std::string(4095, 'q') + "\r\nz", {std::string(255, 'q'), "z"}},
+      {"a file of exactly a large block", std::string(4094, 'q') + "\r\n", {std::string(255, 'q')}},
   };
-  for (const ReadCase& c : cases) {
-    std::vector<std::string> expected = c.lines;
-    expected.resize(expected.size() + 3);  // every read past the end gives an empty line
-    EXPECT_EQ(linesOf(c.bytes, static_cast<int>(expected.size())), expected) << c.what;
-  }
+  // The check's large blocks give the same lines.
+  for (const std::size_t block : {TextFile::bufferSize, TextFile::largeBlock})
+    for (const ReadCase& c : cases) {
+      std::vector<std::string> expected = c.lines;
+      expected.resize(expected.size() + 3);  // every read past the end gives an empty line
+      EXPECT_EQ(linesOf(c.bytes, static_cast<int>(expected.size()), false, block), expected)
+          << c.what << ", in blocks of " << block;
+    }
 }
 
 TEST(TextFileReadLine, TellsAnEmptyLineFromTheEndOfTheText) {

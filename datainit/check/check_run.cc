@@ -59,8 +59,8 @@ std::vector<CheckedFile> checkedFiles(const std::vector<std::string>& operands) 
 // The lines of these calls are their locations, which stay what they were when
 // the check read only the current folder's three files.
 //
-//
-//
+// The check reads a file for itself, so it reads it in large blocks: the same
+// lines as a build's 128-byte blocks give, in a thirty-second of the calls.
 //
 //
 //
@@ -80,7 +80,7 @@ std::vector<CheckedFile> checkedFiles(const std::vector<std::string>& operands) 
 //
 //
 void checkMap(const CheckedFile& file, CheckReport& report) {
-  TextFile mapDtf;
+  TextFile mapDtf(TextFile::largeBlock);
   mapDtf.openForReading(file.name);
   const SourceJudgement mapJudgement = judgeSource(Source::map, mapDtf);
   mapDtf.close();
@@ -90,7 +90,7 @@ void checkMap(const CheckedFile& file, CheckReport& report) {
   mapDtf.close();
 }
 void checkGroup(const CheckedFile& file, CheckReport& report) {
-  TextFile groupDtf;
+  TextFile groupDtf(TextFile::largeBlock);
   groupDtf.openForReading(file.name);
   const SourceJudgement groupJudgement = judgeSource(Source::group, groupDtf);
   groupDtf.close();
@@ -100,7 +100,7 @@ void checkGroup(const CheckedFile& file, CheckReport& report) {
   groupDtf.close();
 }
 void checkCard(const CheckedFile& file, CheckReport& report) {
-  TextFile cardDtf;
+  TextFile cardDtf(TextFile::largeBlock);
   cardDtf.openForReading(file.name);
   const SourceJudgement cardJudgement = judgeSource(Source::card, cardDtf);
   cardDtf.close();

@@ -159,6 +159,49 @@ std::set<std::string> codesFound(Source source, const Bytes& bytes) {
   return codes.found;
 }
 
+class Places final : public CheckListener {
+ public:
+  void finding(const Finding& finding) override {
+    found.push_back(std::string(findingCode(finding.kind)) + " " + std::to_string(finding.line) + ":" +
+                    std::to_string(finding.column) + " " + std::to_string(characterColumnOf(finding)));
+  }
+  void stored(std::size_t, std::string_view) override {}
+  std::vector<std::string> found;
+};
+
+std::vector<std::string> placesFound(Source source, const Bytes& bytes) {
+  datacore::testing::MemoryHost host;
+  host.files["source.dtf"].bytes = bytes;
+  Places places;
+  datacore::testing::runOn(host, [&] {
+    datacore::TextFile file;
+    file.openForReading("source.dtf");
+    const SourceJudgement judgement = judgeSource(source, file);
+    file.close();
+    file.openForReading("source.dtf");
+    checkSource(source, judgement, file, places);
+    file.close();
+  });
+  return places.found;
+}
+
+// The character column counts the characters of the editor's line before the
+// place: a double-byte character is one, a half-width katakana one, a byte
+// that begins no character one, and a lone LF begins a line of its own.
+TEST(FindingPlaces, CountCharactersAsAnEditorThatDecodesTheFileDoes) {
+  const Bytes tokyo = "\x93\x8c\x8b\x9e";  // 東京, four bytes, two characters
+  // 21 bytes, 19 characters before the value: "05 01 ", 東京, ｱｲ, 9 blanks.
+  EXPECT_EQ(placesFound(Source::map, mapWith("05 01 " + tokyo + "\xB1\xB2" + Bytes(9, ' ') + "1O ")),
+            std::vector<std::string>{"C302 7:22 20"});
+  EXPECT_EQ(placesFound(Source::map, mapWith("05 01 " + tokyo + "AB\x80" + Bytes(8, ' ') + "1O ")),
+            (std::vector<std::string>{"C202 7:13 11", "C302 7:22 20"}));
+  // After a lone LF in a card's message the place is counted from it: the
+  // message runs past column 87 at the 60th byte of the line after the LF.
+  EXPECT_EQ(placesFound(Source::card, cardsWith("03  1    2    3      4 " + tokyo + "\n" + tokyo +
+                                                Bytes(60, 'x') + "\r\n")),
+            (std::vector<std::string>{"C101 4:28 26", "C204 5:60 58"}));
+}
+
 TEST(FindingCodes, EachHasASourceThatShowsItAndOneAsNearThatChecksClean) {
   std::map<std::string_view, CodeCase> cases;
   for (const CodeCase& c : codeCases()) cases.emplace(c.code, c);

@@ -92,6 +92,10 @@ Characters charactersOf(std::string_view line, Encoding encoding) {
   line = line.substr(0, Characters::maxBytes);
   characters.starts[line.size()] = true;
   for (std::size_t at = 0; at < line.size();) {
+    if (static_cast<std::uint8_t>(line[at]) < 0x80) {  // most bytes of a line: a character each
+      characters.starts[at++] = true;
+      continue;
+    }
     std::size_t length = characterLength(line, at, encoding);
     characters.starts[at] = true;
     if (length == 0) {
