@@ -57,9 +57,9 @@ enum class FindingKind {
 
 // Where text that an editor has lost comes back from, as the findings that see
 // such a loss say it.
-inline constexpr const char lostTextComesBack[] =
+inline constexpr const char lostTextComesBack[] = N_(
     "it comes back only from a copy: datarestore writes the dtf files again from the dat files of the last "
-    "build, or take the file from version control";
+    "build, or take the file from version control");
 
 // How a finding stands against what a build stores: an error where a build
 // stores something other than the line means or loses what it holds, a warning
