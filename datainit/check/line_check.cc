@@ -554,12 +554,21 @@ class LineChecker {
         written);
   }
 
+  // The text as the editor typed it, from the field's first column up to byte
+  // `end` of the line, quoted where it shows as text (else nothing).
+  static std::string typed(std::string_view text, const FieldLayout& layout, std::size_t end) {
+    std::string_view written = text.substr(layout.first - 1, end - (layout.first - 1));
+    while (!written.empty() && written.back() == blank) written.remove_suffix(1);
+    return quoted(written);
+  }
+
   void reportTextRunsPast(std::string_view text, const StoredField& field, std::size_t column) {
-    const std::string_view past = text.substr(column - 1, wordEnd(text, column) - column + 1);
+    const std::size_t end = wordEnd(text, column);
+    const std::string_view past = text.substr(column - 1, end - column + 1);
     add(FindingKind::textTooLong, column - 1,
-        fillPattern(
-            tr("the %1 runs past its %2 into column %3: a build keeps its first %4 bytes"),
-            {nameOf(field.layout), columns(field.layout), decimal(column), decimal(field.layout.width)}),
+        fillPattern(tr("the %1%2 runs past its %3 into column %4: a build keeps its first %5 bytes"),
+                    {nameOf(field.layout), typed(text, field.layout, end), columns(field.layout),
+                     decimal(column), decimal(field.layout.width)}),
         past);
   }
 
@@ -584,12 +593,12 @@ class LineChecker {
       while (end < text.size() && !characters.starts[end]) ++end;
       const std::size_t kept = after - begin;
       add(FindingKind::cutCharacter, begin - 1,
-          fillPattern(kept == 1
-                          ? tr("the %1 ends inside a double-byte character (columns %2-%3): a build keeps "
-                               "only its first byte")
-                          : tr("the %1 ends inside a double-byte character (columns %2-%3): a build keeps "
-                               "only its first %4 bytes"),
-                      {nameOf(layout), decimal(begin), decimal(end), decimal(kept)}),
+          fillPattern(
+              kept == 1 ? tr("the %1%5 ends inside a double-byte character (columns %2-%3): a build keeps "
+                             "only its first byte")
+                        : tr("the %1%5 ends inside a double-byte character (columns %2-%3): a build keeps "
+                             "only its first %4 bytes"),
+              {nameOf(layout), decimal(begin), decimal(end), decimal(kept), typed(text, layout, end)}),
           text.substr(begin - 1, end - begin + 1));
     } else if (lastField && after <= text.size() && !isBlankButLineFeeds(text.substr(after - 1))) {
       std::size_t at = after;

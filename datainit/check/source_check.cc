@@ -24,7 +24,8 @@ namespace {
 
 std::string decimal(std::uint64_t n) { return std::to_string(n); }
 
-// "3 data lines": the count and its form, in the run's language.
+// "3 data lines": the count and its form, in the run's language (xgettext
+// takes the two forms given here as a plural message).
 std::string counted(std::string_view one, std::string_view many, std::uint64_t n) {
   return fillPattern(trPlural(one, many, n), {decimal(n)});
 }
