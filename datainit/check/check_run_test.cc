@@ -127,6 +127,8 @@ TEST(CheckRun, NamesTheSourceWhoseReadFailsAfterAFindingInIt) {
     SCOPED_TRACE(nth);
     MemoryHost host;
     putSources(host, "01 01 Beta           2x ");
+    // Notes after the data lines, read in blocks of their own after the finding.
+    host.files["map.dtf"].bytes += lines(300, "; " + std::string(60, '-'));
     datacore::testing::FaultHost faulty(host);
     faulty.arm({.operation = Operation::read, .name = "map.dtf", .nth = nth});
     const int exitCode = datacore::testing::runToEnd(faulty, [] { datacore::finishRun(runSourceCheck()); });

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -116,13 +117,25 @@ std::string shown(Source source, const std::vector<Finding>& findings) {
 struct Checked {
   std::vector<Finding> findings;
   std::map<std::size_t, Bytes> stored;
+  // By finding, the record told last before it: the one a finding about a data
+  // line's fields is about.
+  std::vector<std::size_t> after;
 };
 
 class Collected final : public CheckListener {
  public:
-  void finding(const Finding& finding) override { checked.findings.push_back(finding); }
-  void stored(std::size_t position, std::string_view record) override { checked.stored[position] = record; }
+  void finding(const Finding& finding) override {
+    checked.findings.push_back(finding);
+    checked.after.push_back(last_);
+  }
+  void stored(std::size_t position, std::string_view record) override {
+    checked.stored[position] = record;
+    last_ = position;
+  }
   Checked checked;
+
+ private:
+  std::size_t last_ = 0;
 };
 
 // The check of `bytes` as the source, read from a memory host as the check run
@@ -1252,6 +1265,38 @@ std::vector<Mistake> mistakes() {
   };
 }
 
+// What a finding says a build stores for a number field ("a build stores 0 for
+// the p1"), held against the record a build of the set stores: true when it
+// says nothing of a number or says what the build stores.
+bool claimHolds(Source source, const Finding& finding, const Bytes& record) {
+  static const std::regex claims[] = {
+      std::regex("a build stores (-?[0-9]+) for the (type|p1|p2|p3|group|initial value|value)\\b()"),
+      std::regex("^the (type|p1|p2|p3|group|initial value|value) .*does not read as a number: a build stores "
+                 "(-?[0-9]+)()"),
+      std::regex("before the (type|p1|p2|p3|group|initial value|value) \\(columns [0-9]+-[0-9]+\\): a build "
+                 "stores (-?[0-9]+) for it()"),
+      std::regex("^the place's (group) (-?[0-9]+) is none()")};
+  for (std::size_t i = 0; i < std::size(claims); ++i) {
+    std::smatch match;
+    if (!std::regex_search(finding.message, match, claims[i])) continue;
+    const std::string field = i == 0 ? match[2] : match[1];
+    const long said = std::stol(i == 0 ? match[1] : match[2]);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(record.data());
+    long stored = 0;
+    if (source == Source::map) {
+      const MapRecord place = datacore::decodeMapRecord(bytes);
+      stored = field == "group" ? place.groupNumber : place.initialValue;
+    } else if (source == Source::group) {
+      stored = datacore::decodeGroupRecord(bytes).value;
+    } else {
+      const CardRecord card = datacore::decodeCardRecord(bytes);
+      stored = field == "type" ? card.type : field == "p1" ? card.p1 : field == "p2" ? card.p2 : card.p3;
+    }
+    return said == stored;
+  }
+  return true;
+}
+
 // Whether a finding stands at the line, or a file-wide one covers it.
 bool foundAt(const std::vector<Finding>& findings, std::size_t line) {
   return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
@@ -1300,6 +1345,15 @@ TEST(SourceCheck, PassesGeneratedSoundSetsAndFindsEachMistakeWhereTheDamageStart
       const Checked check = checked(source, spoiltBytes);
       const Bytes built = storedByABuild(source, spoiltBytes);
       ASSERT_EQ(said(check), built);
+      const std::size_t size = source == Source::map     ? datacore::mapRecordSize
+                               : source == Source::group ? datacore::groupRecordSize
+                                                         : datacore::cardRecordSize;
+      for (std::size_t i = 0; i < check.findings.size(); ++i) {
+        const std::size_t at = check.after[i] * size;
+        if (at + size > built.size()) continue;
+        EXPECT_TRUE(claimHolds(source, check.findings[i], built.substr(at, size)))
+            << findingLine(sourceFileName(source), check.findings[i]);
+      }
       if (built != sound.meant) {
         EXPECT_TRUE(foundAt(check.findings, damage)) << shown(source, check.findings);
       }
