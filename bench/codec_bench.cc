@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bench/content_set.h"
-#include "datacore/card_data.h"
+#include "datacore/card_lines.h"
 #include "datacore/field_codec.h"
 #include "datacore/run/text_file.h"
 #include "datacore/testing/memory_host.h"

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "datacore/field_codec.h"
-#include "datacore/record_bytes.h"
+#include "card_lines.h"
+#include "field_codec.h"
+#include "record_bytes.h"
 
 namespace datacore {
 namespace {

@@ -1,5 +1,3 @@
-#include "datacore/card_data.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datacore/card_lines.h"
 #include "datacore/field_codec.h"
 #include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/line_pieces.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-#include "datacore/dat_file_host.h"
+#include "dat_file_system.h"
 
 namespace datacore {
 namespace {
@@ -31,21 +31,21 @@ std::string_view callName(DatCall call) {
 // so the error names what went wrong first; the file is closed in any case.
 class RecordCalls {
  public:
-  RecordCalls(Host& host, std::string_view name, std::size_t recordSize)
-      : host_(host), recordSize_(recordSize), error_{io::ok, DatCall::open, std::string(name), -1} {}
+  RecordCalls(FileSystem& files, std::string_view name, std::size_t recordSize)
+      : files_(files), recordSize_(recordSize), error_{io::ok, DatCall::open, std::string(name), -1} {}
 
-  bool open() { return opened(host_.openExisting(error_.file, OpenMode::readOnly, file_), DatCall::open); }
-  bool create() { return opened(host_.create(error_.file, file_), DatCall::create); }
+  bool open() { return opened(files_.openForReading(error_.file, file_), DatCall::open); }
+  bool create() { return opened(files_.createOrEmpty(error_.file, file_), DatCall::create); }
 
   bool read(std::int32_t record, std::span<std::uint8_t> bytes) {
     if (error_) return false;
-    const Transfer moved = host_.readAt(file_, positionOf(record), bytes.data(), recordSize_);
+    const Transfer moved = files_.readAt(file_, positionOf(record), bytes.data(), recordSize_);
     return transferred(moved, io::shortRead, DatCall::read, record);
   }
 
   bool write(std::int32_t record, std::span<const std::uint8_t> bytes) {
     if (error_) return false;
-    const Transfer moved = host_.writeAt(file_, positionOf(record), bytes.data(), recordSize_);
+    const Transfer moved = files_.writeAt(file_, positionOf(record), bytes.data(), recordSize_);
     return transferred(moved, io::shortWrite, DatCall::write, record);
   }
 
@@ -53,7 +53,7 @@ class RecordCalls {
   DatError finish() {
     if (open_) {
       open_ = false;
-      const IoCode code = host_.close(file_);
+      const IoCode code = files_.close(file_);
       if (!error_ && code != io::ok) fail(code, DatCall::close, -1);
     }
     return error_;
@@ -83,7 +83,7 @@ class RecordCalls {
     return false;
   }
 
-  Host& host_;
+  FileSystem& files_;
   std::size_t recordSize_;
   FileHandle file_;
   bool open_ = false;
@@ -92,10 +92,10 @@ class RecordCalls {
 
 // A file of `Count` records decoded one by one.
 template <typename Record, std::size_t Size, std::size_t Count>
-DatRead<std::array<Record, Count>> readFixed(Host& host, std::string_view file,
+DatRead<std::array<Record, Count>> readFixed(FileSystem& files, std::string_view file,
                                              Record (*decode)(const std::uint8_t*)) {
   DatRead<std::array<Record, Count>> result;
-  RecordCalls calls(host, file, Size);
+  RecordCalls calls(files, file, Size);
   std::array<std::uint8_t, Size> bytes;
   if (calls.open()) {
     for (std::size_t k = 0; k < Count && calls.read(static_cast<std::int32_t>(k), bytes); ++k)
@@ -107,9 +107,9 @@ DatRead<std::array<Record, Count>> readFixed(Host& host, std::string_view file,
 }
 
 template <typename Record, std::size_t Size, std::size_t Count>
-DatError writeFixed(Host& host, std::string_view file, const std::array<Record, Count>& records,
+DatError writeFixed(FileSystem& files, std::string_view file, const std::array<Record, Count>& records,
                     std::array<std::uint8_t, Size> (*encode)(const Record&)) {
-  RecordCalls calls(host, file, Size);
+  RecordCalls calls(files, file, Size);
   if (calls.create()) {
     for (std::size_t k = 0; k < Count; ++k)
       if (!calls.write(static_cast<std::int32_t>(k), encode(records[k]))) break;
@@ -126,17 +126,17 @@ std::string describe(const DatError& error) {
   return text + " failed with " + std::to_string(error.code);
 }
 
-DatRead<MapDat> readMapDat(Host& host, std::string_view file) {
-  return readFixed<MapRecord, mapRecordSize, mapRecordCount>(host, file, decodeMapRecord);
+DatRead<MapDat> readMapDat(FileSystem& files, std::string_view file) {
+  return readFixed<MapRecord, mapRecordSize, mapRecordCount>(files, file, decodeMapRecord);
 }
 
-DatRead<GroupDat> readGroupDat(Host& host, std::string_view file) {
-  return readFixed<GroupRecord, groupRecordSize, groupRecordCount>(host, file, decodeGroupRecord);
+DatRead<GroupDat> readGroupDat(FileSystem& files, std::string_view file) {
+  return readFixed<GroupRecord, groupRecordSize, groupRecordCount>(files, file, decodeGroupRecord);
 }
 
-DatRead<CardDat> readCardDat(Host& host, std::string_view file) {
+DatRead<CardDat> readCardDat(FileSystem& files, std::string_view file) {
   DatRead<CardDat> result;
-  RecordCalls calls(host, file, cardRecordSize);
+  RecordCalls calls(files, file, cardRecordSize);
   std::array<std::uint8_t, cardRecordSize> bytes;
   if (calls.open() && calls.read(0, bytes)) {
     const std::int16_t count = decodeCardRecord(bytes.data()).type;
@@ -148,18 +148,18 @@ DatRead<CardDat> readCardDat(Host& host, std::string_view file) {
   return result;
 }
 
-DatError writeMapDat(Host& host, std::string_view file, const MapDat& places) {
-  return writeFixed<MapRecord, mapRecordSize, mapRecordCount>(host, file, places, encodeMapRecord);
+DatError writeMapDat(FileSystem& files, std::string_view file, const MapDat& places) {
+  return writeFixed<MapRecord, mapRecordSize, mapRecordCount>(files, file, places, encodeMapRecord);
 }
 
-DatError writeGroupDat(Host& host, std::string_view file, const GroupDat& groups) {
-  return writeFixed<GroupRecord, groupRecordSize, groupRecordCount>(host, file, groups, encodeGroupRecord);
+DatError writeGroupDat(FileSystem& files, std::string_view file, const GroupDat& groups) {
+  return writeFixed<GroupRecord, groupRecordSize, groupRecordCount>(files, file, groups, encodeGroupRecord);
 }
 
-DatError writeCardDat(Host& host, std::string_view file, const CardDat& cards) {
+DatError writeCardDat(FileSystem& files, std::string_view file, const CardDat& cards) {
   if (cards.size() > static_cast<std::size_t>(maxCardCount))
     return {io::rangeError, DatCall::count, std::string(file), -1};
-  RecordCalls calls(host, file, cardRecordSize);
+  RecordCalls calls(files, file, cardRecordSize);
   // The header counts no card until the last one is written.
   if (calls.create() && calls.write(0, encodeCardRecord(cardHeader(0)))) {
     std::int32_t k = 1;
@@ -170,18 +170,18 @@ DatError writeCardDat(Host& host, std::string_view file, const CardDat& cards) {
   return calls.finish();
 }
 
-DatRead<MapDat> readMapDat(std::string_view file) { return readMapDat(systemHost(), file); }
-DatRead<GroupDat> readGroupDat(std::string_view file) { return readGroupDat(systemHost(), file); }
-DatRead<CardDat> readCardDat(std::string_view file) { return readCardDat(systemHost(), file); }
+DatRead<MapDat> readMapDat(std::string_view file) { return readMapDat(systemFiles(), file); }
+DatRead<GroupDat> readGroupDat(std::string_view file) { return readGroupDat(systemFiles(), file); }
+DatRead<CardDat> readCardDat(std::string_view file) { return readCardDat(systemFiles(), file); }
 
 DatError writeMapDat(std::string_view file, const MapDat& places) {
-  return writeMapDat(systemHost(), file, places);
+  return writeMapDat(systemFiles(), file, places);
 }
 DatError writeGroupDat(std::string_view file, const GroupDat& groups) {
-  return writeGroupDat(systemHost(), file, groups);
+  return writeGroupDat(systemFiles(), file, groups);
 }
 DatError writeCardDat(std::string_view file, const CardDat& cards) {
-  return writeCardDat(systemHost(), file, cards);
+  return writeCardDat(systemFiles(), file, cards);
 }
 
 }  // namespace datacore

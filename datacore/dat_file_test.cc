@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <stdlib.h>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
-#include "datacore/dat_file_host.h"
+#include "datacore/file_system.h"
 #include "datacore/testing/fault_host.h"
+#include "datacore/testing/host_files.h"
 #include "datacore/testing/memory_host.h"
 
 namespace datacore {
@@ -213,20 +216,69 @@ TEST(DatFile, AWriteStoppedAfterTheHeaderLeavesAFileThatCountsNoCard) {
   EXPECT_EQ(memory.bytesOf("card.dat"), cardHeaderBytes(0) + cardBytes);
 }
 
-// On the system itself: a file-size limit that a write runs into comes back as
-// 101 at the record it cut, and the process goes on.
-TEST(DatFile, AFileSizeLimitOfTheSystemIsAFailureValueAndNoEndOfTheProcess) {
+// On the system itself: the library opens regular files only, so a device (one
+// that would be read for ever, one that is always full) or a folder is refused
+// with 5 before a byte moves, and no pipe can raise SIGPIPE.
+TEST(DatFile, OnTheSystemWhatIsNoRegularFileIsRefusedWith5) {
+  EXPECT_EQ(readMapDat("/dev/zero").error.code, io::accessDenied);
+  EXPECT_EQ(readCardDat("/tmp").error.code, io::accessDenied);
+  const DatError full = writeCardDat("/dev/full", {exampleCard()});
+  EXPECT_EQ(full.code, io::accessDenied);
+  EXPECT_EQ(full.call, DatCall::create);
+}
+
+// On the system itself: a call meets another thread's call on the same file as
+// it meets another program's, by the lock. A file being written is refused to a
+// reader and a writer with 5; a file being read is read by another thread too.
+TEST(DatFile, OnTheSystemCallsFromTwoThreadsMeetEachOthersLock) {
+  char folder[] = "/tmp/dat_file_test.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/map.dat";
+  ASSERT_FALSE(writeMapDat(path, MapDat{}));
+  const auto fromAnotherThread = [&](auto call) {
+    DatError error;
+    std::thread([&] { error = call(); }).join();
+    return error;
+  };
+  FileHandle held;
+  ASSERT_EQ(systemFiles().createOrEmpty(path, held), io::ok);
+  EXPECT_EQ(fromAnotherThread([&] { return readMapDat(path).error; }).code, io::accessDenied);
+  EXPECT_EQ(fromAnotherThread([&] { return writeMapDat(path, MapDat{}); }).code, io::accessDenied);
+  EXPECT_EQ(systemFiles().close(held), io::ok);
+  ASSERT_FALSE(writeMapDat(path, MapDat{}));
+  ASSERT_EQ(systemFiles().openForReading(path, held), io::ok);
+  EXPECT_FALSE(fromAnotherThread([&] { return readMapDat(path).error; }));
+  EXPECT_EQ(fromAnotherThread([&] { return writeMapDat(path, MapDat{}); }).code, io::accessDenied);
+  EXPECT_EQ(systemFiles().close(held), io::ok);
+  unlink(path.c_str());
+  rmdir(folder);
+}
+
+// On the system itself, with SIGXFSZ at its default, which would end the
+// process: a file-size limit comes back as 101 at the record it stopped, whether
+// a write crosses the limit (the system takes it short) or would begin at it
+// (the system would send the signal, so the write is not made).
+TEST(DatFile, AFileSizeLimitOfTheSystemIsAFailureValueAndNoSignal) {
+  struct Case {
+    rlim_t limit;
+    std::int32_t record;  // the record whose write fails
+  };
+  const Case cases[] = {{0, 0}, {80, 1}, {100, 1}, {200, 2}};
   char folder[] = "/tmp/dat_file_test.XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string path = std::string(folder) + "/card.dat";
-  const auto writeUnderTheLimit = [&] {
-    const rlimit limit{100, 100};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const DatError error = writeCardDat(path, {exampleCard(), exampleCard()});
-    _exit(error.code == io::shortWrite && error.call == DatCall::write && error.record == 1 ? 0 : 1);
-  };
-  EXPECT_EXIT(writeUnderTheLimit(), ::testing::ExitedWithCode(0), "");
-  unlink(path.c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE("limit " + std::to_string(c.limit));
+    const auto writeUnderTheLimit = [&] {
+      std::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{c.limit, c.limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      const DatError error = writeCardDat(path, {exampleCard(), exampleCard()});
+      _exit(error.code == io::shortWrite && error.call == DatCall::write && error.record == c.record ? 0 : 1);
+    };
+    EXPECT_EXIT(writeUnderTheLimit(), ::testing::ExitedWithCode(0), "");
+    unlink(path.c_str());
+  }
   rmdir(folder);
 }
 

@@ -1,4 +1,4 @@
-#include "datacore/field_codec.h"
+#include "field_codec.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,8 @@
 #include "datacore/group_data.h"
 
-#include "datacore/field_codec.h"
-#include "datacore/record_bytes.h"
+#include "field_codec.h"
+#include "group_lines.h"
+#include "record_bytes.h"
 
 namespace datacore {
 

@@ -1,5 +1,3 @@
-#include "datacore/group_data.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "datacore/field_codec.h"
+#include "datacore/group_lines.h"
 #include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/random_text.h"
 #include "datacore/testing/shift_jis.h"

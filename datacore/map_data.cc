@@ -1,7 +1,8 @@
 #include "datacore/map_data.h"
 
-#include "datacore/field_codec.h"
-#include "datacore/record_bytes.h"
+#include "field_codec.h"
+#include "map_lines.h"
+#include "record_bytes.h"
 
 namespace datacore {
 

@@ -61,16 +61,5 @@ TEST(ShortString, RecordFormIsCountThenCapacityBytes) {
   EXPECT_EQ(ShortString<4>::decodeFrom(damaged).view(), "wxyz");
 }
 
-TEST(ShortString, UpperCaseLetterChangesOnlyAsciiLetters) {
-  EXPECT_EQ(upperCaseLetter('y'), 'Y');
-  EXPECT_EQ(upperCaseLetter('n'), 'N');
-  EXPECT_EQ(upperCaseLetter('Y'), 'Y');
-  EXPECT_EQ(upperCaseLetter('a'), 'A');
-  EXPECT_EQ(upperCaseLetter('z'), 'Z');
-  EXPECT_EQ(upperCaseLetter('`'), '`');
-  EXPECT_EQ(upperCaseLetter('{'), '{');
-  for (int b = 0x80; b <= 0xFF; ++b) EXPECT_EQ(upperCaseLetter(static_cast<std::uint8_t>(b)), b);
-}
-
 }  // namespace
 }  // namespace datacore

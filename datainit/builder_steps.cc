@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "datacore/card_data.h"
-#include "datacore/group_data.h"
-#include "datacore/map_data.h"
+#include "datacore/card_lines.h"
+#include "datacore/group_lines.h"
+#include "datacore/map_lines.h"
 #include "datacore/run/console_dialogue.h"
 #include "datacore/run/data_lines.h"
 #include "datacore/run/record_file.h"

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <span>
 
-#include "datacore/card_data.h"
+#include "datacore/card_lines.h"
 #include "datacore/field_codec.h"
-#include "datacore/group_data.h"
-#include "datacore/map_data.h"
+#include "datacore/group_lines.h"
+#include "datacore/map_lines.h"
 #include "datacore/run/console_dialogue.h"
 #include "datacore/run/record_file.h"
 #include "datacore/run/run_failure.h"

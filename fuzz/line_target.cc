@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "datacore/card_data.h"
-#include "datacore/group_data.h"
-#include "datacore/map_data.h"
+#include "datacore/card_lines.h"
+#include "datacore/group_lines.h"
+#include "datacore/map_lines.h"
 #include "fuzz/require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

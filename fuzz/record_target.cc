@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "datacore/card_data.h"
-#include "datacore/group_data.h"
-#include "datacore/map_data.h"
+#include "datacore/card_lines.h"
+#include "datacore/group_lines.h"
+#include "datacore/map_lines.h"
 #include "fuzz/require.h"
 
 namespace {

@@ -65,12 +65,16 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
   const std::string version = std::string(datacore::version);
   const std::string builderUsage =
       "; usage: datainit [--yes] | --check [--format=FORMAT] [FILE...] | --help | --version" + ownEnd();
+  const std::string license = "Copyright (C) 2026 datatools team" + ownEnd() +
+                              "License: MIT <https://opensource.org/licenses/MIT>" + ownEnd() +
+                              "This is free software: you are free to change and redistribute it." +
+                              ownEnd() + "There is NO WARRANTY, to the extent permitted by law." + ownEnd();
   const Case cases[] = {
       {datainitPath(), {"--help"}, 0, "Usage: datainit [--yes]" + ownEnd(), ""},
       {datainitPath(), {"-h"}, 0, "Usage: datainit [--yes]" + ownEnd(), ""},
-      {datainitPath(), {"--version"}, 0, "datainit " + version + ownEnd(), ""},
+      {datainitPath(), {"--version"}, 0, "datainit " + version + ownEnd() + license, ""},
       {datarestorePath(), {"--help"}, 0, "Usage: datarestore [--yes]" + ownEnd(), ""},
-      {datarestorePath(), {"--version"}, 0, "datarestore " + version + ownEnd(), ""},
+      {datarestorePath(), {"--version"}, 0, "datarestore " + version + ownEnd() + license, ""},
       {datainitPath(),
        {"../game"},
        64,

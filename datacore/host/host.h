@@ -1,41 +1,25 @@
 #pragma once
-// Host: everything the tools ask of the system they run on.
+// Host: everything the tools ask of the system they run on: files, the console,
+// the keyboard interrupt and the end of the process.
 //
-// Nothing above this interface knows which system it is. host_posix.cc is the
-// POSIX implementation; a Win32 one can stand beside it. Tests use the memory
-// and fault-injecting hosts in testing/. Every failure comes back as one of the
-// tools' numbers (io_error.h), never as a host error code.
+// Nothing above this interface knows which system it is: host_posix.cc and
+// host_win32.cc implement it. Tests use the memory and fault-injecting hosts in
+// testing/. Every failure comes back as one of the tools' numbers (io_error.h),
+// never as a host error code. The library reaches files through a narrower
+// interface of its own (file_system.h), whose handles and transfers the host
+// shares; a process's console, interrupt, locale and exit are the host's alone.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "datacore/file_system.h"
 #include "datacore/host/user_language.h"
 #include "datacore/io_error.h"
 
 namespace datacore {
 
-// An open file of the host. Only the host that made it gives it a meaning (a
-// descriptor, a Windows HANDLE).
-struct FileHandle {
-  std::intptr_t value = -1;
-};
-
 enum class OpenMode { readWrite, readOnly };
-
-// The outcome of a read or write: a failure number, or 0 and the bytes moved.
-// A count below the one asked for with code 0 is a short transfer (for a read,
-// the end of the file).
-struct Transfer {
-  IoCode code = io::ok;
-  std::size_t count = 0;
-};
-
-// The kinds of file call, as the hosts tell failures apart and tests name the
-// call to fail: the same system error means different things on an open and on
-// a write (a full disk is a folder that takes no new entry, or a write taken
-// short). A transfer at a position is a read or a write.
-enum class HostCall { openExisting, create, read, write, close };
 
 // What the process's standard output gets of the console text the tools write.
 enum class ConsoleText {

@@ -9,7 +9,6 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,76 +53,15 @@ auto untilDone(Call call) {
   return result;
 }
 
-// Why an open found no file: 3 when the folder on the way is missing, else 2,
-// or the number of a failure that stopped the look.
-IoCode missingFileOrFolder(const SystemCalls& system, const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return io::fileNotFound;
-  struct stat info;
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  if (untilDone([&] { return system.stat(folder.c_str(), &info); }) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? io::pathNotFound
-                                               : ioCodeFromErrno(errno, HostCall::openExisting);
-  return S_ISDIR(info.st_mode) ? io::fileNotFound : io::pathNotFound;
-}
-
-// The tools work on regular files: a directory, a FIFO, a socket, a character
-// or block device or any other special file in a file's place is refused with
-// 5, as DOS refuses what is no file (a device such as /dev/zero would otherwise
-// be read for ever). 0 for a regular file, else the errno to report.
-int notAFile(const SystemCalls& system, int fd) {
-  struct stat info;
-  if (untilDone([&] { return system.fstat(fd, &info); }) != 0) return errno;
-  return S_ISREG(info.st_mode) ? 0 : EISDIR;
-}
-
-// The number of an open that the system refused.
-IoCode openFailure(const SystemCalls& system, const std::string& path, int error, HostCall call) {
-  // The system says ENOENT for a missing file and for a missing folder on the
-  // way to it; the tools tell the two apart (2 and 3).
-  if (error == ENOENT && call == HostCall::openExisting) return missingFileOrFolder(system, path);
-  // A socket cannot be opened at all (ENXIO); it is no file, as a FIFO is not.
-  if (error == ENXIO) {
-    struct stat info;
-    if (untilDone([&] { return system.stat(path.c_str(), &info); }) != 0) return ioCodeFromErrno(errno, call);
-    if (!S_ISREG(info.st_mode)) error = EISDIR;
-  }
-  return ioCodeFromErrno(error, call);
-}
-
-// Opens or creates a file and locks it for the run: shared for a file the run
-// only reads, the run's alone for one it writes. A lock another run holds is
-// refused at once with 5, as DOS refuses a file in use. A create takes its lock
-// before it empties the file, so a refused create leaves the file as it was.
+// Opens or creates a file and locks it for the run (openRegularFile), an
+// interrupt answered before the open and between the retries of its calls.
 IoCode openFile(const SystemCalls& system, std::string_view name, int flags, HostCall call,
                 FileHandle& file) {
   answerInterrupt();
-  const std::string path(name);  // the tools' own fixed names
-  // Without O_NONBLOCK an open of a FIFO would wait for a writer.
-  const int fd = untilDone([&] { return system.open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666); });
-  if (fd < 0) return openFailure(system, path, errno, call);
-  const int lock = call == HostCall::create ? LOCK_EX : LOCK_SH;
-  IoCode code = io::ok;
-  int status = 0;
-  if (const int error = notAFile(system, fd); error != 0) {
-    code = ioCodeFromErrno(error, call);
-  } else if (untilDone([&] { return system.flock(fd, lock | LOCK_NB); }) != 0) {
-    code = errno == EWOULDBLOCK ? io::accessDenied : ioCodeFromErrno(errno, call);
-  } else if (call == HostCall::create && untilDone([&] { return system.ftruncate(fd, 0); }) != 0) {
-    code = ioCodeFromErrno(errno, call);
-  } else if ((status = untilDone([&] { return system.fcntl(fd, F_GETFL, 0); })) < 0 ||
-             untilDone([&] { return system.fcntl(fd, F_SETFL, status & ~O_NONBLOCK); }) != 0) {
-    // The flags are set only from flags read: set from a failed read (-1) they
-    // would all be, O_APPEND among them, and every record would land at the end.
-    code = ioCodeFromErrno(errno, call);
-  }
-  if (code != io::ok) {
-    // The failure above is the one to report; the close only gives the descriptor back.
-    system.close(fd);
-    return code;
-  }
-  file.value = fd;
-  return io::ok;
+  int fd = -1;
+  const IoCode code = openRegularFile(system, name, flags, call, fd, answerInterrupt);
+  if (code == io::ok) file.value = fd;
+  return code;
 }
 
 // Waits until the descriptor can take or give bytes: standard input or output
@@ -135,97 +73,6 @@ int awaitReady(const SystemCalls& system, int fd, short events) {
 }
 
 }  // namespace
-
-namespace {
-
-// Why each error gets its number, where the choice is not plain from its name:
-// - ENOENT is 2 for a file to open; a create makes its file, so there only a
-//   folder on the way can be missing: 3. (An open whose folder is missing is 3
-//   too: openFile looks.)
-// - ENAMETOOLONG and ELOOP are 3: a path the system cannot follow is, to the
-//   user, a path that is not there.
-// - ETXTBSY and EBUSY are 5: a file in use by another program is refused as DOS
-//   refuses a sharing violation.
-// - ENOSPC and EDQUOT are 5 on an open or create (the folder can take no new
-//   entry) and 101 on a write or a close (the disk is full; network and quota
-//   file systems report it at the close).
-// - EFBIG is 101 on a write and a close: the file has reached the size the system
-//   allows, which to the tools is a medium that takes no more.
-// - ENOMEM is 8 and EEXIST 80: DOS's own numbers for the same situations.
-// - EINVAL (a call the file does not support) is 162, the general failure: DOS's
-//   1 would read as the exit code of a check that found something.
-// - EROFS is 150 and ENXIO and ENODEV 152: the DOS device failures "write-
-//   protected" and "drive not ready".
-constexpr ErrnoMapping errnoMappings[] = {
-    // error        name            open create read write close
-    {ENOENT, "ENOENT", 2, 3, 2, 2, 2},
-    {ENOTDIR, "ENOTDIR", 3, 3, 3, 3, 3},
-    {ENAMETOOLONG, "ENAMETOOLONG", 3, 3, 3, 3, 3},
-    {ELOOP, "ELOOP", 3, 3, 3, 3, 3},
-    {EMFILE, "EMFILE", 4, 4, 4, 4, 4},
-    {ENFILE, "ENFILE", 4, 4, 4, 4, 4},
-    {EACCES, "EACCES", 5, 5, 5, 5, 5},
-    {EPERM, "EPERM", 5, 5, 5, 5, 5},
-    {EISDIR, "EISDIR", 5, 5, 5, 5, 5},
-    {ETXTBSY, "ETXTBSY", 5, 5, 5, 5, 5},
-    {EBUSY, "EBUSY", 5, 5, 5, 5, 5},
-    {ENOSPC, "ENOSPC", 5, 5, 101, 101, 101},
-    {EDQUOT, "EDQUOT", 5, 5, 101, 101, 101},
-    {EFBIG, "EFBIG", 5, 5, 101, 101, 101},
-    {EBADF, "EBADF", 6, 6, 6, 6, 6},
-    {ENOMEM, "ENOMEM", 8, 8, 8, 8, 8},
-    {EEXIST, "EEXIST", 80, 80, 80, 80, 80},
-    {EPIPE, "EPIPE", 109, 109, 109, 109, 109},
-    {EROFS, "EROFS", 150, 150, 150, 150, 150},
-    {ENXIO, "ENXIO", 152, 152, 152, 152, 152},
-    {ENODEV, "ENODEV", 152, 152, 152, 152, 152},
-    {EIO, "EIO", 162, 162, 162, 162, 162},
-    {EINVAL, "EINVAL", 162, 162, 162, 162, 162},
-};
-
-}  // namespace
-
-std::span<const ErrnoMapping> errnoTable() { return errnoMappings; }
-
-IoCode ioCodeFromErrno(int error, HostCall call) {
-  if (error == 0) return io::ok;
-  for (const ErrnoMapping& row : errnoMappings) {
-    if (row.error != error) continue;
-    switch (call) {
-      case HostCall::openExisting:
-        return row.open;
-      case HostCall::create:
-        return row.create;
-      case HostCall::read:
-        return row.read;
-      case HostCall::write:
-        return row.write;
-      case HostCall::close:
-        return row.close;
-    }
-  }
-  return io::generalFailure;
-}
-
-const SystemCalls& systemCalls() {
-  // open and fcntl take their last argument through "...", which a table cannot
-  // point at.
-  static constexpr SystemCalls calls = {
-      [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
-      ::close,
-      ::read,
-      ::write,
-      ::pread,
-      ::pwrite,
-      ::stat,
-      ::fstat,
-      ::flock,
-      ::ftruncate,
-      [](int fd, int command, int argument) { return ::fcntl(fd, command, argument); },
-      ::poll,
-  };
-  return calls;
-}
 
 namespace {
 

@@ -1,54 +1,17 @@
 #pragma once
-// The POSIX host: files through open/read/write/pread/pwrite/close, the
+// The POSIX host: files through open/read/write/pread/pwrite/close, opened as
+// the library opens them (posix_files.h, whose system calls it makes), the
 // keyboard interrupt through SIGINT.
 
 #include <memory>
-#include <poll.h>
-#include <span>
 #include <string_view>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 #include "datacore/host/host.h"
+#include "datacore/posix_files.h"
 
 namespace datacore {
 
 class Cp932ToUtf8;
-
-// One row of the table from the system's errors to the tools' numbers: the
-// number for each kind of call (HostCall), in its order.
-struct ErrnoMapping {
-  int error;
-  std::string_view name;  // "ENOENT"
-  IoCode open, create, read, write, close;
-};
-
-// The one table from errno to the tools' numbers; an error not in it is 162.
-std::span<const ErrnoMapping> errnoTable();
-
-IoCode ioCodeFromErrno(int error, HostCall call);
-
-// The system calls the POSIX host makes on files and the console, as a table:
-// it makes no others, so that a test can make any one of them fail. (Only
-// isatty stands outside it: made once at the start, it tells whether the
-// console goes to a terminal, to be converted for the locale.)
-struct SystemCalls {
-  int (*open)(const char* path, int flags, mode_t mode);
-  int (*close)(int fd);
-  ssize_t (*read)(int fd, void* bytes, std::size_t size);
-  ssize_t (*write)(int fd, const void* bytes, std::size_t size);
-  ssize_t (*pread)(int fd, void* bytes, std::size_t size, off_t offset);
-  ssize_t (*pwrite)(int fd, const void* bytes, std::size_t size, off_t offset);
-  int (*stat)(const char* path, struct stat* info);
-  int (*fstat)(int fd, struct stat* info);
-  int (*flock)(int fd, int operation);
-  int (*ftruncate)(int fd, off_t length);
-  int (*fcntl)(int fd, int command, int argument);
-  int (*poll)(pollfd* watched, nfds_t count, int timeout);
-};
-
-// The system's own calls.
-const SystemCalls& systemCalls();
 
 class PosixHost final : public Host {
  public:

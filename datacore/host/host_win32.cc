@@ -83,53 +83,6 @@ IoCode openFile(std::string_view name, DWORD access, DWORD share, DWORD disposit
   return io::ok;
 }
 
-// Where a positioned transfer is: `position` plus what is already moved. A
-// sequential transfer has no position and goes on from the file's own.
-struct At {
-  bool positioned = false;
-  std::uint64_t position = 0;
-};
-
-OVERLAPPED* offsetFor(const At& at, std::size_t done, OVERLAPPED& overlapped) {
-  if (!at.positioned) return nullptr;
-  const std::uint64_t offset = at.position + done;
-  overlapped = {};
-  overlapped.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-  overlapped.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  return &overlapped;
-}
-
-// The transfers of a file, each retried until it is complete: the end of the
-// file ends a read short; a failure after part of a write keeps its number.
-Transfer readAll(HANDLE file, std::uint8_t* bytes, std::size_t size, At at = {}) {
-  std::size_t done = 0;
-  while (done < size) {
-    DWORD got = 0;
-    OVERLAPPED overlapped;
-    if (!ReadFile(file, bytes + done, chunk(size - done), &got, offsetFor(at, done, overlapped))) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) break;
-      return {ioCodeFromWin32(error, HostCall::read), done};
-    }
-    if (got == 0) break;
-    done += got;
-  }
-  return {io::ok, done};
-}
-
-Transfer writeAll(HANDLE file, const std::uint8_t* bytes, std::size_t size, At at = {}) {
-  std::size_t done = 0;
-  while (done < size) {
-    DWORD put = 0;
-    OVERLAPPED overlapped;
-    if (!WriteFile(file, bytes + done, chunk(size - done), &put, offsetFor(at, done, overlapped)))
-      return {ioCodeFromWin32(GetLastError(), HostCall::write), done};
-    if (put == 0) break;
-    done += put;
-  }
-  return {io::ok, done};
-}
-
 // One read of standard input: what a console, a pipe or a file hands over now.
 Transfer readStandardInput(HANDLE input, std::uint8_t* bytes, std::size_t size) {
   const bool console = isConsole(input);
@@ -151,68 +104,6 @@ Transfer readStandardInput(HANDLE input, std::uint8_t* bytes, std::size_t size) 
 }
 
 }  // namespace
-
-IoCode ioCodeFromWin32(std::uint32_t error, HostCall call) {
-  // The DOS critical errors, from write-protected to general failure, keep their
-  // order in both: 150 + the critical-error code.
-  if (error >= ERROR_WRITE_PROTECT && error <= ERROR_GEN_FAILURE)
-    return static_cast<IoCode>(io::writeProtected + (error - ERROR_WRITE_PROTECT));
-  switch (error) {
-    case ERROR_SUCCESS:
-      return io::ok;
-    // A call the file does not support is the general failure: DOS's 1 would
-    // read as the exit code of a check that found something.
-    case ERROR_INVALID_FUNCTION:
-    case ERROR_NOT_SUPPORTED:
-    case ERROR_INVALID_PARAMETER:
-      return io::generalFailure;
-    case ERROR_FILE_NOT_FOUND:
-      return io::fileNotFound;
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_DIRECTORY:
-      return io::pathNotFound;
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return io::tooManyOpenFiles;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_CANNOT_MAKE:
-    case ERROR_DELETE_PENDING:
-    case ERROR_USER_MAPPED_FILE:
-      return io::accessDenied;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_FILE_TOO_LARGE:
-      // A full disk takes a write short; on a create it is a directory that can
-      // take no new entry.
-      return call == HostCall::write ? io::shortWrite : io::accessDenied;
-    case ERROR_INVALID_HANDLE:
-      return io::invalidHandle;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-    case ERROR_NO_SYSTEM_RESOURCES:
-    case ERROR_NOT_ENOUGH_QUOTA:
-      return io::notEnoughMemory;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return io::fileExists;
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:  // the reading end is closing
-    case ERROR_PIPE_NOT_CONNECTED:
-      return io::brokenPipe;
-    case ERROR_DEVICE_NOT_CONNECTED:
-    case ERROR_NO_MEDIA_IN_DRIVE:
-      return io::driveNotReady;
-    default:
-      return io::generalFailure;
-  }
-}
 
 Win32Host::Win32Host() { useOutputCodePage(toolsCodePage); }
 
@@ -257,29 +148,28 @@ IoCode Win32Host::create(std::string_view name, FileHandle& file) {
 Transfer Win32Host::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
   answerInterrupt();
   if (handleOf(file) == GetStdHandle(STD_INPUT_HANDLE)) return readStandardInput(handleOf(file), bytes, size);
-  return readAll(handleOf(file), bytes, size);
+  return readAll(file, bytes, size);
 }
 
 Transfer Win32Host::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
   answerInterrupt();
   if (utf8Text_ != nullptr && handleOf(file) == GetStdHandle(STD_OUTPUT_HANDLE)) {
     const std::string& text = utf8Text_->convert({bytes, size});
-    const Transfer put =
-        writeAll(handleOf(file), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const Transfer put = writeAll(file, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     return {put.code, utf8Text_->takenFor(put.count)};
   }
-  return writeAll(handleOf(file), bytes, size);
+  return writeAll(file, bytes, size);
 }
 
 Transfer Win32Host::readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) {
   answerInterrupt();
-  return readAll(handleOf(file), bytes, size, {true, position});
+  return readAll(file, bytes, size, {true, position});
 }
 
 Transfer Win32Host::writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
                             std::size_t size) {
   answerInterrupt();
-  return writeAll(handleOf(file), bytes, size, {true, position});
+  return writeAll(file, bytes, size, {true, position});
 }
 
 IoCode Win32Host::close(FileHandle file) {
@@ -315,8 +205,7 @@ Language Win32Host::userLanguage() { return languageFromUiLanguage(GetUserDefaul
 void Win32Host::exitProcess(int code) {
   if (utf8Text_ != nullptr) {
     const std::string& rest = utf8Text_->finish();
-    writeAll(GetStdHandle(STD_OUTPUT_HANDLE), reinterpret_cast<const std::uint8_t*>(rest.data()),
-             rest.size());
+    writeAll(standardOutput(), reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size());
   }
   if (previousOutputCodePage_ != 0) SetConsoleOutputCP(previousOutputCodePage_);
   ExitProcess(static_cast<UINT>(code));

@@ -1,8 +1,8 @@
 #pragma once
-// The Win32 host: files through CreateFileA/ReadFile/WriteFile (positioned with an
-// OVERLAPPED offset for record files),
-// the console through the standard handles, Ctrl-C and Ctrl-Break through a
-// console control handler. File names go to the system as the bytes the tools
+// The Win32 host: files through CreateFileA/ReadFile/WriteFile (positioned with
+// an OVERLAPPED offset for record files; the transfers and the table of errors
+// are the library's, win32_files.h), the console through the standard handles,
+// Ctrl-C and Ctrl-Break through a console control handler. File names go to the system as the bytes the tools
 // hold, in the tools' code page.
 
 #include <cstdint>
@@ -10,12 +10,9 @@
 
 #include "datacore/host/cp932_to_utf8.h"
 #include "datacore/host/host.h"
+#include "datacore/win32_files.h"
 
 namespace datacore {
-
-// The one table from GetLastError's codes to the tools' numbers. The codes below
-// 100 are the DOS ones, so most come through as they are.
-IoCode ioCodeFromWin32(std::uint32_t error, HostCall call);
 
 class Win32Host final : public Host {
  public:

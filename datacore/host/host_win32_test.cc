@@ -225,6 +225,37 @@ void createEmptiesAndTransfersReportTheirCounts() {
   EXPECT_EQ(GetFileAttributesA("r.dat") & FILE_ATTRIBUTE_READONLY, 0);
 }
 
+// The library's own files: what is no file on a disk (a directory, the null
+// device) is refused with 5, a created file is its user's alone while a read
+// file is shared with readers, and positioned transfers report their counts.
+void theLibrarysFilesAreRegularFilesOnly() {
+  ScratchDir dir;
+  Win32Files files;
+  FileHandle file, other;
+  EXPECT_EQ(files.openForReading("none.dat", file), 2);
+  EXPECT_EQ(files.createOrEmpty("nodir/map.dat", file), 3);
+  CreateDirectoryA("map.dat", nullptr);
+  EXPECT_EQ(files.openForReading("map.dat", file), 5);
+  EXPECT_EQ(files.openForReading("NUL", file), 5);
+  EXPECT_EQ(files.createOrEmpty("NUL", file), 5);
+
+  ScratchDir::put("card.dat", std::string(100, 'x'));
+  EXPECT_EQ(files.createOrEmpty("card.dat", file), 0);
+  EXPECT_EQ(files.openForReading("card.dat", other), 5);
+  const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(files.writeAt(file, 0, bytes, 6).count, 6);
+  EXPECT_EQ(files.close(file), 0);
+  EXPECT_EQ(files.openForReading("card.dat", file), 0);
+  EXPECT_EQ(files.openForReading("card.dat", other), 0);
+  std::uint8_t back[8] = {};
+  const Transfer got = files.readAt(file, 2, back, 8);
+  EXPECT_EQ(got.code, 0);
+  EXPECT_EQ(got.count, 4);
+  EXPECT_EQ(back[0], 3);
+  EXPECT_EQ(files.close(file), 0);
+  EXPECT_EQ(files.close(other), 0);
+}
+
 void pipesEndAndBreakAsTheToolsExpect() {
   Win32Host host;
   HANDLE readEnd = nullptr, writeEnd = nullptr;
@@ -292,6 +323,7 @@ int main() {
       {"AFileHeldExclusivelyIsASharingViolation", datacore::aFileHeldExclusivelyIsASharingViolation},
       {"AFileInUseByAnotherRunIsRefusedWith5", datacore::aFileInUseByAnotherRunIsRefusedWith5},
       {"CreateEmptiesAndTransfersReportTheirCounts", datacore::createEmptiesAndTransfersReportTheirCounts},
+      {"TheLibrarysFilesAreRegularFilesOnly", datacore::theLibrarysFilesAreRegularFilesOnly},
       {"PipesEndAndBreakAsTheToolsExpect", datacore::pipesEndAndBreakAsTheToolsExpect},
       {"TheNullDeviceIsACharacterDeviceAndAFileIsNot",
        datacore::theNullDeviceIsACharacterDeviceAndAFileIsNot},

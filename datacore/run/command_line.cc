@@ -228,7 +228,7 @@ CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* con
       finishRun();
     }
     case Request::version:
-      writeOwnLine(consoleOutput(), std::string(tool.name) + " " + std::string(version));
+      for (const std::string& line : versionLines(tool)) writeOwnLine(consoleOutput(), line);
       finishRun();
     case Request::refused:
       break;
@@ -256,6 +256,13 @@ void answerConsoleRequest(const ToolCommand& tool, const char* value) {
     Host& host = runHost();
     host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
   }
+}
+
+std::vector<std::string> versionLines(const ToolCommand& tool) {
+  return {std::string(tool.name) + " " + std::string(version), "Copyright (C) 2026 datatools team",
+          "License: MIT <https://opensource.org/licenses/MIT>",
+          "This is free software: you are free to change and redistribute it.",
+          "There is NO WARRANTY, to the extent permitted by law."};
 }
 
 }  // namespace datacore

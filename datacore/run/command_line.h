@@ -64,6 +64,10 @@ inline constexpr std::size_t shownArgumentLimit = 40;
 // manual is on the system, lines ended by "\n".
 std::string helpText(const ToolCommand& tool, HostSystem system = buildSystem);
 
+// What --version shows, line by line: the tool's name and version, then its
+// copyright and license as GNU's programs show theirs.
+std::vector<std::string> versionLines(const ToolCommand& tool);
+
 // Reads the process's command line and answers what asks no run: the help or
 // the version on standard output (exit code 0), a refusal on standard error
 // (usageExitCode). Returns only a run or a check.

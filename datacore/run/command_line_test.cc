@@ -370,7 +370,12 @@ TEST(AnswerCommandLine, AnswersHelpVersionAndRefusalAndHandsBackTheRest) {
 
   const Answer version = answerTo({"datainit", "--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, "datainit " + std::string(datacore::version) + "\n");
+  EXPECT_EQ(version.output, "datainit " + std::string(datacore::version) +
+                                "\n"
+                                "Copyright (C) 2026 datatools team\n"
+                                "License: MIT <https://opensource.org/licenses/MIT>\n"
+                                "This is free software: you are free to change and redistribute it.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n");
 
   const Answer refused = answerTo({"datainit", "../game"});
   EXPECT_EQ(refused.exitCode, usageExitCode);

@@ -3,6 +3,7 @@
 // progress lines, "write error" and the closing line. The texts are Shift_JIS
 // bytes, written exactly as stored; every console operation is fatal.
 
+#include <cstdint>
 #include <string_view>
 
 #include "datacore/run/source_place.h"
@@ -38,6 +39,12 @@ inline constexpr std::string_view confirmationPrompt =
     " (Y/N) >";
 
 inline constexpr std::string_view answerEcho = " ";
+
+// The answer's first byte as the question reads it: 'a' to 'z' become 'A' to
+// 'Z'; every other byte, Shift_JIS bytes included, is unchanged.
+constexpr std::uint8_t upperCaseLetter(std::uint8_t b) {
+  return (b >= 0x61 && b <= 0x7A) ? static_cast<std::uint8_t>(b - 0x20) : b;
+}
 inline constexpr std::string_view writeErrorLine = "write error";
 inline constexpr std::string_view closingLine = "all data initialized.";
 

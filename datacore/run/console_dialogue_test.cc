@@ -150,5 +150,16 @@ TEST(ConsoleLines, AFailingConsoleWriteStopsTheRun) {
   EXPECT_EQ(runOn(host, [] { announceStep("map data restoring"); }), 109);
 }
 
+TEST(ConsoleDialogue, UpperCaseLetterChangesOnlyAsciiLetters) {
+  EXPECT_EQ(upperCaseLetter('y'), 'Y');
+  EXPECT_EQ(upperCaseLetter('n'), 'N');
+  EXPECT_EQ(upperCaseLetter('Y'), 'Y');
+  EXPECT_EQ(upperCaseLetter('a'), 'A');
+  EXPECT_EQ(upperCaseLetter('z'), 'Z');
+  EXPECT_EQ(upperCaseLetter('`'), '`');
+  EXPECT_EQ(upperCaseLetter('{'), '{');
+  for (int b = 0x80; b <= 0xFF; ++b) EXPECT_EQ(upperCaseLetter(static_cast<std::uint8_t>(b)), b);
+}
+
 }  // namespace
 }  // namespace datacore

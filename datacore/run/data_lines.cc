@@ -1,6 +1,6 @@
 #include "datacore/run/data_lines.h"
 
-#include "datacore/card_data.h"
+#include "datacore/card_lines.h"
 #include "datacore/field_codec.h"
 
 namespace datacore {

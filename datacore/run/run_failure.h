@@ -47,6 +47,8 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/run/line_cutting.cc", 0x100E},
     {"datacore/host/cp932_to_utf8.cc", 0x100F},  // the POSIX host's terminal text
     {"datacore/run/text_pattern.cc", 0x1011},
+    {"datacore/posix_files.cc", 0x1012},  // the library's files, which stop no run
+    {"datacore/win32_files.cc", 0x1013},  // the same for the Windows build
     {"datacore/host/user_language.cc", 0x1020},
     {"datacore/host/text_encoding_posix.cc", 0x1021},
     {"datacore/host/text_encoding_win32.cc", 0x1022},  // the Windows build's

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "datacore/card_data.h"
+#include "datacore/card_lines.h"
 #include "datacore/field_codec.h"
 #include "datacore/field_layout.h"
-#include "datacore/group_data.h"
+#include "datacore/group_lines.h"
 #include "datacore/host/text_encoding.h"
-#include "datacore/map_data.h"
+#include "datacore/map_lines.h"
 #include "datacore/run/messages.h"
 #include "datacore/run/text_pattern.h"
 

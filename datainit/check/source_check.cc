@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "datacore/card_data.h"
+#include "datacore/card_lines.h"
 #include "datacore/field_codec.h"
 #include "datacore/field_layout.h"
-#include "datacore/group_data.h"
-#include "datacore/map_data.h"
+#include "datacore/group_lines.h"
+#include "datacore/map_lines.h"
 #include "datacore/run/data_lines.h"
 #include "datacore/run/messages.h"
 #include "datacore/run/text_pattern.h"

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "datacore/card_data.h"
-#include "datacore/group_data.h"
-#include "datacore/map_data.h"
+#include "datacore/card_lines.h"
+#include "datacore/group_lines.h"
+#include "datacore/map_lines.h"
 #include "datacore/run/console.h"
 #include "datacore/run/text_file.h"
 #include "datacore/testing/line_pieces.h"

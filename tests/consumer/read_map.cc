@@ -1,13 +1,10 @@
 // read_map MAP_DAT: prints the version of the datacore it was built with, then
 // each place of the map.dat as its group, its initial value and its name's
-// bytes, one line each, read through datacore's own decoder.
-#include <cstdint>
-#include <fstream>
+// bytes, one line each, read with datacore's readMapDat. A file it cannot read
+// is reported with the failure datacore gives back, and exit code 1.
 #include <iostream>
-#include <iterator>
-#include <vector>
 
-#include "datacore/map_data.h"
+#include "datacore/dat_file.h"
 #include "datacore/version.h"
 
 int main(int argc, char** argv) {
@@ -15,15 +12,12 @@ int main(int argc, char** argv) {
     std::cerr << "usage: read_map MAP_DAT\n";
     return 2;
   }
-  std::ifstream file(argv[1], std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  if (!file || bytes.size() != datacore::mapRecordSize * datacore::mapRecordCount) {
-    std::cerr << "read_map: " << argv[1] << " is no map.dat\n";
+  const datacore::DatRead<datacore::MapDat> map = datacore::readMapDat(argv[1]);
+  if (map.error) {
+    std::cerr << "read_map: " << datacore::describe(map.error) << '\n';
     return 1;
   }
   std::cout << "datacore " << datacore::version << '\n';
-  for (int k = 0; k < datacore::mapRecordCount; ++k) {
-    const datacore::MapRecord place = datacore::decodeMapRecord(bytes.data() + k * datacore::mapRecordSize);
+  for (const datacore::MapRecord& place : map.records)
     std::cout << int{place.groupNumber} << ' ' << place.initialValue << ' ' << place.name.view() << '\n';
-  }
 }

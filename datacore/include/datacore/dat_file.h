@@ -1,19 +1,31 @@
 #pragma once
-// Whole dat files for other programs: map.dat, group.dat and card.dat read into
-// their records and written from them, with every failure handed back to the
-// caller as a value. No call here ends the process or needs a run of the tools.
+// Start here: the datacore library for other programs. This header reads and
+// writes whole map.dat, group.dat and card.dat files, into and from the
+// records of map_data.h, group_data.h and card_data.h (whose encode and decode
+// functions give a record's exact bytes). Beside them stand short_string.h,
+// the records' strings, io_error.h, the failure numbers, and version.h, the
+// library's version; nothing else is installed, and the tools' own machinery is
+// no part of the library's promise.
 //
-// A failure carries the number the tools would stop with for the same fault (2 a
-// missing file, 3 a missing folder, 5 access denied or a file another program has
-// locked, 100 a file that ends before a whole record, 101 a full disk, 201 more
-// cards than the card header can count, ...; io_error.h), the call that met it
-// and the file. Files are locked as the tools lock them: shared while read,
-// alone while written, and a file locked against the call is refused with 5.
+// Every failure is handed back to the caller as a value. A failure carries the
+// number the tools would stop with for the same fault (2 a missing file, 3 a
+// missing folder, 5 access denied, a file another program has locked or what is
+// no regular file, 100 a file that ends before a whole record, 101 a full disk
+// or a file-size limit, 201 more cards than the card header can count, ...;
+// io_error.h), the call that met it and the file. Files are locked as the tools
+// lock them: shared while read, alone while written, and a file locked against
+// the call is refused with 5.
 //
-// On POSIX the first call sets SIGPIPE and SIGXFSZ to be ignored for the whole
-// process, as the tools run: a file-size limit then comes back as 101 instead of
-// ending the process. On Windows, when standard output is a console, the first
-// call sets its output code page to 932, the tools' own.
+// The calls leave the process as they found it: they end nothing, and they set
+// no signal disposition, locale or console code page. They open regular files
+// only (never a pipe or a device), so they never meet SIGPIPE, and a write
+// that would begin at or past the process's file-size limit (RLIMIT_FSIZE) is
+// not made but fails with 101, so they never raise SIGXFSZ.
+//
+// Threads: every function here may be called from several threads at once. The
+// calls share no state; two calls on the same file at once meet each other's
+// lock as another program's (a write beside a read or a write is refused with 5,
+// two reads go together).
 
 #include <array>
 #include <cstdint>

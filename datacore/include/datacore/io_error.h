@@ -1,7 +1,8 @@
 #pragma once
-// The tools' failure numbers. Below 100 they are the DOS file-function codes,
-// kept on every host; a host's own errors are mapped onto them by meaning
-// (host_posix.cc holds the one table for POSIX).
+// The tools' failure numbers, which the library's calls hand back and the tools
+// stop with. Below 100 they are the DOS file-function codes, kept on every
+// system; a system's own errors are mapped onto them by meaning, in one table
+// for POSIX and one for Windows.
 
 #include <cstdint>
 

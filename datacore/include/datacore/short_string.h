@@ -105,9 +105,4 @@ Text operator+(const ShortString<A>& a, const ShortString<B>& b) {
   return joined;
 }
 
-// 'a' to 'z' become 'A' to 'Z'; every other byte, Shift_JIS bytes included, is unchanged.
-constexpr std::uint8_t upperCaseLetter(std::uint8_t b) {
-  return (b >= 0x61 && b <= 0x7A) ? static_cast<std::uint8_t>(b - 0x20) : b;
-}
-
 }  // namespace datacore

@@ -1,14 +1,14 @@
 #pragma once
 // Where the fields of a dtf data line stand. Each data set lists its fields in
-// column order (map_data.h, group_data.h, card_data.h); its line parser takes
+// column order (map_lines.h, group_lines.h, card_lines.h); its line parser takes
 // them from there, and so does the builder's source check, so the two read the
 // same columns.
 
 #include <cstddef>
 #include <string_view>
 
-#include "datacore/field_codec.h"
 #include "datacore/short_string.h"
+#include "field_codec.h"
 
 namespace datacore {
 
