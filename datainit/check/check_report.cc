@@ -91,9 +91,10 @@ class GccReport final : public CheckReport {
 
   void writeTail(const std::vector<CheckedFile>& files, SourcePlace where) override {
     if (total_ == 0) {
-      writeOwnLine(consoleOutput(),
-                   fillPattern(tr(files.size() == 1 ? checkCleanOnePattern : checkCleanPattern), {listed(files)}),
-                   where);
+      writeOwnLine(
+          consoleOutput(),
+          fillPattern(tr(files.size() == 1 ? checkCleanOnePattern : checkCleanPattern), {listed(files)}),
+          where);
       return;
     }
     std::string counts;
@@ -101,8 +102,9 @@ class GccReport final : public CheckReport {
       if (i > 0) counts += tr(listSeparator);
       counts += fillPattern(tr(checkFileCountPattern), {files[i].name, number(counts_[i])});
     }
-    const std::string_view found = trPlural("datainit --check: %1 finding (%2); nothing was written",
-                                            "datainit --check: %1 findings (%2); nothing was written", total_);
+    const std::string_view found =
+        trPlural("datainit --check: %1 finding (%2); nothing was written",
+                 "datainit --check: %1 findings (%2); nothing was written", total_);
     writeOwnLine(consoleOutput(), fillPattern(found, {number(total_), counts}), where);
   }
 };
