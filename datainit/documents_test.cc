@@ -16,6 +16,7 @@
 
 #include "datacore/run/command_line.h"
 #include "datacore/run/exit_codes.h"
+#include "datacore/run/messages.h"
 #include "datainit/builder_command.h"
 #include "datainit/check/findings.h"
 #include "datarestore/exporter_command.h"
@@ -207,6 +208,24 @@ TEST(Documents, TheJapaneseManualPagesHoldWhatTheEnglishOnesHold) {
               asSet(matches(english, R"(\n\.B (C\d{3})\n)")));
     EXPECT_FALSE(section(japanese, "オプション").empty());
   }
+}
+
+// The Japanese help fits a terminal as the English one does: in code page 932
+// a character takes as many columns as it has bytes (a full-width one two), so
+// no line may have more than 80 bytes; and it lists the same exit codes.
+TEST(Documents, TheJapaneseHelpFitsATerminalAndListsTheExitCodes) {
+  datacore::setMessageLanguage(datacore::Language::japanese);
+  for (const bool builder : {true, false}) {
+    const datacore::ToolCommand& command = builder ? builderCommand : datarestore::exporterCommand;
+    for (const auto system : {datacore::HostSystem::posix, datacore::HostSystem::windows}) {
+      const std::string help = datacore::helpText(command, system);
+      std::istringstream lines(help);
+      for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+      EXPECT_EQ(help.find("Usage"), std::string::npos);
+      EXPECT_EQ(numbers(help, R"(\n +(\d+)  )"), codesOf(builder));
+    }
+  }
+  datacore::setMessageLanguage(datacore::Language::english);
 }
 
 }  // namespace
