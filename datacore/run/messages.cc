@@ -1,5 +1,6 @@
 #include "datacore/run/messages.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -44,6 +45,16 @@ std::string_view trPlural(std::string_view singular, std::string_view plural, st
   const auto found = texts.find(singular);
   if (found != texts.end()) return found->second;
   return count == 1 ? singular : plural;
+}
+
+std::string consoleName(std::string_view typed) {
+#ifdef _WIN32
+  return std::string(typed);
+#else
+  const bool plain = std::all_of(typed.begin(), typed.end(), [](char c) { return c >= 0; });
+  if (plain) return std::string(typed);
+  return cp932FromUtf8(typed).value_or(std::string(typed));
+#endif
 }
 
 std::vector<CatalogEntry> readCatalog(std::span<const std::uint8_t> bytes) {

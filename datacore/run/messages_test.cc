@@ -88,6 +88,18 @@ TEST(Messages, InJapaneseAreCodePage932AndFallBackToTheEnglish) {
   EXPECT_FALSE(summary(1).starts_with("datainit --check: %1 finding"));
 }
 
+// A path typed on a UTF-8 terminal is shown in the console's code page, which
+// a UTF-8 terminal converts back; what is not UTF-8 stays as typed.
+TEST(ConsoleName, IsTheTypedNameInCodePage932WhereItIsUtf8) {
+  EXPECT_EQ(consoleName("edit/map.dtf"), "edit/map.dtf");
+#ifndef _WIN32
+  // ゲーム is 83 51 81 5B 83 80 in code page 932.
+  EXPECT_EQ(consoleName("\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0/map.dtf"), "\x83\x51\x81\x5B\x83\x80/map.dtf");
+#endif
+  EXPECT_EQ(consoleName("\x83\x51/map.dtf"), "\x83\x51/map.dtf");  // no UTF-8: the bytes as they are
+  EXPECT_EQ(consoleName("\xF0\x9F\x98\x80/map.dtf"), "\xF0\x9F\x98\x80/map.dtf");  // no character in 932
+}
+
 // Every translation has its characters in code page 932, or a Japanese reader
 // would meet it in English; and says as much as its English does (no
 // translation is empty).

@@ -76,7 +76,7 @@ std::string listed(const std::vector<CheckedFile>& files) {
   std::string text;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (i > 0) text += tr(i + 1 == files.size() ? listLastSeparator : listSeparator);
-    text += files[i].name;
+    text += consoleName(files[i].name);
   }
   return text;
 }
@@ -86,7 +86,7 @@ void writeText(std::string_view text, SourcePlace where) { consoleOutput().write
 // file:line:column: severity: message [bytes] [code], then the summary line.
 class GccReport final : public CheckReport {
   void write(const CheckedFile& file, Encoding, const Finding& finding, SourcePlace where) override {
-    writeOwnLine(consoleOutput(), findingLine(file.name, finding), where);
+    writeOwnLine(consoleOutput(), findingLine(consoleName(file.name), finding), where);
   }
 
   void writeTail(const std::vector<CheckedFile>& files, SourcePlace where) override {
@@ -100,7 +100,7 @@ class GccReport final : public CheckReport {
     std::string counts;
     for (std::size_t i = 0; i < files.size(); ++i) {
       if (i > 0) counts += tr(listSeparator);
-      counts += fillPattern(tr(checkFileCountPattern), {files[i].name, number(counts_[i])});
+      counts += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), number(counts_[i])});
     }
     const std::string_view found =
         trPlural("datainit --check: %1 finding (%2); nothing was written",
