@@ -123,7 +123,7 @@ TEST(ToolsOwnWords, ReadInJapaneseOnATerminalInAJapaneseLocaleAndInEnglishUnderC
       SCOPED_TRACE(std::string(said.what) + (japanese ? " in Japanese" : " under C"));
       ScratchDir dir;
       said.setUp(dir);
-      const RunOptions english{.arguments = said.arguments};
+      const RunOptions english{.arguments = said.arguments, .environment = {"LANG=C"}};
       TerminalSession session(said.tool, dir, japanese ? inJapanese(english) : english);
       EXPECT_EQ(session.wait(), said.exitCode) << session.screen();
       const std::string screen = unbroken(session.screen());
