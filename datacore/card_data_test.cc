@@ -7,14 +7,15 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "datacore/card_lines.h"
 #include "datacore/field_codec.h"
 #include "datacore/testing/fixed_texts.h"
+#include "datacore/testing/line_cases.h"
 #include "datacore/testing/line_pieces.h"
 #include "datacore/testing/random_text.h"
-#include "datacore/testing/shift_jis.h"
 
 namespace datacore {
 
@@ -104,14 +105,10 @@ TEST(IsCardEndLineTest, NeedsTwoSlashesAtTheStart) {
 }
 
 TEST(ParseCardLineTest, ReadsTheFieldsByColumn) {
-  struct Case {
-    std::string_view line;
-    CardRecord expected;
-  };
   const std::string longMessage = run(23, ' ', run(64, 'm', "XYZ"));
   const std::string straddling = run(23, ' ', run(63, 'm', "\x83\x4F"));
   //  columns              123456789012345678901234
-  const Case cases[] = {
+  const testing::LineRead<CardRecord> cases[] = {
       {"01 05   22  333   4444 hello", card(5, 22, 333, 4444, "hello")},
       {"01 -9 -999 9999 -99999 hi", card(-9, -999, 9999, -99999, "hi")},
       {"01 99 $FFF    0 999999 x", card(99, 4095, 0, 999999, "x")},
@@ -126,10 +123,7 @@ TEST(ParseCardLineTest, ReadsTheFieldsByColumn) {
       {"/", card(0, 0, 0, 0, "")},
       {" //", card(0, 0, 0, 0, "")},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << '\"' << c.line << '\"');
-    EXPECT_EQ(parseCardLine(Text(c.line)), c.expected);
-  }
+  testing::expectLinesRead(parseCardLine, cases);
 }
 
 TEST(CardNumberTextTest, TakesBytesThreeAndFourOfNumberPlus1000In16Bits) {
@@ -150,51 +144,36 @@ TEST(CardNumberTextTest, TakesBytesThreeAndFourOfNumberPlus1000In16Bits) {
   }
 }
 
+Text renderedCardLine(int number, const CardRecord& record) { return renderCardLine(number, record); }
+
 TEST(RenderCardLineTest, WritesTheExportersColumns) {
-  struct Case {
-    int number;
-    CardRecord record;
-    std::string_view expected;
-  };
   //  columns                                            12345678901234567890123
-  const Case cases[] = {
+  const testing::LineWritten<CardRecord> cases[] = {
       {1, card(5, 22, 333, 4444, "hello"), "01 05   22  333   4444 hello"},
       {2, card(0, 0, 0, 0, ""), "02 00    0    0      0 "},
       {100, card(99, -999, 9999, -99999, "x"), "00 99 -999 9999 -99999 x"},
-      {3, card(-1, 0, 0, 0, "x"), "03 -1    0    0      0 x"},
+      {3, card(-1, 0, 0, 0, "x"), "03 -1    0    0      0 x"},  // through twoColumnText
       {4, card(100, 0, 0, 0, "x"), "04 00    0    0      0 x"},
       {5, card(-10, 0, 0, 0, "x"), "05 0    0    0      0 x"},       // no two columns hold -10
       {6, card(32700, 0, 0, 0, "x"), "06 32    0    0      0 x"},    // type + 100 wraps in 16 bits
       {7, card(0, 0, 0, 0, " hi "), "07 00    0    0      0  hi "},  // the message as stored
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.number);
-    EXPECT_EQ(renderCardLine(c.number, c.record).view(), c.expected);
-  }
+  testing::expectLinesWritten(renderedCardLine, cases);
 }
 
 TEST(RenderCardLineTest, RecordsWithinTheColumnsComeBackUnchanged) {
-  std::mt19937 random(80);
-  for (int i = 0; i < 2000; ++i) {
+  const auto draw = [](std::mt19937& random, int) {
     CardRecord record;
     record.type = static_cast<std::int16_t>(testing::randomNumber(random, -9, 99));
     record.p1 = static_cast<std::int16_t>(testing::randomNumber(random, -999, 9999));
     record.p2 = static_cast<std::int16_t>(testing::randomNumber(random, -999, 9999));
     record.p3 = testing::randomNumber(random, -99999, 999999);
     record.message = testing::randomStoredText(random, 64);
-    const Text line = renderCardLine(testing::randomNumber(random, 1, 32767), record);
-    SCOPED_TRACE(::testing::Message() << '\"' << line.view() << '\"');
-    EXPECT_EQ(line.size(), 23u + record.message.size());
-    EXPECT_EQ(parseCardLine(line), record);
-  }
-}
-
-TEST(RenderCardLineTest, NegativeOneDigitTypesSurvive) {
-  for (std::int16_t type = -9; type <= -1; ++type) {
-    SCOPED_TRACE(type);
-    const CardRecord record = card(type, 1, 2, 3, "message");
-    EXPECT_EQ(parseCardLine(renderCardLine(1, record)), record);
-  }
+    return std::pair{testing::randomNumber(random, 1, 32767), record};
+  };
+  testing::expectRecordsComeBackUnchanged(
+      80, draw, renderedCardLine, parseCardLine,
+      [](const CardRecord& record) { return 23u + record.message.size(); });
 }
 
 TEST(RenderCardLineTest, P3BeyondSixDecimalDigitsIsWrittenInHexadecimal) {
@@ -236,23 +215,12 @@ TEST(RenderCardLineTest, FiveByteP1ShiftsTheLaterFieldsRight) {
 }
 
 TEST(CardFixedLinesTest, AreTheShiftJisOfTheirReadableForms) {
-  struct Case {
-    Text line;
-    std::string_view readable;
-    std::size_t size;
-  };
-  const Case cases[] = {
+  const testing::FixedLine lines[] = {
       {cardHeadingLine, testing::readable::cardHeading, 36},
       {cardRulerLine, testing::readable::cardRuler, 87},
-      {cardEndLine, "//", 2},
+      {cardEndLine, "//", 2, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.readable);
-    EXPECT_EQ(c.line.size(), c.size);
-    EXPECT_EQ(c.line.view(), testing::shiftJisFromUtf8(c.readable));
-  }
-  EXPECT_TRUE(isCommentLine(cardHeadingLine));
-  EXPECT_TRUE(isCommentLine(cardRulerLine));
+  testing::expectShiftJisOfTheirReadableForms(lines);
   EXPECT_TRUE(isCardEndLine(cardEndLine));
 }
 

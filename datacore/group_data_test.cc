@@ -6,13 +6,14 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "datacore/field_codec.h"
 #include "datacore/group_lines.h"
 #include "datacore/testing/fixed_texts.h"
+#include "datacore/testing/line_cases.h"
 #include "datacore/testing/random_text.h"
-#include "datacore/testing/shift_jis.h"
 
 namespace datacore {
 
@@ -50,12 +51,8 @@ TEST(GroupRecordTest, NameCountOverCapacityTakesTheStoredBytes) {
 }
 
 TEST(ParseGroupLineTest, ReadsTheFieldsByColumn) {
-  struct Case {
-    std::string_view line;
-    GroupRecord expected;
-  };
   //  columns          1234567890123456789012
-  const Case cases[] = {
+  const testing::LineRead<GroupRecord> cases[] = {
       {"01 Kanto          07 ", groupRecord("Kanto", 7)},
       {"01 Kanto           7 ", groupRecord("Kanto", 7)},
       {"01 Kanto          7  ", groupRecord("Kanto", 0)},  // left-aligned reads as 0
@@ -71,68 +68,39 @@ TEST(ParseGroupLineTest, ReadsTheFieldsByColumn) {
       {"", groupRecord("", 0)},
       {"01 Kanto          07 and 99", groupRecord("Kanto", 7)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << '\"' << c.line << '\"');
-    EXPECT_EQ(parseGroupLine(Text(c.line)), c.expected);
-  }
+  testing::expectLinesRead(parseGroupLine, cases);
 }
 
+Text renderedGroupLine(int number, const GroupRecord& record) { return renderGroupLine(number, record); }
+
 TEST(RenderGroupLineTest, WritesTheExportersColumns) {
-  struct Case {
-    int number;
-    GroupRecord record;
-    std::string_view expected;
-  };
   //  columns                                  123456789012345678901
-  const Case cases[] = {
+  const testing::LineWritten<GroupRecord> cases[] = {
       {1, groupRecord("Kanto", 7), "01 Kanto          07 "},
       {13, groupRecord("", 0), "13                00 "},
-      {2, groupRecord("Kanto", -1), "02 Kanto          -1 "},
+      {2, groupRecord("Kanto", -1), "02 Kanto          -1 "},  // through twoColumnText
       {3, groupRecord("Kanto", 100), "03 Kanto          00 "},
       {4, groupRecord("Kanto", -10), "04 Kanto          0 "},  // no two columns hold -10
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.number);
-    EXPECT_EQ(renderGroupLine(c.number, c.record).view(), c.expected);
-  }
+  testing::expectLinesWritten(renderedGroupLine, cases);
 }
 
 TEST(RenderGroupLineTest, RecordsWithinTheColumnsComeBackUnchanged) {
-  std::mt19937 random(247);
-  for (int i = 0; i < 2000; ++i) {
+  const auto draw = [](std::mt19937& random, int i) {
     const Text name = testing::randomStoredText(random, 14);
-    const GroupRecord record = groupRecord(name.view(), testing::randomNumber(random, -9, 99));
-    const Text line = renderGroupLine(i % groupRecordCount + 1, record);
-    SCOPED_TRACE(::testing::Message() << '\"' << line.view() << '\"');
-    EXPECT_EQ(line.size(), 21u);
-    EXPECT_EQ(parseGroupLine(line), record);
-  }
-}
-
-TEST(RenderGroupLineTest, NegativeOneDigitValuesSurvive) {
-  for (std::int32_t value = -9; value <= -1; ++value) {
-    SCOPED_TRACE(value);
-    const GroupRecord record = groupRecord("Kanto", value);
-    EXPECT_EQ(parseGroupLine(renderGroupLine(1, record)), record);
-  }
+    return std::pair{i % groupRecordCount + 1,
+                     groupRecord(name.view(), testing::randomNumber(random, -9, 99))};
+  };
+  testing::expectRecordsComeBackUnchanged(247, draw, renderedGroupLine, parseGroupLine,
+                                          [](const GroupRecord&) { return std::size_t{21}; });
 }
 
 TEST(GroupFixedLinesTest, AreTheShiftJisOfTheirReadableForms) {
-  struct Case {
-    Text line;
-    std::string_view readable;
-    std::size_t size;
-  };
-  const Case cases[] = {
+  const testing::FixedLine lines[] = {
       {groupHeadingLines[0], testing::readable::groupHeadings[0], 21},
       {groupHeadingLines[1], testing::readable::groupHeadings[1], 20},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.readable);
-    EXPECT_EQ(c.line.size(), c.size);
-    EXPECT_EQ(c.line.view(), testing::shiftJisFromUtf8(c.readable));
-    EXPECT_TRUE(isCommentLine(c.line));
-  }
+  testing::expectShiftJisOfTheirReadableForms(lines);
 }
 
 }  // namespace

@@ -6,13 +6,14 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "datacore/field_codec.h"
 #include "datacore/map_lines.h"
 #include "datacore/testing/fixed_texts.h"
+#include "datacore/testing/line_cases.h"
 #include "datacore/testing/random_text.h"
-#include "datacore/testing/shift_jis.h"
 
 namespace datacore {
 
@@ -59,12 +60,8 @@ TEST(MapRecordTest, NameCountOverCapacityTakesTheStoredBytes) {
 }
 
 TEST(ParseMapLineTest, ReadsTheFieldsByColumn) {
-  struct Case {
-    std::string_view line;
-    MapRecord expected;
-  };
   //  columns           1234567890123456789012345
-  const Case cases[] = {
+  const testing::LineRead<MapRecord> cases[] = {
       {"00 05 abc            12 ", mapRecord(5, "abc", 12)},
       {"00  5 abc             7 ", mapRecord(5, "abc", 7)},
       {"00 5  abc            7  ", mapRecord(0, "abc", 0)},  // left-aligned reads as 0
@@ -82,53 +79,32 @@ TEST(ParseMapLineTest, ReadsTheFieldsByColumn) {
       {"", mapRecord(0, "", 0)},
       {"00 05 abc            12 notes 99 $FF", mapRecord(5, "abc", 12)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << '\"' << c.line << '\"');
-    EXPECT_EQ(parseMapLine(Text(c.line)), c.expected);
-  }
+  testing::expectLinesRead(parseMapLine, cases);
 }
 
+Text renderedMapLine(int position, const MapRecord& record) { return renderMapLine(position, record); }
+
 TEST(RenderMapLineTest, WritesTheExportersColumns) {
-  struct Case {
-    int position;
-    MapRecord record;
-    std::string_view expected;
-  };
   //  columns                                        123456789012345678901234
-  const Case cases[] = {
+  const testing::LineWritten<MapRecord> cases[] = {
       {0, mapRecord(5, "abc", 12), "00 05 abc            12 "},
       {50, mapRecord(0, "", 0), "50 00                00 "},
-      {7, mapRecord(-1, "abc", -9), "07 -1 abc            -9 "},
+      {7, mapRecord(-1, "abc", -9), "07 -1 abc            -9 "},  // both through twoColumnText
       {1, mapRecord(0, "abc", 100), "01 00 abc            00 "},
       {2, mapRecord(0, "abcdefghijklm\x83", 0), "02 00 abcdefghijklm\x83 00 "},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.position);
-    EXPECT_EQ(renderMapLine(c.position, c.record).view(), c.expected);
-  }
+  testing::expectLinesWritten(renderedMapLine, cases);
 }
 
 TEST(RenderMapLineTest, RecordsWithinTheColumnsComeBackUnchanged) {
-  std::mt19937 random(1173);
-  for (int i = 0; i < 2000; ++i) {
+  const auto draw = [](std::mt19937& random, int i) {
     const auto group = static_cast<std::int8_t>(testing::randomNumber(random, -9, 99));
     const Text name = testing::randomStoredText(random, 14);
-    const MapRecord record = mapRecord(group, name.view(), testing::randomNumber(random, -9, 99));
-    const Text line = renderMapLine(i % mapRecordCount, record);
-    SCOPED_TRACE(::testing::Message() << '\"' << line.view() << '\"');
-    EXPECT_EQ(line.size(), 24u);
-    EXPECT_EQ(parseMapLine(line), record);
-  }
-}
-
-TEST(RenderMapLineTest, NegativeOneDigitValuesSurviveInBothFields) {
-  for (std::int8_t value = -9; value <= -1; ++value) {
-    SCOPED_TRACE(int{value});
-    const MapRecord group = mapRecord(value, "abc", 12);
-    const MapRecord initial = mapRecord(3, "abc", value);
-    EXPECT_EQ(parseMapLine(renderMapLine(0, group)), group);
-    EXPECT_EQ(parseMapLine(renderMapLine(0, initial)), initial);
-  }
+    return std::pair{i % mapRecordCount,
+                     mapRecord(group, name.view(), testing::randomNumber(random, -9, 99))};
+  };
+  testing::expectRecordsComeBackUnchanged(1173, draw, renderedMapLine, parseMapLine,
+                                          [](const MapRecord&) { return std::size_t{24}; });
 }
 
 TEST(RenderMapLineTest, GroupOfMinusTenShiftsTheLineLeft) {
@@ -139,24 +115,14 @@ TEST(RenderMapLineTest, GroupOfMinusTenShiftsTheLineLeft) {
 }
 
 TEST(MapFixedLinesTest, AreTheShiftJisOfTheirReadableForms) {
-  struct Case {
-    Text line;
-    std::string_view readable;
-    std::size_t size;
-  };
-  const Case cases[] = {
+  const testing::FixedLine lines[] = {
       {mapHeadingLines[0], testing::readable::mapHeadings[0], 58},
       {mapHeadingLines[1], testing::readable::mapHeadings[1], 23},
       {mapHeadingLines[2], testing::readable::mapHeadings[2], 23},
       {mapHeadingLines[3], testing::readable::mapHeadings[3], 34},
       {mapRulerLine, testing::readable::mapRuler, 58},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.readable);
-    EXPECT_EQ(c.line.size(), c.size);
-    EXPECT_EQ(c.line.view(), testing::shiftJisFromUtf8(c.readable));
-    EXPECT_TRUE(isCommentLine(c.line));
-  }
+  testing::expectShiftJisOfTheirReadableForms(lines);
 }
 
 }  // namespace

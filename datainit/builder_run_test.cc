@@ -80,6 +80,12 @@ TEST(BuilderRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
   EXPECT_GE(places, 30u);
 }
 
+TEST(BuilderRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
+  EXPECT_TRUE(datacore::testing::locationsAreThePromisedOnes(
+      PROJECT_SOURCE_DIR "/tests/fixtures/failure_locations.txt", "builder", prepare, runBuilder, placeOf,
+      {"a card past the most the header counts"}));  // BuildCardData holds it
+}
+
 // The exit code the rules give for a run whose one call failed this way.
 int expectedExitCode(const FaultedRun& run) {
   // A create that fails is "write error", then 103 at the file's next operation.

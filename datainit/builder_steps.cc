@@ -88,8 +88,7 @@ void buildCardData() {
     // A list without its end line ends where the text ends: the empty lines read
     // past the end stand for no card.
     if (line.role == CardLineRole::endLine || line.role == CardLineRole::endOfText) break;
-    // The header counts cards in 16 signed bits. Rather than wrap to a negative
-    // record number, the run stops with every card so far written and counted.
+    // Rather than wrap the header's 16 signed bits, the run stops with every card counted.
     if (line.role == CardLineRole::overCount)
       IoFailure(io::rangeError, SourcePlace::current(), cardsOverCount);
     const CardRecord card = parseCardLine(line.text);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "datacore/run/text_file.h"
 #include "datacore/testing/console_checks.h"
 #include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/dtf_lines.h"
 #include "datacore/testing/fault_host.h"
+#include "datacore/testing/fault_sweep.h"
 #include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/line_pieces.h"
 #include "datacore/testing/many_cards.h"
@@ -28,18 +31,20 @@ using datacore::testing::builderConsoleUpTo;
 using datacore::testing::Bytes;
 using datacore::testing::Card;
 using datacore::testing::cardDat;
+using datacore::testing::cardDataLine;
 using datacore::testing::cardRecord;
 using datacore::testing::crlfText;
 using datacore::testing::failureLocation;
 using datacore::testing::Fault;
 using datacore::testing::FaultHost;
 using datacore::testing::Group;
+using datacore::testing::groupDataLine;
 using datacore::testing::initialMasterDat;
 using datacore::testing::initialPlayerDat;
+using datacore::testing::mapDataLine;
 using datacore::testing::MemoryHost;
 using datacore::testing::Operation;
 using datacore::testing::Place;
-using datacore::testing::rightAligned;
 using datacore::testing::runToEnd;
 using datacore::testing::stoppedWith;
 using datacore::testing::twoDigits;
@@ -66,36 +71,18 @@ Bytes cardDatOfFirst(const std::vector<Card>& cards, std::size_t count) {
   return cardDat(std::vector<Card>(cards.begin(), cards.begin() + static_cast<std::ptrdiff_t>(count)));
 }
 
-// Data lines laid out as the exporter writes them (columns 1-2 are never read).
-Bytes mapLine(std::string_view group, std::string_view name, std::string_view value) {
-  Bytes line = "00 " + Bytes(group) + " " + Bytes(name);
-  line.resize(20, ' ');
-  return line + " " + Bytes(value) + " ";
-}
-
-Bytes groupLine(std::string_view name, std::string_view value) {
-  Bytes line = "01 " + Bytes(name);
-  line.resize(17, ' ');
-  return line + " " + Bytes(value) + " ";
-}
-
-Bytes cardLine(std::string_view type, std::string_view p1, std::string_view p2, std::string_view p3,
-               std::string_view message) {
-  return "01 " + rightAligned(type, 2) + " " + rightAligned(p1, 4) + " " + rightAligned(p2, 4) + " " +
-         rightAligned(p3, 6) + " " + Bytes(message);
-}
-
 // A small data set for whole runs of the builder.
 const std::vector<Place> places = {{1, "Alpha", 10}, {2, "Beta", 20}};
 const std::vector<Group> groups = {{"North", 5}};
 const std::vector<Card> cards = {{1, 2, 3, 4, "first"}, {5, -1, 0, 0, "second"}, {0, 0, 0, -70000, "third"}};
 
-const Bytes mapSource =
-    crlfText({";  map heading", mapLine("01", "Alpha", "10"), mapLine("02", "Beta", "20") + "notes"});
-const Bytes groupSource = crlfText({groupLine("North", "05")});
-const Bytes cardSource = crlfText(
-    {"; type p1   p2 p3(long) message data", cardLine("01", "2", "3", "4", "first"),
-     cardLine("05", "-1", "0", "0", "second"), cardLine("00", "0", "0", "-70000", "third   "), "//"});
+const Bytes mapSource = crlfText({";  map heading", mapDataLine("00", "01", "Alpha", "10"),
+                                  mapDataLine("00", "02", "Beta", "20") + "notes"});
+const Bytes groupSource = crlfText({groupDataLine("01", "North", "05")});
+const Bytes cardSource =
+    crlfText({"; type p1   p2 p3(long) message data", cardDataLine("01", "01", "2", "3", "4", "first"),
+              cardDataLine("01", "05", "-1", "0", "0", "second"),
+              cardDataLine("01", "00", "0", "0", "-70000", "third   "), "//"});
 
 // The outputs of the steps, in the order of the run.
 const std::array<const char*, 5> outputs = {"player.dat", "map.dat", "group.dat", "master.dat", "card.dat"};
@@ -310,6 +297,12 @@ TEST(BuildCardData, HoldsAtMost32767Cards) {
       EXPECT_EQ(host.output, "card data initializing\r\n");
     } else {
       EXPECT_TRUE(stoppedWith(host.output, "card data initializing\r\n", c.exitCode));
+      // No fault sweep reaches this place: the location it promises is held here.
+      const auto promised =
+          datacore::testing::promisedLocations(PROJECT_SOURCE_DIR "/tests/fixtures/failure_locations.txt",
+                                               "builder")["a card past the most the header counts"];
+      EXPECT_EQ(std::set<std::string>{failureLocation(host.output).value_or("")}, promised)
+          << "locations are a promise";
     }
     // Nothing is written for the 32768th line: the file is valid and full.
     const Bytes& file = host.bytesOf("card.dat");
@@ -320,8 +313,8 @@ TEST(BuildCardData, HoldsAtMost32767Cards) {
 }
 
 TEST(BuildCardData, TheListEndsAtTheEndLineOrWhereTheTextEnds) {
-  const Bytes one = cardLine("01", "1", "0", "0", "one");
-  const Bytes two = cardLine("02", "2", "0", "0", "two");
+  const Bytes one = cardDataLine("01", "01", "1", "0", "0", "one");
+  const Bytes two = cardDataLine("01", "02", "2", "0", "0", "two");
   const Card cardOne{1, 1, 0, 0, "one"};
   const Card cardTwo{2, 2, 0, 0, "two"};
   struct Case {
@@ -366,7 +359,7 @@ Bytes numberedPlaces(int count, std::vector<Place>& expected, std::vector<std::s
   names.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     names.push_back("P" + twoDigits(i));
-    source += mapLine(twoDigits(i % 13), names.back(), twoDigits(i)) + "\r\n";
+    source += mapDataLine("00", twoDigits(i % 13), names.back(), twoDigits(i)) + "\r\n";
   }
   for (int i = 0; i < count && i < 51; ++i)
     expected.push_back({i % 13, names[static_cast<std::size_t>(i)], i});
@@ -410,10 +403,10 @@ TEST(BuildMapData, SixtyDataLinesGiveTheFirstFiftyOneAndTheRestIsNeverRead) {
 
 TEST(BuildMapData, CommentLinesAnywhereChangeNothing) {
   const Bytes longComment = ";" + Bytes(299, 'c');
-  const Bytes source =
-      crlfText({"; before", ";", mapLine("01", "Alpha", "10"), "; between", ";0 09 Fake          99 ",
-                longComment, mapLine("02", "Beta", "20"), ";", ";;", mapLine("03", "Gamma", "30"),
-                "; after the data", ";" + mapLine("04", "Delta", "40")});
+  const Bytes source = crlfText(
+      {"; before", ";", mapDataLine("00", "01", "Alpha", "10"), "; between", ";0 09 Fake          99 ",
+       longComment, mapDataLine("00", "02", "Beta", "20"), ";", ";;", mapDataLine("00", "03", "Gamma", "30"),
+       "; after the data", ";" + mapDataLine("00", "04", "Delta", "40")});
   MemoryHost host;
   host.files["map.dtf"].bytes = source;
   EXPECT_EQ(runToEnd(host, buildMapData), 0);
@@ -422,9 +415,10 @@ TEST(BuildMapData, CommentLinesAnywhereChangeNothing) {
 
 TEST(BuildMapAndGroupData, ALineThatBeginsWithABlankBeforeItsSemicolonIsData) {
   MemoryHost host;
-  host.files["map.dtf"].bytes = crlfText({"; heading", " ;" + mapLine("07", "Kyoto", "33").substr(2)});
+  host.files["map.dtf"].bytes =
+      crlfText({"; heading", " ;" + mapDataLine("00", "07", "Kyoto", "33").substr(2)});
   host.files["group.dtf"].bytes =
-      crlfText({" ;" + groupLine("South", "08").substr(2), groupLine("East", "09")});
+      crlfText({" ;" + groupDataLine("01", "South", "08").substr(2), groupDataLine("01", "East", "09")});
   EXPECT_EQ(runToEnd(host,
                      [] {
                        buildMapData();
@@ -436,12 +430,12 @@ TEST(BuildMapAndGroupData, ALineThatBeginsWithABlankBeforeItsSemicolonIsData) {
 }
 
 TEST(BuildGroupData, AnEmptyLineIsAGroupAndTheThirteenthDataLineIsThenNotRead) {
-  std::vector<Bytes> source = {";- heading", groupLine("G01", "01"), ""};
+  std::vector<Bytes> source = {";- heading", groupDataLine("01", "G01", "01"), ""};
   std::vector<Group> expected = {{"G01", 1}, {"", 0}};
   std::array<std::string, 13> names;
   for (int i = 2; i <= 13; ++i) {
     const std::string& name = names[static_cast<std::size_t>(i - 1)] = "G" + twoDigits(i);
-    source.push_back(groupLine(name, twoDigits(i)));
+    source.push_back(groupDataLine("01", name, twoDigits(i)));
     if (i <= 12) expected.push_back({name, i});
   }
   MemoryHost host;

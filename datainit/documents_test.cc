@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "datacore/run/command_line.h"
 #include "datacore/run/exit_codes.h"
 #include "datacore/run/messages.h"
+#include "datacore/testing/whole_file.h"
 #include "datainit/builder_command.h"
 #include "datainit/check/findings.h"
 #include "datarestore/exporter_command.h"
@@ -27,11 +26,9 @@ namespace {
 using datacore::exitCodes;
 
 std::string document(const std::string& path) {
-  std::ifstream in(std::filesystem::path(PROJECT_SOURCE_DIR) / path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_FALSE(text.str().empty()) << path;
-  return text.str();
+  const std::string text = datacore::testing::wholeFile(std::filesystem::path(PROJECT_SOURCE_DIR) / path);
+  EXPECT_FALSE(text.empty()) << path;
+  return text;
 }
 
 // The text from `start` up to `end` (or to the end of the text).

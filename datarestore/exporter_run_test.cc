@@ -93,6 +93,11 @@ TEST(ExporterRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
   EXPECT_GE(places, 20u);
 }
 
+TEST(ExporterRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
+  EXPECT_TRUE(datacore::testing::locationsAreThePromisedOnes(
+      PROJECT_SOURCE_DIR "/tests/fixtures/failure_locations.txt", "exporter", prepare, runExporter, placeOf));
+}
+
 // The exit code the rules give for a run whose one call failed this way.
 int expectedExitCode(const FaultedRun& run) {
   // A dtf file that cannot be created is "write error", then 103 at its close;

@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <string>
+
+#include "datacore/testing/whole_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -15,14 +16,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (int i = 1; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "cannot read %s\n", argv[i]);
+    std::string input;
+    try {
+      input = datacore::testing::wholeFile(argv[i]);
+    } catch (const std::runtime_error& failure) {
+      std::fprintf(stderr, "%s\n", failure.what());
       return 1;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string input = bytes.str();
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
   }
   std::printf("%d inputs passed\n", argc - 1);

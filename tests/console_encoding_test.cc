@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,15 +19,8 @@ namespace {
 
 namespace readable = datacore::testing::readable;
 
-std::string example(const std::string& name) {
-  std::ifstream in(std::filesystem::path(EXAMPLES_DIR) / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 void putExampleSources(const ScratchDir& dir) {
-  for (const char* name : {"map.dtf", "group.dtf", "card.dtf"}) dir.put(name, example(name));
+  for (const char* name : {"map.dtf", "group.dtf", "card.dtf"}) dir.put(name, exampleFile(name));
 }
 
 // The example sources and the data files a build makes of them (through a

@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "datacore/testing/dat_bytes.h"
 #include "datacore/testing/fixed_texts.h"
 #include "datacore/testing/shift_jis.h"
+#include "datacore/testing/whole_file.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
@@ -118,10 +117,7 @@ const std::map<std::string, Bytes>& builtFiles() {
 }
 
 Bytes fixture(const std::string& name) {
-  std::ifstream in(std::filesystem::path(FIXTURES_DIR) / "builder" / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return datacore::testing::wholeFile(std::filesystem::path(FIXTURES_DIR) / "builder" / name);
 }
 
 // The fixture sources, and old data files that a run must rewrite or leave alone.

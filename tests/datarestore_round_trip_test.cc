@@ -5,12 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/dtf_lines.h"
 #include "datacore/testing/line_pieces.h"
 #include "datacore/testing/random_text.h"
 #include "tests/tool_runner.h"
@@ -18,8 +17,11 @@
 namespace wholetool {
 namespace {
 
+using datacore::testing::cardDataLine;
 using datacore::testing::cardRecord;
+using datacore::testing::groupDataLine;
 using datacore::testing::groupRecord;
+using datacore::testing::mapDataLine;
 using datacore::testing::mapRecord;
 using datacore::testing::rightAligned;
 using datacore::testing::significantBytes;
@@ -65,10 +67,6 @@ Field numberField(std::mt19937& random, std::size_t width, std::int32_t low, std
   return {rightAligned(digits, width), value};
 }
 
-std::string padded(const std::string& text, std::size_t width) {
-  return text + std::string(width - text.size(), ' ');
-}
-
 std::string label(int number) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", number % 100);
@@ -94,14 +92,14 @@ Generated generate(std::mt19937& random) {
     const Field group = numberField(random, 2, -9, 99);
     const std::string name(randomStoredText(random, 14).view());
     const Field value = numberField(random, 2, -9, 99);
-    g.text.map += maybeComment(random) + label(i) + " " + group.text + " " + padded(name, 14) + " " +
-                  value.text + (randomNumber(random, 0, 3) == 0 ? " notes" : " ") + "\r\n";
+    g.text.map += maybeComment(random) + mapDataLine(label(i), group.text, name, value.text) +
+                  (randomNumber(random, 0, 3) == 0 ? "notes" : "") + "\r\n";
     g.dat.map += mapRecord({.group = static_cast<int>(group.value), .name = name, .value = value.value});
   }
   for (int k = 1; k <= 13; ++k) {
     const std::string name(randomStoredText(random, 14).view());
     const Field value = numberField(random, 2, -9, 99);
-    g.text.group += maybeComment(random) + label(k) + " " + padded(name, 14) + " " + value.text + " \r\n";
+    g.text.group += maybeComment(random) + groupDataLine(label(k), name, value.text) + "\r\n";
     g.dat.group += groupRecord({.name = name, .value = value.value});
   }
   g.cards = randomNumber(random, 0, 45);
@@ -112,8 +110,8 @@ Generated generate(std::mt19937& random) {
     const Field p2 = numberField(random, 4, -999, 9999);
     const Field p3 = numberField(random, 6, -99999, 999999);
     const std::string message(randomStoredText(random, 64).view());
-    g.text.card += maybeComment(random) + label(k) + " " + type.text + " " + p1.text + " " + p2.text + " " +
-                   p3.text + " " + message + "\r\n";
+    g.text.card +=
+        maybeComment(random) + cardDataLine(label(k), type.text, p1.text, p2.text, p3.text, message) + "\r\n";
     g.dat.card += cardRecord({static_cast<int>(type.value), static_cast<int>(p1.value),
                               static_cast<int>(p2.value), p3.value, message});
   }

@@ -1,5 +1,6 @@
 // Where a run stopped, as the user reads it: the same kind of failure in two
-// different steps of a tool names two different places.
+// different steps of a tool names two different places, each the location the
+// golden file promises for it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "datacore/testing/console_checks.h"
+#include "datacore/testing/fault_sweep.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
@@ -38,6 +40,7 @@ TEST(FailureLocations, TheMapAndTheGroupStepStopAtPlacesOfTheirOwn) {
     std::string tool;
     std::function<void(const ScratchDir&)> inMapStep, inGroupStep;
     int exitCode;
+    std::string sweptTool, mapPlace, groupPlace;  // as the golden file names them
   };
   const auto removing = [](const char* name, bool built) {
     return [=](const ScratchDir& dir) {
@@ -59,10 +62,21 @@ TEST(FailureLocations, TheMapAndTheGroupStepStopAtPlacesOfTheirOwn) {
     };
   };
   const Pair pairs[] = {
-      {"source missing", datainitPath(), removing("map.dtf", false), removing("group.dtf", false), 2},
-      {"output cannot be created", datainitPath(), blocking("map.dat"), blocking("group.dat"), 103},
-      {"data file missing", datarestorePath(), removing("map.dat", true), removing("group.dat", true), 2},
-      {"data file short", datarestorePath(), shortening("map.dat"), shortening("group.dat"), 100},
+      {"source missing", datainitPath(), removing("map.dtf", false), removing("group.dtf", false), 2,
+       "builder", "open map.dtf", "open group.dtf"},
+      // "write error", then the close of the file that was never created.
+      {"output cannot be created", datainitPath(), blocking("map.dat"), blocking("group.dat"), 103, "builder",
+       "close map.dat", "close group.dat"},
+      {"data file missing", datarestorePath(), removing("map.dat", true), removing("group.dat", true), 2,
+       "exporter", "open map.dat", "open group.dat"},
+      {"data file short", datarestorePath(), shortening("map.dat"), shortening("group.dat"), 100, "exporter",
+       "read map.dat", "read group.dat"},
+  };
+  const auto promised = [](const std::string& tool, const std::string& place) {
+    const auto locations =
+        datacore::testing::promisedLocations(FIXTURES_DIR "/failure_locations.txt", tool)[place];
+    EXPECT_EQ(locations.size(), 1u) << tool << " " << place;
+    return locations.empty() ? std::string() : *locations.begin();
   };
   for (const Pair& pair : pairs) {
     SCOPED_TRACE(pair.what);
@@ -71,6 +85,8 @@ TEST(FailureLocations, TheMapAndTheGroupStepStopAtPlacesOfTheirOwn) {
     EXPECT_EQ(map.exitCode, pair.exitCode);
     EXPECT_EQ(group.exitCode, pair.exitCode);
     EXPECT_NE(map.location, group.location);
+    EXPECT_EQ(map.location, promised(pair.sweptTool, pair.mapPlace)) << "locations are a promise";
+    EXPECT_EQ(group.location, promised(pair.sweptTool, pair.groupPlace)) << "locations are a promise";
   }
 }
 

@@ -11,7 +11,6 @@
 #include <mutex>
 #include <poll.h>
 #include <pty.h>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <sys/prctl.h>
@@ -24,6 +23,7 @@
 #include <unistd.h>
 
 #include "datacore/testing/shift_jis.h"
+#include "datacore/testing/whole_file.h"
 
 namespace wholetool {
 namespace fs = std::filesystem;
@@ -46,11 +46,7 @@ void ScratchDir::put(const std::string& name, const std::string& bytes) const {
 }
 
 std::string ScratchDir::read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  if (!in) throw std::runtime_error("no file " + name);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return datacore::testing::wholeFile(path_ / name);
 }
 
 void ScratchDir::putExamples() const {
@@ -407,11 +403,7 @@ int ConsoleSession::wait(int timeoutMs) {
 }
 
 std::string exampleFile(const std::string& name) {
-  std::ifstream in(fs::path(EXAMPLES_DIR) / name, std::ios::binary);
-  if (!in) throw std::runtime_error("no example " + name);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return datacore::testing::wholeFile(fs::path(EXAMPLES_DIR) / name);
 }
 
 std::string datainitPath() {

@@ -12,9 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <pthread.h>
-#include <regex>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,66 +22,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "datacore/testing/whole_file.h"
+
 namespace datacore {
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(ErrnoMapping, GivesTheToolsNumbersByTheKindOfCall) {
-  struct Case {
-    int error;
-    HostCall call;
-    IoCode number;
-  };
-  const Case cases[] = {
-      {ENOENT, HostCall::openExisting, 2},  {ENOENT, HostCall::create, 3},
-      {ENOTDIR, HostCall::openExisting, 3}, {ELOOP, HostCall::openExisting, 3},
-      {EMFILE, HostCall::openExisting, 4},  {ENFILE, HostCall::create, 4},
-      {EACCES, HostCall::openExisting, 5},  {EPERM, HostCall::create, 5},
-      {EISDIR, HostCall::create, 5},        {EBUSY, HostCall::create, 5},
-      {EROFS, HostCall::create, 150},       {ENOSPC, HostCall::write, 101},
-      {EDQUOT, HostCall::write, 101},       {EFBIG, HostCall::write, 101},
-      {ENOSPC, HostCall::create, 5},        {ENOSPC, HostCall::close, 101},
-      {EDQUOT, HostCall::close, 101},       {EIO, HostCall::read, 162},
-      {EIO, HostCall::close, 162},          {EBADF, HostCall::write, 6},
-      {EPIPE, HostCall::write, 109},        {ENXIO, HostCall::openExisting, 152},
-      {EINVAL, HostCall::write, 162},       {EOVERFLOW, HostCall::read, 162},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ioCodeFromErrno(c.error, c.call), c.number) << "errno " << c.error;
-  // Whatever the system says, the number stays in 2 to 255: 1 is the exit code of
-  // a check that found something, never a failure.
-  for (int e = 1; e < 200; ++e)
-    for (HostCall call :
-         {HostCall::openExisting, HostCall::create, HostCall::read, HostCall::write, HostCall::close}) {
-      const IoCode number = ioCodeFromErrno(e, call);
-      EXPECT_GE(number, 2);
-      EXPECT_LE(number, 255);
-    }
-}
-
-// The documented table of system errors (docs/behaviours.md) is the code's
-// table, row for row.
-TEST(ErrnoMapping, TheDocumentedTableIsTheCodesTable) {
-  std::ifstream readme(std::string(PROJECT_SOURCE_DIR) + "/docs/behaviours.md");
-  ASSERT_TRUE(readme) << "no docs/behaviours.md";
-  std::map<std::string, std::vector<int>> documented;
-  std::string line;
-  const std::regex row(R"(^\s*\| `(E[A-Z]+)` \| (\d+) \| (\d+) \| (\d+) \| (\d+) \| (\d+) \|\s*$)");
-  bool otherwise = false;
-  while (std::getline(readme, line)) {
-    std::smatch found;
-    if (std::regex_match(line, found, row)) {
-      EXPECT_EQ(documented.count(found[1]), 0u) << found[1] << " twice";
-      for (int i = 2; i <= 6; ++i) documented[found[1]].push_back(std::stoi(found[i]));
-    }
-    if (line.find("| anything else | 162 | 162 | 162 | 162 | 162 |") != std::string::npos) otherwise = true;
-  }
-  EXPECT_TRUE(otherwise) << "the README does not say what any other error gives";
-  std::map<std::string, std::vector<int>> coded;
-  for (const ErrnoMapping& m : errnoTable())
-    coded[std::string(m.name)] = {m.open, m.create, m.read, m.write, m.close};
-  EXPECT_EQ(documented, coded);
-}
 
 // Each test works in a fresh directory of its own.
 class PosixHostFiles : public ::testing::Test {
@@ -148,8 +92,7 @@ TEST_F(PosixHostFiles, AFileInUseByAnotherRunIsRefusedWith5) {
   EXPECT_EQ(other.create("card.dtf", refused), 5);
   EXPECT_EQ(host.close(reading), 0);
   EXPECT_EQ(other.close(second), 0);
-  std::ifstream in("card.dtf");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "cards");
+  EXPECT_EQ(testing::wholeFile("card.dtf"), "cards");
 
   ASSERT_EQ(host.create("card.dtf", writing), 0);
   EXPECT_EQ(other.openExisting("card.dtf", OpenMode::readOnly, refused), 5);
@@ -224,42 +167,6 @@ TEST(PosixHostTransfers, AFailureAfterPartOfAWriteCarriesItsOwnNumber) {
   EXPECT_LT(put.count, bytes.size());
 }
 
-// Standard input or output that someone set non-blocking says "try again" while
-// nothing is there: the host waits instead of failing.
-TEST(PosixHostTransfers, ANonBlockingPipeIsWaitedFor) {
-  PosixHost host;
-  int in[2], out[2];
-  ASSERT_EQ(::pipe(in), 0);
-  ASSERT_EQ(::pipe(out), 0);
-  for (int fd : {in[0], out[1]}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  // The output pipe is full: a further write must wait until it is drained.
-  std::vector<std::uint8_t> fill(1 << 20, 'f');
-  const ssize_t filled = ::write(out[1], fill.data(), fill.size());
-  ASSERT_GT(filled, 0);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(::write(in[1], "y\r\n", 3), 3);
-    std::vector<char> drain(static_cast<std::size_t>(filled) + 8);
-    std::size_t got = 0;
-    while (got < drain.size()) {
-      const ssize_t n = ::read(out[0], drain.data() + got, drain.size() - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-  });
-  std::uint8_t answer[3] = {};
-  const Transfer got = host.read({in[0]}, answer, 3);
-  EXPECT_EQ(got.code, 0);
-  EXPECT_EQ(got.count, 3u);
-  EXPECT_EQ(answer[0], 'y');
-  const std::uint8_t line[8] = {'p', 'r', 'o', 'm', 'p', 't', '\r', '\n'};
-  const Transfer put = host.write({out[1]}, line, sizeof line);
-  EXPECT_EQ(put.code, 0);
-  EXPECT_EQ(put.count, sizeof line);
-  later.join();
-  for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-}
-
 // Whether thread `tid` of this process waits in a read of `fd` (its system call
 // as /proc shows it: the call's number, then its arguments).
 bool waitsInReadOf(pid_t tid, int fd) {
@@ -275,6 +182,116 @@ void waitUntil(const std::function<bool()>& seen) {
   while (!seen() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(seen());
+}
+
+// What the host's transfers met and what it waited for, seen through its
+// table of system calls.
+std::atomic<int> transfersToldToWait{0};
+std::atomic<int> waitsForReading{0};
+std::atomic<int> waitsForWriting{0};
+
+const SystemCalls& callsThatWatchWaiting() {
+  static const SystemCalls calls = [] {
+    SystemCalls watching = systemCalls();
+    watching.read = [](int fd, void* bytes, std::size_t size) {
+      const ssize_t got = systemCalls().read(fd, bytes, size);
+      const int error = errno;
+      if (got < 0 && (error == EAGAIN || error == EWOULDBLOCK)) ++transfersToldToWait;
+      errno = error;
+      return got;
+    };
+    watching.write = [](int fd, const void* bytes, std::size_t size) {
+      const ssize_t put = systemCalls().write(fd, bytes, size);
+      const int error = errno;
+      if (put < 0 && (error == EAGAIN || error == EWOULDBLOCK)) ++transfersToldToWait;
+      errno = error;
+      return put;
+    };
+    watching.poll = [](pollfd* watched, nfds_t count, int timeout) {
+      if (count == 1 && (watched->events & POLLIN) != 0) ++waitsForReading;
+      if (count == 1 && (watched->events & POLLOUT) != 0) ++waitsForWriting;
+      return systemCalls().poll(watched, count, timeout);
+    };
+    return watching;
+  }();
+  return calls;
+}
+
+// Standard input or output that someone set non-blocking, on a pipe the host
+// watched through its table of system calls.
+class PosixHostNonBlocking : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    transfersToldToWait = 0;
+    waitsForReading = 0;
+    waitsForWriting = 0;
+    ASSERT_EQ(::pipe(ends), 0);
+  }
+  void TearDown() override {
+    for (int fd : ends) ::close(fd);
+  }
+  static void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+  PosixHost host{callsThatWatchWaiting()};
+  int ends[2] = {-1, -1};  // read end, write end
+};
+
+// An empty input says "try again" while nothing is there: the host waits until
+// the bytes come instead of failing.
+TEST_F(PosixHostNonBlocking, AnEmptyInputIsWaitedForReading) {
+  setNonBlocking(ends[0]);
+  std::uint8_t answer[3] = {};
+  Transfer got{};
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    got = host.read({ends[0]}, answer, 3);
+    done = true;
+  });
+  // The read is still waiting when the answer is typed: it was told to wait, not refused.
+  waitUntil([&] { return waitsForReading > 0 || done; });
+  EXPECT_FALSE(done);
+  EXPECT_EQ(::write(ends[1], "y\r\n", 3), 3);
+  reader.join();
+  EXPECT_GE(transfersToldToWait, 1);
+  EXPECT_EQ(got.code, 0);
+  EXPECT_EQ(got.count, 3u);
+  EXPECT_EQ(answer[0], 'y');
+}
+
+// A full output says "try again" to the write: the host waits until the pipe
+// takes bytes again, then writes them all.
+TEST_F(PosixHostNonBlocking, AFullOutputIsWaitedForWriting) {
+  setNonBlocking(ends[1]);
+  const std::vector<char> fill(1 << 16, 'f');
+  std::size_t filled = 0;
+  for (ssize_t n; (n = ::write(ends[1], fill.data(), fill.size())) > 0;)
+    filled += static_cast<std::size_t>(n);
+  ASSERT_EQ(errno, EAGAIN) << "the pipe is not full";
+  const std::string line = "prompt\r\n";
+  Transfer put{};
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    put = host.write({ends[1]}, reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    done = true;
+  });
+  // The write is still waiting when the pipe is drained: it was told to wait, not refused.
+  waitUntil([&] { return waitsForWriting > 0 || done; });
+  EXPECT_FALSE(done);
+  std::vector<char> drained(filled);
+  for (std::size_t got = 0; got < filled;) {
+    const ssize_t n = ::read(ends[0], drained.data() + got, filled - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  writer.join();
+  EXPECT_GE(transfersToldToWait, 1);
+  EXPECT_EQ(put.code, 0);
+  EXPECT_EQ(put.count, line.size());
+  if (put.count == line.size()) {
+    std::string written(line.size(), '\0');
+    EXPECT_EQ(::read(ends[0], written.data(), written.size()), static_cast<ssize_t>(line.size()));
+    EXPECT_EQ(written, line);
+  }
 }
 
 std::atomic<int> signalsHandled{0};

@@ -108,6 +108,8 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
        "datainit: unexpected argument 'a\\x0Ab\\x1B[2J' (it takes no file or folder: it works in the current "
        "folder)" +
            builderUsage},
+      // The last control byte below the blank and DEL are shown too; '~' before DEL passes.
+      {builder, {"-\x1F\x7F~"}, Request::refused, "datainit: unknown option '-\\x1F\\x7F~'" + builderUsage},
       // A folder named in a UTF-8 terminal's typing is shown in the console's
       // code page 932 (ゲ is 83 51 there); what has no character there, or is no
       // UTF-8, is shown as its bytes.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,141 @@ TEST(TextFileReadLine, ATerminalLineEndsAtItsLineFeed) {
   EXPECT_EQ(linesOf("y\r\nn\r\n", 3, true), (std::vector<std::string>{"y", "n", ""}));
   // Redirected input keeps the byte rules: the LF is part of the line.
   EXPECT_EQ(linesOf("y\nn\n", 2, false), (std::vector<std::string>{"y\nn\n", ""}));
+}
+
+// Every line a watcher is told of, as one text a line: the lone LFs as they
+// are met, then the line's shape.
+class ShapeRecorder final : public LineWatcher {
+ public:
+  void lineFeedAt(std::uint64_t index) override { seen += "LF at " + std::to_string(index) + "; "; }
+  void lineRead(const Text& line, const LineShape& shape) override {
+    static const char* const ends[] = {"CR LF", "CR", "LF", "0x1A", "end of file"};
+    seen += std::to_string(line.size()) + " kept, start " + std::to_string(shape.start) + ", length " +
+            std::to_string(shape.length) + ", " + std::to_string(shape.lineFeeds) + " LF, " +
+            std::to_string(shape.afterLastLineFeed) + " after, " + ends[static_cast<int>(shape.end)] +
+            (shape.pastEnd ? ", past the end" : "");
+    lines.push_back(seen);
+    seen.clear();
+  }
+  std::vector<std::string> lines;
+
+ private:
+  std::string seen;
+};
+
+// What a watcher is told of the lines of a file holding `bytes`, read until
+// the line past the end of the text.
+std::vector<std::string> shapesOf(const std::string& bytes) {
+  ShapeRecorder recorder;
+  const auto ended = testing::runReading("in.dtf", bytes, [&](TextFile& in) {
+    in.watchLines(&recorder);
+    do in.readLine();
+    while (!in.readPastEnd());
+  });
+  EXPECT_FALSE(ended.has_value());
+  return recorder.lines;
+}
+
+TEST(TextFileLineWatcher, IsToldWhereEachLineLiesAndWhereItsLoneLineFeedsStand) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> shapes;
+  };
+  const Case cases[] = {
+      {"line ends of each kind",
+       "ab\r\ncd\rx\ny\n\r\nlast",
+       {"2 kept, start 0, length 2, 0 LF, 2 after, CR LF", "2 kept, start 4, length 2, 0 LF, 2 after, CR",
+        "LF at 1; LF at 3; 4 kept, start 7, length 4, 2 LF, 0 after, CR LF",
+        "4 kept, start 13, length 4, 0 LF, 4 after, end of file",
+        "0 kept, start 17, length 0, 0 LF, 0 after, end of file, past the end"}},
+      {"an LF before the CR of CR LF is a lone one",
+       "a\n\r\n",
+       {"LF at 1; 2 kept, start 0, length 2, 1 LF, 0 after, CR LF",
+        "0 kept, start 4, length 0, 0 LF, 0 after, end of file, past the end"}},
+      {"the text ends at 0x1A",
+       "ab\x1A"
+       "cd",
+       {"2 kept, start 0, length 2, 0 LF, 2 after, 0x1A",
+        "0 kept, start 2, length 0, 0 LF, 0 after, 0x1A, past the end"}},
+      {"a long line counts the bytes past the 255 kept",
+       std::string(280, 'x') + "\n" + std::string(19, 'y') + "\r\n",
+       {"LF at 280; 255 kept, start 0, length 300, 1 LF, 19 after, CR LF",
+        "0 kept, start 302, length 0, 0 LF, 0 after, end of file, past the end"}},
+      {"LFs on both sides of a block edge",
+       std::string(127, 'x') + "\n\nz\r\n",
+       {"LF at 127; LF at 128; 130 kept, start 0, length 130, 2 LF, 1 after, CR LF",
+        "0 kept, start 132, length 0, 0 LF, 0 after, end of file, past the end"}},
+      {"a CR LF split by a block edge",
+       std::string(127, 'x') + "\r\nz",
+       {"127 kept, start 0, length 127, 0 LF, 127 after, CR LF",
+        "1 kept, start 129, length 1, 0 LF, 1 after, end of file",
+        "0 kept, start 130, length 0, 0 LF, 0 after, end of file, past the end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(shapesOf(c.bytes), c.shapes);
+  }
+}
+
+// What readRest finds in a file holding `bytes`, once its lines are read.
+std::string restOf(const std::string& bytes) {
+  std::string found;
+  const auto ended = testing::runReading("in.dtf", bytes, [&](TextFile& in) {
+    do in.readLine();
+    while (!in.readPastEnd());
+    const TextFile::Rest rest = in.readRest();
+    found = std::string(rest.marked ? "marked, " : "unmarked, ") + std::to_string(rest.bytes) + " bytes" +
+            (rest.onlyLineEnds ? ", only line ends" : "");
+    // Whatever lay after the mark, no line gives it.
+    EXPECT_EQ(in.readLine().view(), "");
+    EXPECT_TRUE(in.readPastEnd());
+    EXPECT_EQ(in.readRest().bytes, 0u);
+  });
+  EXPECT_FALSE(ended.has_value());
+  return found;
+}
+
+TEST(TextFileReadRest, GivesWhatLiesAfterTheEndOfTheText) {
+  struct Case {
+    std::string bytes;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"a\r\n", "unmarked, 0 bytes, only line ends"},
+      {"", "unmarked, 0 bytes, only line ends"},
+      {"a\r\n\x1A", "marked, 0 bytes, only line ends"},
+      {"a\x1A\r\n \x1A\r\n", "marked, 6 bytes, only line ends"},
+      {"a\x1A"
+       "b",
+       "marked, 1 bytes"},
+      {"a\x1A\t", "marked, 1 bytes"},                                         // a tab is no blank
+      {"a\x1A\x81\x40", "marked, 2 bytes"},                                   // nor is the ideographic space
+      {"\x1A" + std::string(300, ' '), "marked, 300 bytes, only line ends"},  // over several blocks
+      {"\x1A" + std::string(300, ' ') + "z", "marked, 301 bytes"},
+      {std::string(127, 'x') + "\x1A" + std::string(128, '\n'), "marked, 128 bytes, only line ends"},
+      {std::string(128, 'x') + "\x1A" + "z", "marked, 1 bytes"},  // the mark opens a block
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bytes.size() << " bytes");
+    EXPECT_EQ(restOf(c.bytes), c.rest);
+  }
+}
+
+TEST(TextFileReadRest, AFailingReadStopsTheRunAtTheCallersPlace) {
+  MemoryHost memory;
+  memory.files["in.dtf"].bytes = "a\x1A" + std::string(300, ' ');
+  FaultHost host(memory);
+  host.arm(Fault{.operation = HostCall::read, .name = "in.dtf", .nth = 2, .code = 162});
+  const SourcePlace caller = SourcePlace::current();
+  const auto ended = runOn(host, [&] {
+    TextFile in;
+    in.openForReading("in.dtf");
+    in.readLine();
+    in.readRest(caller);
+  });
+  EXPECT_EQ(ended, 162);
+  EXPECT_EQ(memory.output, failureMessage(162, locationOf(caller)));
 }
 
 TEST(TextFileWrite, HandsOverFullBlocksToFilesAndEveryWriteToDevices) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <sstream>
 #include <utility>
 
 #include "datacore/testing/console_checks.h"
 #include "datacore/testing/run_harness.h"
+#include "datacore/testing/whole_file.h"
 
 namespace datacore::testing {
 
@@ -94,18 +96,41 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
   return runs;
 }
 
+namespace {
+
+// The runs of `work` with every call failing in turn, by the place each
+// stopped at and the location it reported there.
+struct StopsSeen {
+  std::map<std::string, std::set<std::string>> locationsAt;  // place -> locations
+  std::string unlocated;                                     // a run that reported no location
+};
+
+StopsSeen stopsOf(const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
+                  const std::function<std::string(const FaultedRun&)>& placeOf) {
+  StopsSeen stops;
+  for (const FaultedRun& run : faultEveryCall(prepare, work, {anyCallFailing(io::driveNotReady)})) {
+    if (run.location.empty()) {
+      stops.unlocated =
+          describe(run.call) + " #" + std::to_string(run.nth) + " failing reports no location: " + run.output;
+      break;
+    }
+    stops.locationsAt[placeOf(run)].insert(run.location);
+  }
+  return stops;
+}
+
+}  // namespace
+
 ::testing::AssertionResult everyPlaceHasALocationOfItsOwn(
     const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
     const std::function<std::string(const FaultedRun&)>& placeOf, std::size_t& places) {
+  const StopsSeen stops = stopsOf(prepare, work, placeOf);
+  if (!stops.unlocated.empty()) return ::testing::AssertionFailure() << stops.unlocated;
   std::map<std::string, std::set<std::string>> placesAt;  // location -> places
+  for (const auto& [place, locations] : stops.locationsAt)
+    for (const std::string& location : locations) placesAt[location].insert(place);
   ::testing::AssertionResult result = ::testing::AssertionSuccess();
   bool shared = false;
-  for (const FaultedRun& run : faultEveryCall(prepare, work, {anyCallFailing(io::driveNotReady)})) {
-    if (run.location.empty())
-      return ::testing::AssertionFailure()
-             << describe(run.call) << " #" << run.nth << " failing reports no location: " << run.output;
-    placesAt[run.location].insert(placeOf(run));
-  }
   std::set<std::string> seen;
   for (const auto& [location, atLocation] : placesAt) {
     seen.insert(atLocation.begin(), atLocation.end());
@@ -117,6 +142,63 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
     result << "\n";
   }
   places = seen.size();
+  return result;
+}
+
+std::map<std::string, std::set<std::string>> promisedLocations(const std::filesystem::path& goldenFile,
+                                                               const std::string& tool) {
+  std::map<std::string, std::set<std::string>> promised;
+  std::istringstream golden(wholeFile(goldenFile));
+  for (std::string line; std::getline(golden, line);) {
+    if (line.empty() || line.starts_with("#")) continue;
+    const std::size_t afterTool = line.find(' ');
+    const std::size_t afterLocation =
+        afterTool == std::string::npos ? afterTool : line.find(' ', afterTool + 1);
+    if (afterLocation == std::string::npos || afterLocation != afterTool + 10) {
+      ADD_FAILURE() << goldenFile << ": not \"tool SSSS:OOOO place\": " << line;
+      continue;
+    }
+    if (line.substr(0, afterTool) == tool)
+      promised[line.substr(afterLocation + 1)].insert(line.substr(afterTool + 1, 9));
+  }
+  return promised;
+}
+
+::testing::AssertionResult locationsAreThePromisedOnes(
+    const std::filesystem::path& goldenFile, const std::string& tool,
+    const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
+    const std::function<std::string(const FaultedRun&)>& placeOf,
+    const std::set<std::string>& heldElsewhere) {
+  std::map<std::string, std::set<std::string>> promised = promisedLocations(goldenFile, tool);
+  for (const std::string& place : heldElsewhere) promised.erase(place);
+  const StopsSeen stops = stopsOf(prepare, work, placeOf);
+  if (!stops.unlocated.empty()) return ::testing::AssertionFailure() << stops.unlocated;
+  if (stops.locationsAt == promised) return ::testing::AssertionSuccess();
+
+  ::testing::AssertionResult result = ::testing::AssertionFailure();
+  result
+      << "Locations are a promise: a user who reports \"Runtime error NNN at SSSS:OOOO.\" names one call,\n"
+      << "the same in every version. Keep each failing call on its line (the offset is its line number).\n";
+  const auto listed = [](const std::set<std::string>& locations) {
+    std::string text;
+    for (const std::string& location : locations) text += (text.empty() ? "" : ", ") + location;
+    return text;
+  };
+  for (const auto& [place, locations] : promised) {
+    const auto found = stops.locationsAt.find(place);
+    if (found == stops.locationsAt.end())
+      result << tool << " no longer stops at \"" << place << "\" (" << listed(locations)
+             << "): only if that call is gone from the tool, take its line out of " << goldenFile.filename()
+             << ", and give its location to no other call\n";
+    else if (found->second != locations)
+      result << tool << " stops at \"" << place << "\" at " << listed(found->second) << ", but "
+             << goldenFile.filename() << " promises " << listed(locations) << "\n";
+  }
+  for (const auto& [place, locations] : stops.locationsAt)
+    if (promised.count(place) == 0)
+      for (const std::string& location : locations)
+        result << "a new place, to be added to " << goldenFile.filename() << ": " << tool << " " << location
+               << " " << place << "\n";
   return result;
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,26 @@ FaultFreeRun faultFreeRun(const std::function<void(MemoryHost&)>& prepare, const
 ::testing::AssertionResult everyPlaceHasALocationOfItsOwn(
     const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
     const std::function<std::string(const FaultedRun&)>& placeOf, std::size_t& places);
+
+// The places at which `tool` can stop and their locations as `goldenFile`
+// promises them: place -> locations. Each line of the golden file is
+// "tool SSSS:OOOO place"; lines starting with "#" are comments.
+std::map<std::string, std::set<std::string>> promisedLocations(const std::filesystem::path& goldenFile,
+                                                               const std::string& tool);
+
+// Runs `work` with every call failing in turn, as everyPlaceHasALocationOfItsOwn
+// does, and holds the places it stopped at and their locations to what
+// `goldenFile` promises for `tool` (promisedLocations). A location,
+// once released, names the same call in every later version: a place whose
+// location changed, a place the file does not list and a listed place no run
+// stops at any more each fail with what to do about it. The places in
+// `heldElsewhere` are ones no fault of the sweep reaches (a card list longer than
+// the header counts), whose own tests hold them to the file.
+::testing::AssertionResult locationsAreThePromisedOnes(
+    const std::filesystem::path& goldenFile, const std::string& tool,
+    const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
+    const std::function<std::string(const FaultedRun&)>& placeOf,
+    const std::set<std::string>& heldElsewhere = {});
 
 // The outputs of a run that stopped in step `current`, `outputs` named in the
 // order of the steps: those of the earlier steps are complete, those of the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "datacore/testing/dat_bytes.h"
+#include "datacore/testing/dtf_lines.h"
 
 namespace datacore::testing {
 
@@ -20,7 +21,7 @@ inline std::string manyCards(int count) {
   text.reserve(static_cast<std::size_t>(count) * 30 + 20);
   for (int i = 1; i <= count; ++i) {
     const std::string p3 = std::to_string(i);
-    text += "01 01    0    0 " + std::string(6 - p3.size(), ' ') + p3 + " card " + p3 + "\r\n";
+    text += cardDataLine("01", "01", "0", "0", p3, "card " + p3) + "\r\n";
   }
   return text + "//\r\n";
 }

@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "datacore/run/run.h"
+#include "datacore/run/text_file.h"
 #include "datacore/testing/memory_host.h"
 
 namespace datacore::testing {
@@ -31,6 +33,19 @@ inline std::optional<int> runOn(Host& host, const std::function<void()>& work) {
     return ended.exitCode;
   }
   return std::nullopt;
+}
+
+// Runs `read` on a memory host whose only file, `name`, holds `bytes` and is
+// open for reading: the exit code the run ended with, or nothing.
+inline std::optional<int> runReading(const std::string& name, const Bytes& bytes,
+                                     const std::function<void(TextFile&)>& read) {
+  MemoryHost host;
+  host.files[name].bytes = bytes;
+  return runOn(host, [&] {
+    TextFile file;
+    file.openForReading(name);
+    read(file);
+  });
 }
 
 // Like runOn, and a `work` that returns ends the run normally (exit code 0).

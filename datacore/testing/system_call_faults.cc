@@ -12,6 +12,7 @@
 #include "datacore/host/host_posix.h"
 #include "datacore/testing/memory_console.h"
 #include "datacore/testing/run_harness.h"
+#include "datacore/testing/whole_file.h"
 
 namespace datacore::testing {
 namespace {
@@ -20,13 +21,15 @@ namespace fs = std::filesystem;
 
 // The table's calls reach this state through no argument of theirs.
 int failAt = 0;
+int failTimes = 0;
 int failWith = 0;
 std::vector<std::string> made;
 
-// Whether the call named `name` is the one to fail: then errno is its error.
+// Whether the call named `name` is one to fail: then errno is its error.
 bool strikes(const char* name) {
   made.emplace_back(name);
-  if (static_cast<int>(made.size()) != failAt) return false;
+  const int index = static_cast<int>(made.size());
+  if (failAt == 0 || index < failAt || index >= failAt + failTimes) return false;
   errno = failWith;
   return true;
 }
@@ -71,16 +74,19 @@ const SystemCalls& failingSystemCalls() {
   return calls;
 }
 
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-const char* nameOf(int error) { return error == EINTR ? "EINTR" : error == EIO ? "EIO" : "ENOMEM"; }
+// What a fault does to the calls from the one it strikes on.
+struct CallFault {
+  const char* name;
+  int error;
+  int times;
+};
+constexpr CallFault callFaults[] = {
+    {"EINTR", EINTR, 1}, {"EINTR twice", EINTR, 2}, {"EIO", EIO, 1}, {"ENOMEM", ENOMEM, 1}};
 
 }  // namespace
 
-SystemRun runOnTheSystem(const FolderFiles& files, const std::function<void()>& work, int nth, int error) {
+SystemRun runOnTheSystem(const FolderFiles& files, const std::function<void()>& work, int nth, int error,
+                         int times) {
   std::string pattern = (fs::temp_directory_path() / "system-calls-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   const fs::path folder = pattern;
@@ -90,6 +96,7 @@ SystemRun runOnTheSystem(const FolderFiles& files, const std::function<void()>& 
 
   made.clear();
   failAt = nth;
+  failTimes = times;
   failWith = error;
   SystemRun run;
   {
@@ -102,7 +109,7 @@ SystemRun runOnTheSystem(const FolderFiles& files, const std::function<void()>& 
   failAt = 0;
   run.calls = made;
   for (const auto& entry : fs::directory_iterator(folder))
-    run.files[entry.path().filename().string()] = bytesOf(entry.path());
+    run.files[entry.path().filename().string()] = wholeFile(entry.path());
   fs::current_path(previous);
   fs::remove_all(folder);
   return run;
@@ -116,12 +123,14 @@ SystemRun runOnTheSystem(const FolderFiles& files, const std::function<void()>& 
   std::map<std::string, int> seen;
   for (std::size_t i = 0; i < faultFree.calls.size(); ++i) {
     const std::string call = faultFree.calls[i] + " #" + std::to_string(++seen[faultFree.calls[i]]);
-    for (const int error : {EINTR, EIO, ENOMEM}) {
-      const SystemFault fault{call, error, runOnTheSystem(files, work, static_cast<int>(i + 1), error)};
+    for (const CallFault& kind : callFaults) {
+      const int error = kind.error;
+      const SystemFault fault{call, error, kind.times,
+                              runOnTheSystem(files, work, static_cast<int>(i + 1), error, kind.times)};
       const SystemRun& run = fault.run;
       const auto failed = [&] {
-        return ::testing::AssertionFailure() << nameOf(error) << " at " << call << ": exit code "
-                                             << run.exitCode << ", console: " << run.output << "\n";
+        return ::testing::AssertionFailure() << kind.name << " at " << call << ": exit code " << run.exitCode
+                                             << ", console: " << run.output << "\n";
       };
       // Standard error holds nothing but, after a failure, its one note.
       char noteEnd[32];

@@ -169,30 +169,41 @@ TEST(CheckRun, ChecksTheFilesNamedAndOnlyThem) {
   EXPECT_EQ(one.output, "datainit --check: group.dtf checks clean: a build stores what its lines say\n");
 }
 
+// A finding in every file, and the console a terminal, so that each console
+// line is a host call of its own.
+void prepareFindings(MemoryHost& host) {
+  putSources(host, "01 01 Beta           2x ");
+  host.files["group.dtf"].bytes += "extra line\r\n";
+  host.files["card.dtf"].bytes = "01  1    2    3      4 first\r\n";
+  host.outputIsDevice = true;
+}
+
+// The place at which a faulted check stopped, named from the outside.
+std::string placeOf(const FaultedRun& run) {
+  // The console lines are told apart by what the line that stopped says: its
+  // file, or the summary. (A long line takes more than one write.)
+  if (run.call.name != "<stdout>") return describe(run.call);
+  std::string before = run.output.substr(0, run.output.find("Runtime error"));
+  if (before.ends_with("\n")) before.resize(before.size() - 1);
+  const std::size_t lineStart = before.rfind("\n");
+  const std::string line = lineStart == std::string::npos ? before : before.substr(lineStart + 1);
+  return "the line of " + line.substr(0, line.find(':'));
+}
+
+void checkToTheEnd() { datacore::finishRun(runSourceCheck()); }
+
 TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
-  // A finding in every file, and the console a terminal, so that each console
-  // line is a host call of its own.
-  const auto prepare = [](MemoryHost& host) {
-    putSources(host, "01 01 Beta           2x ");
-    host.files["group.dtf"].bytes += "extra line\r\n";
-    host.files["card.dtf"].bytes = "01  1    2    3      4 first\r\n";
-    host.outputIsDevice = true;
-  };
-  const auto placeOf = [](const FaultedRun& run) {
-    // The console lines are told apart by what the line that stopped says: its
-    // file, or the summary. (A long line takes more than one write.)
-    if (run.call.name != "<stdout>") return describe(run.call);
-    std::string before = run.output.substr(0, run.output.find("Runtime error"));
-    if (before.ends_with("\n")) before.resize(before.size() - 1);
-    const std::size_t lineStart = before.rfind("\n");
-    const std::string line = lineStart == std::string::npos ? before : before.substr(lineStart + 1);
-    return "the line of " + line.substr(0, line.find(':'));
-  };
   std::size_t places = 0;
-  EXPECT_TRUE(datacore::testing::everyPlaceHasALocationOfItsOwn(
-      prepare, [] { datacore::finishRun(runSourceCheck()); }, placeOf, places));
+  EXPECT_TRUE(
+      datacore::testing::everyPlaceHasALocationOfItsOwn(prepareFindings, checkToTheEnd, placeOf, places));
   // Open, read and close of each source, a finding line of each, the summary.
   EXPECT_EQ(places, 13u);
+}
+
+TEST(CheckRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
+  EXPECT_TRUE(datacore::testing::locationsAreThePromisedOnes(
+      PROJECT_SOURCE_DIR "/tests/fixtures/failure_locations.txt", "check", prepareFindings, checkToTheEnd,
+      placeOf));
 }
 
 }  // namespace
