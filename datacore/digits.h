@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace datacore {
 
@@ -14,6 +15,13 @@ constexpr char hexDigit(unsigned value) { return "0123456789ABCDEF"[value & 0xF]
 // the byte that stood there.
 inline std::string escapedByte(std::uint8_t byte) {
   return {'\\', 'x', hexDigit(byte >> 4U), hexDigit(byte)};
+}
+
+// Each byte of bytes as \xNN.
+inline std::string escapedBytes(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) text += escapedByte(static_cast<std::uint8_t>(c));
+  return text;
 }
 
 }  // namespace datacore

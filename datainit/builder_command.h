@@ -3,12 +3,13 @@
 // the help says of the console and the manual on each system).
 
 #include "datacore/run/command_line.h"
+#include "datacore/run/messages.h"
 
 namespace datainit {
 
 inline constexpr datacore::ToolCommand builderCommand{
     "datainit", "datainit [--yes] | --check [--format=FORMAT] [FILE...] | --help | --version",
-    R"(Usage: datainit [--yes]
+    N_(R"(Usage: datainit [--yes]
        datainit --check [--format=gcc|json|sarif] [FILE...]
        datainit --help | --version
 
@@ -41,7 +42,7 @@ to build first. A script builds with: datainit --check && datainit --yes
 A failure is reported as "Runtime error NNN at SSSS:OOOO." and ends the run
 with NNN as its exit code; one line on standard error names the file, what
 was being done and why it failed.
-)",
+)"),
     true};
 
 }  // namespace datainit

@@ -9,10 +9,12 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datacore/run/command_line.h"
 #include "datacore/run/exit_codes.h"
+#include "datacore/run/messages.h"
 #include "datacore/testing/whole_file.h"
 #include "datainit/builder_command.h"
 #include "datainit/check/findings.h"
@@ -148,6 +150,79 @@ TEST(Documents, DescribeTheOptionsTheFormatsAndTheConsoleRequest) {
                                  "DATATOOLS_CONSOLE=utf-8", "DATATOOLS_CONSOLE=cp932", "editors/vim/",
                                  "editors/vscode/problem-matcher.json", "check-findings.schema.json"})
     EXPECT_NE(readme.find(word), std::string::npos) << "README: " << word;
+}
+
+// The Japanese manual pages hold what the English ones hold: the same
+// sections in the same order, the same synopsis, options, environment, exit
+// statuses and finding codes.
+TEST(Documents, TheJapaneseManualPagesHoldWhatTheEnglishOnesHold) {
+  const std::vector<std::pair<std::string, std::string>> sectionNames = {{"NAME", "名前"},
+                                                                         {"SYNOPSIS", "書式"},
+                                                                         {"DESCRIPTION", "説明"},
+                                                                         {"OPTIONS", "オプション"},
+                                                                         {"EXIT STATUS", "終了ステータス"},
+                                                                         {"ENVIRONMENT", "環境変数"},
+                                                                         {"FILES", "ファイル"},
+                                                                         {"NOTES", "注意"},
+                                                                         {"EXAMPLES", "例"},
+                                                                         {"SEE ALSO", "関連項目"}};
+  const auto japaneseName = [&](const std::string& english) {
+    for (const auto& [name, japanese] : sectionNames)
+      if (name == english) return japanese;
+    return "(no Japanese name for " + english + ")";
+  };
+  const auto matches = [](const std::string& text, const std::string& pattern) {
+    std::vector<std::string> found;
+    const std::regex re(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+      found.push_back((*it)[1]);
+    return found;
+  };
+  const auto asSet = [](const std::vector<std::string>& items) {
+    return std::set<std::string>(items.begin(), items.end());
+  };
+  for (const std::string tool : {"datainit", "datarestore"}) {
+    SCOPED_TRACE(tool);
+    const std::string english = document(tool + "/" + tool + ".1");
+    const std::string japanese = document("man/ja/man1/" + tool + ".1");
+    std::vector<std::string> expected;
+    for (const std::string& name : matches(english, R"re(\n\.SH "?([^"\n]+)"?\n)re"))
+      expected.push_back(japaneseName(name));
+    EXPECT_EQ(matches(japanese, R"re(\n\.SH "?([^"\n]+)"?\n)re"), expected);
+    const auto section = [&](const std::string& page, const std::string& name) {
+      const std::string text = between(page, "\n.SH " + name + "\n", "\n.SH ");
+      return text.size() > name.size() + 5 ? text.substr(name.size() + 5) : std::string();
+    };
+    EXPECT_EQ(section(japanese, "書式"), section(english, "SYNOPSIS"));
+    // Options and variables are the items of their sections' tagged paragraphs.
+    const std::string item = R"(\n\.TP(?: \d+)?\n\.BR? ([^\n]+)\n)";
+    EXPECT_EQ(matches(section(japanese, "オプション"), item), matches(section(english, "OPTIONS"), item));
+    EXPECT_GE(matches(section(english, "OPTIONS"), item).size(), 2u);
+    EXPECT_EQ(matches(section(japanese, "環境変数"), item), matches(section(english, "ENVIRONMENT"), item));
+    EXPECT_EQ(numbers(section(japanese, "終了ステータス"), R"(\.TP(?: 5)?\n\.B (\d+)\n)"),
+              numbers(section(english, "EXIT STATUS"), R"(\.TP(?: 5)?\n\.B (\d+)\n)"));
+    EXPECT_EQ(asSet(matches(japanese, R"(\n\.B (C\d{3})\n)")),
+              asSet(matches(english, R"(\n\.B (C\d{3})\n)")));
+    EXPECT_FALSE(section(japanese, "オプション").empty());
+  }
+}
+
+// The Japanese help fits a terminal as the English one does: in code page 932
+// a character takes as many columns as it has bytes (a full-width one two), so
+// no line may have more than 80 bytes; and it lists the same exit codes.
+TEST(Documents, TheJapaneseHelpFitsATerminalAndListsTheExitCodes) {
+  datacore::setMessageLanguage(datacore::Language::japanese);
+  for (const bool builder : {true, false}) {
+    const datacore::ToolCommand& command = builder ? builderCommand : datarestore::exporterCommand;
+    for (const auto system : {datacore::HostSystem::posix, datacore::HostSystem::windows}) {
+      const std::string help = datacore::helpText(command, system);
+      std::istringstream lines(help);
+      for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+      EXPECT_EQ(help.find("Usage"), std::string::npos);
+      EXPECT_EQ(numbers(help, R"(\n +(\d+)  )"), codesOf(builder));
+    }
+  }
+  datacore::setMessageLanguage(datacore::Language::english);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 // the help says of the console and the manual on each system).
 
 #include "datacore/run/command_line.h"
+#include "datacore/run/messages.h"
 
 namespace datarestore {
 
-inline constexpr datacore::ToolCommand exporterCommand{"datarestore",
-                                                       "datarestore [--yes] | --help | --version",
-                                                       R"(Usage: datarestore [--yes]
+inline constexpr datacore::ToolCommand exporterCommand{
+    "datarestore", "datarestore [--yes] | --help | --version", N_(R"(Usage: datarestore [--yes]
        datarestore --help | --version
 
 Turns the game's data files in the current folder back into text. It reads
@@ -28,7 +28,7 @@ datarestore --yes
 A failure is reported as "Runtime error NNN at SSSS:OOOO." and ends the run
 with NNN as its exit code; one line on standard error names the file, what
 was being done and why it failed.
-)",
-                                                       false};
+)"),
+    false};
 
 }  // namespace datarestore

@@ -80,10 +80,10 @@ struct TerminalRun {
   std::string files;
 };
 
-TerminalRun onTerminal(const Dialogue& d, const std::string& locale, const std::string& prompt) {
+TerminalRun onTerminal(const Dialogue& d, const RunOptions& locale, const std::string& prompt) {
   ScratchDir dir;
   d.setUp(dir);
-  TerminalSession session(d.tool, dir, RunOptions{.locale = locale});
+  TerminalSession session(d.tool, dir, locale);
   EXPECT_TRUE(session.waitFor(prompt)) << session.screen();
   session.type("y\r");
   const int exitCode = session.wait();
@@ -100,20 +100,23 @@ void throughPipe(const Dialogue& d, const ScratchDir& dir) {
 TEST(ConsoleOnATerminal, ReadsInTheLocalesEncodingAndWritesTheSameFiles) {
   if (const char* why = wineCannotShow(WineLimit::localeEncoding)) GTEST_SKIP() << why;
   struct Locale {
-    std::string name;
+    RunOptions options;
     std::function<std::string(std::string_view)> encoded;  // from the readable text
   };
+  const auto utf8 = [](std::string_view text) { return std::string(text); };
+  // A Japanese locale changes the tools' own words, never these texts.
   const Locale locales[] = {
-      {"C.UTF-8", [](std::string_view utf8) { return std::string(utf8); }},
-      {"C", datacore::testing::shiftJisFromUtf8},
+      {{.locale = "C.UTF-8"}, utf8},
+      {inJapanese(), utf8},
+      {{.locale = "C"}, datacore::testing::shiftJisFromUtf8},
   };
   for (const Dialogue& d : dialogues()) {
     ScratchDir piped;
     throughPipe(d, piped);
     for (const Locale& locale : locales) {
-      SCOPED_TRACE(std::string(d.what) + " under " + locale.name);
+      SCOPED_TRACE(std::string(d.what) + " under " + locale.options.locale);
       const std::string prompt = locale.encoded(readable::prompt);
-      const TerminalRun run = onTerminal(d, locale.name, prompt);
+      const TerminalRun run = onTerminal(d, locale.options, prompt);
       EXPECT_EQ(run.exitCode, d.exitCode);
       // The whole dialogue, with the typed answer the terminal echoes.
       const std::string expected = throughTerminal(locale.encoded(d.banner) + prompt) + "y\r\n" +

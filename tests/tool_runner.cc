@@ -108,15 +108,22 @@ std::string windowsBuild() {
 // The environment of the test with the locale of the options, made before the
 // fork.
 std::vector<std::string> environmentFor(const RunOptions& options) {
-  std::vector<std::string> environment;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    const std::string_view set = *variable;
+  std::vector<std::string> added = options.environment;
+  added.push_back("LC_ALL=" + options.locale);
+  // The Wine session keeps a locale of its own unless the test's speaks UTF-8.
+  added.push_back("DATATOOLS_TEST_LOCALE=" + options.locale);
+  if (options.console) added.push_back("DATATOOLS_CONSOLE=" + *options.console);
+  const auto replaced = [&](std::string_view variable) {
     // The tools' own variable comes from the options alone.
-    if (set.substr(0, 7) != "LC_ALL=" && !set.starts_with("DATATOOLS_CONSOLE="))
-      environment.emplace_back(set);
-  }
-  environment.push_back("LC_ALL=" + options.locale);
-  if (options.console) environment.push_back("DATATOOLS_CONSOLE=" + *options.console);
+    if (variable.starts_with("DATATOOLS_CONSOLE=")) return true;
+    for (const std::string& own : added)
+      if (variable.substr(0, own.find('=') + 1) == own.substr(0, own.find('=') + 1)) return true;
+    return false;
+  };
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    if (!replaced(*variable)) environment.emplace_back(*variable);
+  environment.insert(environment.end(), added.begin(), added.end());
   return environment;
 }
 
@@ -281,6 +288,22 @@ StartedTool::~StartedTool() {
     finish();
   }
   delete running_;
+}
+
+RunOptions inJapanese(RunOptions options) {
+  static const ScratchDir locales;
+  static const bool made = [] {
+    const std::string command =
+        "localedef -i ja_JP -f UTF-8 '" + (locales.path() / "ja_JP.UTF-8").string() + "' >/dev/null 2>&1";
+    // localedef warns (and exits 1) over the source's small faults, yet writes the locale.
+    static_cast<void>(std::system(command.c_str()));
+    return std::filesystem::exists(locales.path() / "ja_JP.UTF-8" / "LC_CTYPE");
+  }();
+  if (!made) throw std::runtime_error("localedef cannot make ja_JP.UTF-8");
+  options.locale = "ja_JP.UTF-8";
+  options.environment.push_back("LANG=ja_JP.UTF-8");
+  options.environment.push_back("LOCPATH=" + locales.path().string());
+  return options;
 }
 
 ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::string& input,

@@ -74,7 +74,16 @@ struct RunOptions {
   std::string locale = "C";
   // DATATOOLS_CONSOLE, or unset.
   std::optional<std::string> console = std::nullopt;
+  // Further variables of the tool's environment, NAME=value, in place of any of
+  // that name the test has.
+  std::vector<std::string> environment = {};
 };
+
+// The options in the Japanese locale ja_JP.UTF-8 (LC_ALL and LANG), which
+// localedef makes once for the test program in a folder of its own (LOCPATH),
+// so that no test needs it installed on the machine. Throws when it cannot be
+// made.
+RunOptions inJapanese(RunOptions options = {});
 
 // The tool run in `dir` with `input` on standard input (then its end).
 ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::string& input,

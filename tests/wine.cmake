@@ -25,3 +25,13 @@ set_tests_properties(WineSessionStart PROPERTIES FIXTURES_SETUP wine_session LAB
 set_tests_properties(WineSessionStop PROPERTIES FIXTURES_CLEANUP wine_session LABELS wine)
 add_test(NAME Win32Host COMMAND ${wine_session} --host-tests)
 set_tests_properties(Win32Host PROPERTIES FIXTURES_REQUIRED wine_session LABELS wine SKIP_RETURN_CODE 77)
+
+# What the Windows programs import, read from them by the cross toolchain's objdump.
+find_program(DATATOOLS_PE_OBJDUMP NAMES x86_64-w64-mingw32-objdump)
+if(DATATOOLS_PE_OBJDUMP)
+  # Without a Windows build named there is nothing to read: skipped (77).
+  add_test(NAME WindowsProgramsImportOnlyKernel32AndMsvcrt
+    COMMAND sh -c "[ -n \"$DATATOOLS_WINDOWS_BUILD\" ] || exit 77; exec \"$0\" -DOBJDUMP=\"$1\" -P \"$2\""
+      ${CMAKE_COMMAND} ${DATATOOLS_PE_OBJDUMP} ${CMAKE_CURRENT_SOURCE_DIR}/windows_imports.cmake)
+  set_tests_properties(WindowsProgramsImportOnlyKernel32AndMsvcrt PROPERTIES LABELS wine SKIP_RETURN_CODE 77)
+endif()

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "datacore/file_system.h"
+#include "datacore/host/user_language.h"
 #include "datacore/io_error.h"
 
 namespace datacore {
@@ -91,6 +92,11 @@ class Host {
   // From now on a keyboard interrupt calls `handler` at the next host operation,
   // or at once while the tool waits in one.
   virtual void watchInterrupt(InterruptHandler handler) = 0;
+
+  // The language the user reads the tools' own words in (user_language.h): the
+  // locale's on POSIX, the display language on Windows. A test host speaks
+  // English unless told otherwise.
+  virtual Language userLanguage() { return Language::english; }
 
   // Ends the process with the exit code. A test host may instead unwind to the
   // test that started the run.

@@ -93,10 +93,15 @@ PosixHost::PosixHost(const SystemCalls& system) : system_(system) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   // Only a terminal is read by a person; a pipe or a file gets the bytes.
-  if (::isatty(STDOUT_FILENO) == 1 && localeSpeaksUtf8()) {
+  const bool utf8 = localeSpeaksUtf8();
+  const auto terminalConverter = [utf8](int fd) -> std::unique_ptr<Cp932ToUtf8> {
+    if (!utf8 || ::isatty(fd) != 1) return nullptr;
     auto converter = std::make_unique<Cp932ToUtf8>();
-    if (converter->ready()) terminalText_ = std::move(converter);
-  }
+    if (!converter->ready()) return nullptr;
+    return converter;
+  };
+  terminalText_ = terminalConverter(STDOUT_FILENO);
+  errorText_ = terminalConverter(STDERR_FILENO);
 }
 
 PosixHost::~PosixHost() = default;
@@ -106,13 +111,19 @@ void PosixHost::chooseConsoleText(ConsoleText text) {
     case ConsoleText::automatic:
       break;
     case ConsoleText::utf8:
-      if (terminalText_ == nullptr) {
+      // Standard error, which the console's own lines go to as well, follows.
+      for (auto* text : {&terminalText_, &errorText_}) {
+        if (*text != nullptr) continue;
         auto converter = std::make_unique<Cp932ToUtf8>();
-        if (converter->ready()) terminalText_ = std::move(converter);
+        if (converter->ready()) *text = std::move(converter);
       }
       break;
     case ConsoleText::cp932:
+      terminalText_.reset();
+      errorText_.reset();
+      break;
     case ConsoleText::ownUtf8:
+      // Standard error still takes the console's text, as chosen by the locale.
       terminalText_.reset();
       break;
   }
@@ -206,17 +217,20 @@ Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size)
 
 Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
   const int fd = descriptorOf(file);
-  if (fd == STDOUT_FILENO && terminalText_ != nullptr) return writeToTerminal(bytes, size);
+  if (fd == STDOUT_FILENO && terminalText_ != nullptr)
+    return writeToTerminal(*terminalText_, fd, bytes, size);
+  if (fd == STDERR_FILENO && errorText_ != nullptr) return writeToTerminal(*errorText_, fd, bytes, size);
   return writeAll(system_, fd, size,
                   [&](std::size_t done) { return system_.write(fd, bytes + done, size - done); });
 }
 
-Transfer PosixHost::writeToTerminal(const std::uint8_t* bytes, std::size_t size) {
-  const std::string& text = terminalText_->convert({bytes, size});
-  const Transfer put = writeAll(system_, STDOUT_FILENO, text.size(), [&](std::size_t done) {
-    return system_.write(STDOUT_FILENO, text.data() + done, text.size() - done);
+Transfer PosixHost::writeToTerminal(Cp932ToUtf8& converter, int fd, const std::uint8_t* bytes,
+                                    std::size_t size) {
+  const std::string& text = converter.convert({bytes, size});
+  const Transfer put = writeAll(system_, fd, text.size(), [&](std::size_t done) {
+    return system_.write(fd, text.data() + done, text.size() - done);
   });
-  return {put.code, terminalText_->takenFor(put.count)};
+  return {put.code, converter.takenFor(put.count)};
 }
 
 Transfer PosixHost::readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) {
@@ -271,11 +285,18 @@ void PosixHost::watchInterrupt(InterruptHandler handler) {
   ::sigaction(SIGINT, &action, nullptr);
 }
 
+Language PosixHost::userLanguage() {
+  return languageFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                 std::getenv("LANG"));
+}
+
 void PosixHost::exitProcess(int code) {
   // A lead byte that nothing followed is shown before the run ends.
-  if (terminalText_ != nullptr) {
-    const std::string& rest = terminalText_->finish();
-    if (!rest.empty() && system_.write(STDOUT_FILENO, rest.data(), rest.size()) < 0) {
+  for (const auto& [converter, fd] :
+       {std::pair{terminalText_.get(), STDOUT_FILENO}, std::pair{errorText_.get(), STDERR_FILENO}}) {
+    if (converter == nullptr) continue;
+    const std::string& rest = converter->finish();
+    if (!rest.empty() && system_.write(fd, rest.data(), rest.size()) < 0) {
       // Nothing is left to report it to.
     }
   }

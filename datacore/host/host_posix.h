@@ -17,8 +17,9 @@ class PosixHost final : public Host {
  public:
   // Ignores SIGPIPE and SIGXFSZ, so that a closed pipe or a file-size limit comes
   // back as a failure of the write instead of ending the process unannounced.
-  // When standard output is a terminal and the locale's encoding is UTF-8, what
-  // is written there is converted from code page 932 to UTF-8.
+  // When standard output (or standard error) is a terminal and the locale's
+  // encoding is UTF-8, what is written there is converted from code page 932 to
+  // UTF-8.
   explicit PosixHost(const SystemCalls& system = systemCalls());
   ~PosixHost() override;
 
@@ -38,15 +39,19 @@ class PosixHost final : public Host {
   // utf8 converts for a pipe or a file too; cp932 and ownUtf8 convert for no terminal.
   void chooseConsoleText(ConsoleText text) override;
   void watchInterrupt(InterruptHandler handler) override;
+  // By LANGUAGE, LC_ALL, LC_MESSAGES and LANG (languageFromEnvironment).
+  Language userLanguage() override;
   [[noreturn]] void exitProcess(int code) override;
 
  private:
-  // Writes console bytes to a UTF-8 terminal (or where UTF-8 was asked for) as
-  // UTF-8; the count is of the console bytes whose text went out.
-  Transfer writeToTerminal(const std::uint8_t* bytes, std::size_t size);
+  // Writes console bytes as UTF-8 to a UTF-8 terminal (or where UTF-8 was asked
+  // for) through its converter; the count is of the console bytes whose text
+  // went out.
+  Transfer writeToTerminal(Cp932ToUtf8& converter, int fd, const std::uint8_t* bytes, std::size_t size);
 
   const SystemCalls& system_;
   std::unique_ptr<Cp932ToUtf8> terminalText_;  // null: standard output takes the bytes as they are
+  std::unique_ptr<Cp932ToUtf8> errorText_;     // the same for standard error
 };
 
 }  // namespace datacore

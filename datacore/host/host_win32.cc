@@ -200,6 +200,8 @@ void Win32Host::watchInterrupt(InterruptHandler handler) {
   SetConsoleCtrlHandler(noteInterrupt, TRUE);
 }
 
+Language Win32Host::userLanguage() { return languageFromUiLanguage(GetUserDefaultUILanguage()); }
+
 void Win32Host::exitProcess(int code) {
   if (utf8Text_ != nullptr) {
     const std::string& rest = utf8Text_->finish();

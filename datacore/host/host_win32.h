@@ -37,6 +37,8 @@ class Win32Host final : public Host {
   // is switched to UTF-8 (65001) for the run; ownUtf8 only switches the window.
   void chooseConsoleText(ConsoleText text) override;
   void watchInterrupt(InterruptHandler handler) override;
+  // The user's display language (GetUserDefaultUILanguage).
+  Language userLanguage() override;
   [[noreturn]] void exitProcess(int code) override;
 
  private:

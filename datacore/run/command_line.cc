@@ -7,8 +7,10 @@
 
 #include "datacore/digits.h"
 #include "datacore/host/host.h"
+#include "datacore/host/text_encoding.h"
 #include "datacore/run/console.h"
 #include "datacore/run/exit_codes.h"
+#include "datacore/run/messages.h"
 #include "datacore/run/run.h"
 #include "datacore/run/text_pattern.h"
 #include "datacore/version.h"
@@ -16,25 +18,30 @@
 namespace datacore {
 namespace {
 
-// The refusals' words.
-constexpr std::string_view refusalPattern = "%1: %2; usage: %3";
-constexpr std::string_view unknownOptionPattern = "unknown option %1";
+// The refusals' words, each given to tr where it is used.
+constexpr std::string_view refusalPattern = N_("%1: %2; usage: %3");
+constexpr std::string_view unknownOptionPattern = N_("unknown option %1");
 constexpr std::string_view unexpectedArgumentPattern =
-    "unexpected argument %1 (it takes no file or folder: it works in the current folder)";
-constexpr std::string_view oneAtATimePattern = "one option at a time, not %1 and %2";
-constexpr std::string_view unknownFormatPattern = "unknown format %1 (it takes gcc, json or sarif)";
-constexpr std::string_view formatMissing = "--format wants a format: gcc, json or sarif";
-constexpr std::string_view formatWithoutCheck = "--format goes with --check";
+    N_("unexpected argument %1 (it takes no file or folder: it works in the current folder)");
+constexpr std::string_view oneAtATimePattern = N_("one option at a time, not %1 and %2");
+constexpr std::string_view unknownFormatPattern = N_("unknown format %1 (it takes gcc, json or sarif)");
+constexpr std::string_view formatMissing = N_("--format wants a format: gcc, json or sarif");
+constexpr std::string_view formatWithoutCheck = N_("--format goes with --check");
 constexpr std::string_view notASourcePattern =
-    "%1 is no file to check: its name must be map.dtf, group.dtf or card.dtf";
-constexpr std::string_view ignoredConsolePattern = "%1: %2=%3 is ignored: it takes utf-8, cp932 or auto";
+    N_("%1 is no file to check: its name must be map.dtf, group.dtf or card.dtf");
+constexpr std::string_view ignoredConsolePattern = N_("%1: %2=%3 is ignored: it takes utf-8, cp932 or auto");
 
 // An argument as the refusal shows it: control bytes as \xNN, so that the
 // message stays one line and shows what was typed, and no more than
 // shownArgumentLimit bytes of it, so that a huge argument gives no huge line.
-// The cut falls between characters: an escape stays whole, and so does a UTF-8
+// The cut falls between characters: an escape stays whole, and so does a
 // character of a terminal's typing.
-std::string shown(std::string_view argument) {
+// A POSIX terminal types UTF-8, but the refusal speaks the console's code page
+// 932 like every line of the tools (and is converted back on a UTF-8
+// terminal): a UTF-8 character is shown in code page 932, and where it has
+// none there, or is no UTF-8, its bytes as \xNN. Windows hands the arguments
+// over in its own code page, which they keep.
+std::string shown(std::string_view argument, HostSystem system) {
   std::string text;
   for (std::size_t at = 0; at < argument.size();) {
     const auto byte = static_cast<std::uint8_t>(argument[at]);
@@ -45,6 +52,7 @@ std::string shown(std::string_view argument) {
         ++length;
     std::string piece(argument.substr(at, length));
     if (byte < 0x20 || byte == 0x7F) piece = escapedByte(byte);
+    if (byte >= 0x80 && system == HostSystem::posix) piece = cp932FromUtf8(piece).value_or(escapedBytes(piece));
     if (text.size() + piece.size() > shownArgumentLimit) return "'" + text + "'...";
     text += piece;
     at += length;
@@ -63,7 +71,7 @@ Request optionRequest(const ToolCommand& tool, std::string_view argument, HostSy
 CommandLine refused(const ToolCommand& tool, const std::string& why) {
   CommandLine line;
   line.request = Request::refused;
-  line.refusal = fillPattern(refusalPattern, {tool.name, why, tool.synopsis});
+  line.refusal = fillPattern(tr(refusalPattern), {tool.name, why, tool.synopsis});
   return line;
 }
 
@@ -111,7 +119,7 @@ CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string
         continue;
       }
       if (argument.starts_with("-") && !optionsEnd)
-        return refused(tool, fillPattern(unknownOptionPattern, {shown(argument)}));
+        return refused(tool, fillPattern(tr(unknownOptionPattern), {shown(argument, system)}));
       operands.push_back(argument);
     } else if (optionRequest(tool, argument, system) != Request::refused) {
       requests.push_back(argument);
@@ -121,29 +129,31 @@ CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string
     } else if (tool.takesCheck && (argument == "--format" || argument.starts_with("--format="))) {
       std::string_view name;
       if (argument == "--format") {
-        if (i + 1 == arguments.size()) return refused(tool, std::string(formatMissing));
+        if (i + 1 == arguments.size()) return refused(tool, std::string(tr(formatMissing)));
         name = arguments[++i];
       } else {
         name = argument.substr(std::string_view("--format=").size());
       }
       const std::optional<CheckFormat> format = formatNamed(name);
-      if (!format) return refused(tool, fillPattern(unknownFormatPattern, {shown(name)}));
+      if (!format) return refused(tool, fillPattern(tr(unknownFormatPattern), {shown(name, system)}));
       formatGiven = argument;
       line.format = *format;
     } else {
-      return refused(tool, fillPattern(unknownOptionPattern, {shown(argument)}));
+      return refused(tool, fillPattern(tr(unknownOptionPattern), {shown(argument, system)}));
     }
   }
   const bool check = requests.size() == 1 && requests[0] == "--check";
   if (!check) {
     for (const std::string_view operand : operands)
-      return refused(tool, fillPattern(unexpectedArgumentPattern, {shown(operand)}));
+      return refused(tool, fillPattern(tr(unexpectedArgumentPattern), {shown(operand, system)}));
   }
   if (requests.size() > 1)
-    return refused(tool, fillPattern(oneAtATimePattern, {shown(requests[0]), shown(requests[1])}));
+    return refused(
+        tool, fillPattern(tr(oneAtATimePattern), {shown(requests[0], system), shown(requests[1], system)}));
   if (!requests.empty() && !yesGiven.empty())
-    return refused(tool, fillPattern(oneAtATimePattern, {shown(requests[0]), shown(yesGiven)}));
-  if (!formatGiven.empty() && !check) return refused(tool, std::string(formatWithoutCheck));
+    return refused(tool,
+                   fillPattern(tr(oneAtATimePattern), {shown(requests[0], system), shown(yesGiven, system)}));
+  if (!formatGiven.empty() && !check) return refused(tool, std::string(tr(formatWithoutCheck)));
   if (requests.empty()) {
     line.request = Request::run;
     return line;
@@ -152,7 +162,7 @@ CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string
   if (!check) line.format = CheckFormat::gcc;
   for (const std::string_view operand : operands) {
     if (sourceOfOperand(operand, system) < 0)
-      return refused(tool, fillPattern(notASourcePattern, {shown(operand)}));
+      return refused(tool, fillPattern(tr(notASourcePattern), {shown(operand, system)}));
     line.files.emplace_back(operand);
   }
   return line;
@@ -160,39 +170,34 @@ CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string
 
 std::string helpText(const ToolCommand& tool, HostSystem system) {
   const std::string name(tool.name);
-  std::string text(tool.help);
-  text += "\nExit codes:\n";
+  std::string text(tr(tool.help));
+  text += "\n";
+  text += tr("Exit codes:\n");
   for (const ExitCodeMeaning& code : exitCodes) {
     if (!endsWith(code, tool.takesCheck)) continue;
     const std::string number = std::to_string(code.code);
-    text += std::string(6 - number.size(), ' ') + number + "  " + std::string(code.meaning) + "\n";
+    text += std::string(6 - number.size(), ' ') + number + "  " + std::string(tr(code.meaning)) + "\n";
   }
+  text += "\n";
   if (system == HostSystem::windows) {
-    text +=
-        "\n"
-        "The console speaks Shift_JIS (code page 932). In a console window the tool\n"
-        "switches the window to code page 932 (as chcp 932 does) for the run and\n"
-        "puts the previous code page back at the end, so the Japanese lines read\n"
-        "correctly. Redirected to a file or a pipe it writes the Shift_JIS bytes;\n"
-        "DATATOOLS_CONSOLE=utf-8 writes UTF-8 there too (and switches a console\n"
-        "window to UTF-8), DATATOOLS_CONSOLE=cp932 the bytes.\n"
-        "/? shows this text too.\n"
-        "The full manual is in the sources: README.md, and the manual page\n" +
-        name + "/" + name + ".1.\n";
+    text += fillPattern(tr("The console speaks Shift_JIS (code page 932). In a console window the tool\n"
+                           "switches the window to code page 932 (as chcp 932 does) for the run and\n"
+                           "puts the previous code page back at the end, so the Japanese lines read\n"
+                           "correctly. Redirected to a file or a pipe it writes the Shift_JIS bytes;\n"
+                           "DATATOOLS_CONSOLE=utf-8 writes UTF-8 there too (and switches a console\n"
+                           "window to UTF-8), DATATOOLS_CONSOLE=cp932 the bytes.\n"
+                           "/? shows this text too.\n"
+                           "The full manual is in the sources: README.md, and the manual page\n"
+                           "%1/%1.1.\n"),
+                        {name});
   } else {
-    text +=
-        "\n"
-        "The console speaks Shift_JIS (code page 932). On a terminal whose locale\n"
-        "is UTF-8 it is shown in UTF-8; LC_ALL=C " +
-        name +
-        " shows the bytes themselves.\n"
-        "A pipe or a file gets the Shift_JIS bytes, unless DATATOOLS_CONSOLE=utf-8\n"
-        "asks for UTF-8 there too (cp932: the bytes even on a UTF-8 terminal):\n"
-        "  DATATOOLS_CONSOLE=utf-8 " +
-        name +
-        " --yes > log\n"
-        "The full manual: man " +
-        name + ", or README.md in the sources.\n";
+    text += fillPattern(tr("The console speaks Shift_JIS (code page 932). On a terminal whose locale\n"
+                           "is UTF-8 it is shown in UTF-8; LC_ALL=C %1 shows the bytes themselves.\n"
+                           "A pipe or a file gets the Shift_JIS bytes, unless DATATOOLS_CONSOLE=utf-8\n"
+                           "asks for UTF-8 there too (cp932: the bytes even on a UTF-8 terminal):\n"
+                           "  DATATOOLS_CONSOLE=utf-8 %1 --yes > log\n"
+                           "The full manual: man %1, or README.md in the sources.\n"),
+                        {name});
   }
   return text;
 }
@@ -237,7 +242,8 @@ void answerConsoleRequest(const ToolCommand& tool, const char* value) {
   } else if (asked == "cp932") {
     runHost().chooseConsoleText(ConsoleText::cp932);
   } else {
-    std::string line = fillPattern(ignoredConsolePattern, {tool.name, consoleVariable, shown(asked)});
+    std::string line =
+        fillPattern(tr(ignoredConsolePattern), {tool.name, consoleVariable, shown(asked, buildSystem)});
     line += ownLineEnd;
     Host& host = runHost();
     host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size());

@@ -110,12 +110,20 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
            builderUsage},
       // The last control byte below the blank and DEL are shown too; '~' before DEL passes.
       {builder, {"-\x1F\x7F~"}, Request::refused, "datainit: unknown option '-\\x1F\\x7F~'" + builderUsage},
-      // Bytes above 0x7F pass as they are: a folder named in the terminal's encoding.
+      // A folder named in a UTF-8 terminal's typing is shown in the console's
+      // code page 932 (ゲ is 83 51 there); what has no character there, or is no
+      // UTF-8, is shown as its bytes.
       {builder,
        {"\xE3\x82\xB2"},
        Request::refused,
-       "datainit: unexpected argument '\xE3\x82\xB2' (it takes no file or folder: it works in the current "
+       "datainit: unexpected argument '\x83\x51' (it takes no file or folder: it works in the current "
        "folder)" +
+           builderUsage},
+      {builder,
+       {"\xF0\x9F\x98\x80x\xFFy"},
+       Request::refused,
+       "datainit: unexpected argument '\\xF0\\x9F\\x98\\x80x\\xFFy' (it takes no file or folder: it works in "
+       "the current folder)" +
            builderUsage},
   };
   for (const Case& c : cases) {
@@ -256,10 +264,11 @@ TEST(ReadCommandLine, CutsARefusedArgumentAfterItsFirst40ShownBytes) {
        "'-" + forty.substr(0, 37) + "'..."},
       {"an escape just within it", "-" + forty.substr(0, 35) + "\x1B" + "tail",
        "'-" + forty.substr(0, 35) + "\\x1B'..."},
-      {"a UTF-8 character across the limit", "-" + forty.substr(0, 38) + "\xE3\x82\xB2",
+      // ゲ typed in UTF-8 is shown as its two bytes of code page 932.
+      {"a character across the limit", "-" + forty.substr(0, 38) + "\xE3\x82\xB2",
        "'-" + forty.substr(0, 38) + "'..."},
-      {"a UTF-8 character just within it", "-" + forty.substr(0, 36) + "\xE3\x82\xB2" + "tail",
-       "'-" + forty.substr(0, 36) + "\xE3\x82\xB2'..."},
+      {"a character just within it", "-" + forty.substr(0, 37) + "\xE3\x82\xB2" + "tail",
+       "'-" + forty.substr(0, 37) + "\x83\x51'..."},
   };
   for (const Case& c : cases) {
     const std::vector<std::string_view> arguments = {c.argument};

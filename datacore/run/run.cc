@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datacore/run/console.h"
+#include "datacore/run/messages.h"
 #include "datacore/run/text_file.h"
 
 namespace datacore {
@@ -48,10 +49,14 @@ RunState& state() {
 
 void startRun(Host& host, std::string_view tool) {
   run.emplace(host, tool);
+  setMessageLanguage(host.userLanguage());
   host.watchInterrupt(endByInterrupt);
 }
 
-void dropRun() { run.reset(); }
+void dropRun() {
+  run.reset();
+  setMessageLanguage(Language::english);
+}
 
 Host& runHost() { return state().host; }
 

@@ -37,25 +37,25 @@ namespace {
 constexpr std::string_view operationWords(FileOperation operation) {
   switch (operation) {
     case FileOperation::open:
-      return "cannot open";
+      return N_("cannot open");
     case FileOperation::create:
-      return "cannot create";
+      return N_("cannot create");
     case FileOperation::read:
-      return "cannot read";
+      return N_("cannot read");
     case FileOperation::write:
-      return "cannot write";
+      return N_("cannot write");
     case FileOperation::close:
-      return "cannot close";
+      return N_("cannot close");
     case FileOperation::build:
-      return "cannot build";
+      return N_("cannot build");
   }
   return "";
 }
 
 std::string reasonWords(IoCode number) {
   for (const ExitCodeMeaning& code : exitCodes)
-    if (code.code == number) return std::string(code.meaning);
-  return fillPattern(otherFailurePattern, {std::to_string(number)});
+    if (code.code == number) return std::string(tr(code.meaning));
+  return fillPattern(tr(otherFailurePattern), {std::to_string(number)});
 }
 
 }  // namespace
@@ -66,9 +66,9 @@ std::string failureNote(std::string_view tool, const FailedFile& file, IoCode nu
   char digits[8];
   std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(number));
   std::string note =
-      fillPattern(failureNotePattern,
-                  {tool, file.name, operationWords(afterCreate ? FileOperation::create : file.operation),
-                   reason, digits});
+      fillPattern(tr(failureNotePattern),
+                  {tool, consoleName(file.name),
+                   tr(operationWords(afterCreate ? FileOperation::create : file.operation)), reason, digits});
   // Without the tool's name (a test's run) the note begins with the file.
   return tool.empty() ? note.substr(2) : note;
 }

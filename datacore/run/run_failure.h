@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "datacore/io_error.h"
+#include "datacore/run/messages.h"
 #include "datacore/run/source_place.h"
 
 namespace datacore {
@@ -49,6 +50,11 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datacore/run/text_pattern.cc", 0x1011},
     {"datacore/posix_files.cc", 0x1012},  // the library's files, which stop no run
     {"datacore/win32_files.cc", 0x1013},  // the same for the Windows build
+    {"datacore/host/user_language.cc", 0x1020},
+    {"datacore/host/text_encoding_posix.cc", 0x1021},
+    {"datacore/host/text_encoding_win32.cc", 0x1022},  // the Windows build's
+    {"datacore/run/messages.cc", 0x1023},
+    {"datacore/run/catalog_ja.cc", 0x1024},  // made from po/ja.po at build time
     {"datainit/main.cc", 0x2001},
     {"datainit/builder_run.cc", 0x2002},
     {"datainit/player_master.cc", 0x2003},
@@ -92,8 +98,8 @@ struct FailedFile {
 // (Runtime error 002)", without a line end. The reason in words is the exit
 // code's meaning (exit_codes.h); after a failed create it is the create's, and
 // the operation named is the create.
-inline constexpr std::string_view otherFailurePattern = "failure %1 of the system";
-inline constexpr std::string_view failureNotePattern = "%1: %2: %3: %4 (Runtime error %5)";
+inline constexpr std::string_view otherFailurePattern = N_("failure %1 of the system");
+inline constexpr std::string_view failureNotePattern = N_("%1: %2: %3: %4 (Runtime error %5)");
 std::string failureNote(std::string_view tool, const FailedFile& file, IoCode number);
 
 // Ends the run: hands over the console output still buffered, writes the

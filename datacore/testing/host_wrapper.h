@@ -52,6 +52,7 @@ class HostWrapper : public Host {
   bool isPipe(FileHandle file) override { return inner_.isPipe(file); }
   void chooseConsoleText(ConsoleText text) override { inner_.chooseConsoleText(text); }
   void watchInterrupt(InterruptHandler handler) override { inner_.watchInterrupt(handler); }
+  Language userLanguage() override { return inner_.userLanguage(); }
   [[noreturn]] void exitProcess(int code) override {
     inner_.exitProcess(code);
     std::abort();  // the inner host broke its promise not to return

@@ -6,6 +6,7 @@
 
 #include "datacore/host/host.h"
 #include "datacore/run/console.h"
+#include "datacore/run/messages.h"
 #include "datacore/run/run.h"
 #include "datacore/run/text_pattern.h"
 #include "datacore/version.h"
@@ -74,8 +75,8 @@ bool aboutTheRecord(FindingKind kind) {
 std::string listed(const std::vector<CheckedFile>& files) {
   std::string text;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i > 0) text += i + 1 == files.size() ? listLastSeparator : listSeparator;
-    text += files[i].name;
+    if (i > 0) text += tr(i + 1 == files.size() ? listLastSeparator : listSeparator);
+    text += consoleName(files[i].name);
   }
   return text;
 }
@@ -85,25 +86,26 @@ void writeText(std::string_view text, SourcePlace where) { consoleOutput().write
 // file:line:column: severity: message [bytes] [code], then the summary line.
 class GccReport final : public CheckReport {
   void write(const CheckedFile& file, Encoding, const Finding& finding, SourcePlace where) override {
-    writeOwnLine(consoleOutput(), findingLine(file.name, finding), where);
+    writeOwnLine(consoleOutput(), findingLine(consoleName(file.name), finding), where);
   }
 
   void writeTail(const std::vector<CheckedFile>& files, SourcePlace where) override {
     if (total_ == 0) {
-      writeOwnLine(consoleOutput(),
-                   fillPattern(files.size() == 1 ? checkCleanOnePattern : checkCleanPattern, {listed(files)}),
-                   where);
+      writeOwnLine(
+          consoleOutput(),
+          fillPattern(tr(files.size() == 1 ? checkCleanOnePattern : checkCleanPattern), {listed(files)}),
+          where);
       return;
     }
     std::string counts;
     for (std::size_t i = 0; i < files.size(); ++i) {
-      if (i > 0) counts += listSeparator;
-      counts += fillPattern(checkFileCountPattern, {files[i].name, number(counts_[i])});
+      if (i > 0) counts += tr(listSeparator);
+      counts += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), number(counts_[i])});
     }
-    writeOwnLine(
-        consoleOutput(),
-        fillPattern(checkFoundPattern, {number(total_), total_ == 1 ? oneFinding : manyFindings, counts}),
-        where);
+    const std::string_view found =
+        trPlural("datainit --check: %1 finding (%2); nothing was written",
+                 "datainit --check: %1 findings (%2); nothing was written", total_);
+    writeOwnLine(consoleOutput(), fillPattern(found, {number(total_), counts}), where);
   }
 };
 
@@ -184,8 +186,8 @@ class SarifReport final : public DocumentReport {
       head += fillPattern(
           R"(%1  {"id": "%2", "shortDescription": {"text": %3}, "fullDescription": {"text": %4}, )"
           R"("defaultConfiguration": {"level": "%5"}})",
-          {i == 0 ? end : "," + end, code.code, jsonString(code.shortDescription),
-           jsonString(code.fullDescription), severityName(code.severity)});
+          {i == 0 ? end : "," + end, code.code, jsonString(utf8_(tr(code.shortDescription))),
+           jsonString(utf8_(tr(code.fullDescription))), severityName(code.severity)});
     }
     head += fillPattern(R"(]}},%1"columnKind": "unicodeCodePoints",%1"results": [)", {end});
     writeText(head, where);

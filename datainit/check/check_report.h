@@ -14,23 +14,25 @@
 
 #include "datacore/host/cp932_to_utf8.h"
 #include "datacore/run/command_line.h"
+#include "datacore/run/messages.h"
 #include "datacore/run/source_place.h"
 #include "datainit/check/findings.h"
 #include "datainit/check/sources.h"
 
 namespace datainit {
 
-// The texts of the check's own lines and documents, each in one place.
+// The texts of the check's own lines, each in one place and given to tr where
+// it is written (the summary, with its two forms, stands at trPlural).
 inline constexpr std::string_view checkCleanPattern =
-    "datainit --check: %1 check clean: a build stores what their lines say";
+    N_("datainit --check: %1 check clean: a build stores what their lines say");
 inline constexpr std::string_view checkCleanOnePattern =
-    "datainit --check: %1 checks clean: a build stores what its lines say";
-inline constexpr std::string_view checkFoundPattern = "datainit --check: %1 %2 (%3); nothing was written";
-inline constexpr std::string_view checkFileCountPattern = "%1 %2";
-inline constexpr std::string_view oneFinding = "finding";
-inline constexpr std::string_view manyFindings = "findings";
-inline constexpr std::string_view listSeparator = ", ";
-inline constexpr std::string_view listLastSeparator = " and ";
+    N_("datainit --check: %1 checks clean: a build stores what its lines say");
+// TRANSLATORS: a file's count in the summary: "map.dtf 3".
+inline constexpr std::string_view checkFileCountPattern = N_("%1 %2");
+// TRANSLATORS: between the files of a list, "map.dtf, group.dtf and card.dtf".
+inline constexpr std::string_view listSeparator = N_(", ");
+// TRANSLATORS: before the last file of a list, "map.dtf, group.dtf and card.dtf".
+inline constexpr std::string_view listLastSeparator = N_(" and ");
 
 // One source the check reads: which it is, the name it goes by (as given, or
 // "map.dtf" for the current folder's) and its place among those checked.

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "datacore/run/messages.h"
 #include "datainit/check/source_encoding.h"
 
 namespace datainit {
@@ -56,9 +57,9 @@ enum class FindingKind {
 
 // Where text that an editor has lost comes back from, as the findings that see
 // such a loss say it.
-inline constexpr const char lostTextComesBack[] =
+inline constexpr const char lostTextComesBack[] = N_(
     "it comes back only from a copy: datarestore writes the dtf files again from the dat files of the last "
-    "build, or take the file from version control";
+    "build, or take the file from version control");
 
 // How a finding stands against what a build stores: an error where a build
 // stores something other than the line means or loses what it holds, a warning
@@ -72,8 +73,8 @@ constexpr std::string_view severityName(Severity severity) {
 
 // One kind of finding as it is printed and documented: its code, its severity,
 // a short description (the manual page's line) and a full one (the SARIF
-// rule's). The rows stand in the order of FindingKind; a new kind gets its row
-// at the same place, with a code never used before.
+// rule's), both in English (tr gives their translations). The rows stand in the order of FindingKind; a new
+// kind gets its row at the same place, with a code never used before.
 struct FindingCode {
   FindingKind kind;
   std::string_view code;  // "C101"
@@ -83,126 +84,138 @@ struct FindingCode {
 };
 
 inline constexpr FindingCode findingCodes[] = {
-    {FindingKind::lineFeedEnd, "C101", Severity::error, "a line ends in LF without CR",
-     "A build ends a line only at a CR, so it reads on past the LF into the next line and stores the two "
-     "as one data line."},
+    {FindingKind::lineFeedEnd, "C101", Severity::error, N_("a line ends in LF without CR"),
+     N_("A build ends a line only at a CR, so it reads on past the LF into the next line and stores the two "
+        "as one data line.")},
     {FindingKind::loneCarriageReturn, "C102", Severity::warning,
-     "a CR without LF, which ends a line for a build",
-     "A build ends the line at the CR, as a person who sees a line end there means, but an editor that "
-     "writes CR LF or LF may show none and join the lines when the file is saved again."},
-    {FindingKind::endOfTextMark, "C103", Severity::error, "a 0x1A byte that ends the text before more of it",
-     "A build stops reading at a 0x1A byte (the DOS end-of-file mark), so it never reads the text after it."},
+     N_("a CR without LF, which ends a line for a build"),
+     N_("A build ends the line at the CR, as a person who sees a line end there means, but an editor that "
+        "writes CR LF or LF may show none and join the lines when the file is saved again.")},
+    {FindingKind::endOfTextMark, "C103", Severity::error,
+     N_("a 0x1A byte that ends the text before more of it"),
+     N_("A build stops reading at a 0x1A byte (the DOS end-of-file mark), so it never reads the text after "
+        "it.")},
     {FindingKind::emptyDataLine, "C104", Severity::error,
-     "an empty or blank data line, a blank record to a build",
-     "An empty line or a line of blanks is a data line, not a line to skip: a build stores a blank record "
-     "for "
-     "it and the records after it move one place on. A line to skip begins with ';'."},
+     N_("an empty or blank data line, a blank record to a build"),
+     N_("An empty line or a line of blanks is a data line, not a line to skip: a build stores a blank record "
+        "for "
+        "it and the records after it move one place on. A line to skip begins with ';'.")},
     {FindingKind::misplacedMark, "C105", Severity::error,
-     "';' or '//' after a blank: neither a comment nor the end line",
-     "Only a ';' in column 1 makes a comment and only '//' in column 1 ends a card list; after blanks (or a "
-     "byte order mark) a build reads the line as a record."},
+     N_("';' or '//' after a blank: neither a comment nor the end line"),
+     N_("Only a ';' in column 1 makes a comment and only '//' in column 1 ends a card list; after blanks (or "
+        "a "
+        "byte order mark) a build reads the line as a record.")},
     {FindingKind::tooFewDataLines, "C106", Severity::error,
-     "the text ends before the 51 data lines of map.dtf or the 13 of group.dtf",
-     "A build reads a fixed number of data lines and stores a blank record for each that is missing."},
+     N_("the text ends before the 51 data lines of map.dtf or the 13 of group.dtf"),
+     N_("A build reads a fixed number of data lines and stores a blank record for each that is missing.")},
     {FindingKind::unreadDataLine, "C107", Severity::error,
-     "a data line past those 51 or 13, which a build never reads",
-     "A build stops after the 51st data line of map.dtf or the 13th of group.dtf, so what the lines after "
-     "them hold is lost."},
-    {FindingKind::noEndLine, "C108", Severity::warning, "a card list without its end line",
-     "A card list ends with the line '//'; without it a build ends the list at the end of the text and "
-     "stores the cards before it, but the file is not one the format allows."},
+     N_("a data line past those 51 or 13, which a build never reads"),
+     N_("A build stops after the 51st data line of map.dtf or the 13th of group.dtf, so what the lines after "
+        "them hold is lost.")},
+    {FindingKind::noEndLine, "C108", Severity::warning, N_("a card list without its end line"),
+     N_("A card list ends with the line '//'; without it a build ends the list at the end of the text and "
+        "stores the cards before it, but the file is not one the format allows.")},
     {FindingKind::tooManyCards, "C109", Severity::error,
-     "more than 32767 cards, where a build stops with 201",
-     "The card header counts at most 32767 cards: a build stops at the next card with Runtime error 201, "
-     "keeping the cards before it."},
+     N_("more than 32767 cards, where a build stops with 201"),
+     N_("The card header counts at most 32767 cards: a build stops at the next card with Runtime error 201, "
+        "keeping the cards before it.")},
     {FindingKind::otherCommentMark, "C110", Severity::error,
-     "'#' in column 1 (or '//' in a map or group file), which marks no comment",
-     "Only ';' in column 1 marks a line to skip: a build reads a line that begins with '#', or with '//' "
-     "outside a card list, as a record."},
+     N_("'#' in column 1 (or '//' in a map or group file), which marks no comment"),
+     N_("Only ';' in column 1 marks a line to skip: a build reads a line that begins with '#', or with '//' "
+        "outside a card list, as a record.")},
     {FindingKind::linesAfterEndLine, "C111", Severity::error,
-     "lines after the card list's end line that read as cards or end lines, or an end line whose rest reads "
-     "as a card",
-     "A build never reads past the card list's end line, so cards written after it, or put out of the list "
-     "with '//', are not stored."},
-    {FindingKind::utf16File, "C112", Severity::error, "a file saved as UTF-16",
-     "A build reads the bytes of a UTF-16 file as Shift_JIS, so none of its lines reads as written."},
+     N_("lines after the card list's end line that read as cards or end lines, or an end line whose rest "
+        "reads "
+        "as a card"),
+     N_("A build never reads past the card list's end line, so cards written after it, or put out of the "
+        "list "
+        "with '//', are not stored.")},
+    {FindingKind::utf16File, "C112", Severity::error, N_("a file saved as UTF-16"),
+     N_("A build reads the bytes of a UTF-16 file as Shift_JIS, so none of its lines reads as written.")},
     {FindingKind::lineFeedsOnly, "C113", Severity::error,
-     "a file with LF line ends throughout, one line to a build",
-     "A build ends a line only at a CR, so a file with LF line ends is one line to it, from which it takes "
-     "at "
-     "most one record."},
+     N_("a file with LF line ends throughout, one line to a build"),
+     N_("A build ends a line only at a CR, so a file with LF line ends is one line to it, from which it "
+        "takes "
+        "at "
+        "most one record.")},
     {FindingKind::noLineOfItsSet, "C114", Severity::error,
-     "a line that reads as no line of its file: no digit in its label or number columns",
-     "A title or note that lost its ';', or the rest of a name or message that an editor wrapped onto a "
-     "line of its own, holds no number where the file's lines hold numbers; a build stores it as a record "
-     "all the same. It is one finding in place of its fields' findings."},
-    {FindingKind::doubleCarriageReturns, "C115", Severity::error, "a file with CR CR LF line ends throughout",
-     "A build ends a line at the first CR and reads the CR LF after it as an empty line, so every line is "
-     "followed by an empty data line, a blank record."},
+     N_("a line that reads as no line of its file: no digit in its label or number columns"),
+     N_("A title or note that lost its ';', or the rest of a name or message that an editor wrapped onto a "
+        "line of its own, holds no number where the file's lines hold numbers; a build stores it as a record "
+        "all the same. It is one finding in place of its fields' findings.")},
+    {FindingKind::doubleCarriageReturns, "C115", Severity::error,
+     N_("a file with CR CR LF line ends throughout"),
+     N_("A build ends a line at the first CR and reads the CR LF after it as an empty line, so every line is "
+        "followed by an empty data line, a blank record.")},
     {FindingKind::tabsForBlanks, "C116", Severity::error,
-     "a file whose data lines mostly hold tabs where blanks belong",
-     "An editor that turns runs of blanks into tabs leaves no field in its columns: a tab is one byte to a "
-     "build, so the fields of those lines are misread."},
-    {FindingKind::utf8File, "C201", Severity::error, "a file whose text reads as UTF-8",
-     "A build stores the names and messages of a UTF-8 file as UTF-8 bytes, which the game shows as other "
-     "characters, and each character of more than one byte pushes the columns after it."},
+     N_("a file whose data lines mostly hold tabs where blanks belong"),
+     N_("An editor that turns runs of blanks into tabs leaves no field in its columns: a tab is one byte to "
+        "a "
+        "build, so the fields of those lines are misread.")},
+    {FindingKind::utf8File, "C201", Severity::error, N_("a file whose text reads as UTF-8"),
+     N_("A build stores the names and messages of a UTF-8 file as UTF-8 bytes, which the game shows as other "
+        "characters, and each character of more than one byte pushes the columns after it.")},
     {FindingKind::notShiftJis, "C202", Severity::warning,
-     "bytes in a name or message that begin no Shift_JIS character",
-     "A build stores the bytes as they are, but they are no Shift_JIS character, so the game cannot show "
-     "them as text."},
+     N_("bytes in a name or message that begin no Shift_JIS character"),
+     N_("A build stores the bytes as they are, but they are no Shift_JIS character, so the game cannot show "
+        "them as text.")},
     {FindingKind::cutCharacter, "C203", Severity::error,
-     "a name or message cut inside a double-byte character",
-     "A field's columns end or begin inside a double-byte character: a build keeps only one of its two "
-     "bytes."},
+     N_("a name or message cut inside a double-byte character"),
+     N_("A field's columns end or begin inside a double-byte character: a build keeps only one of its two "
+        "bytes.")},
     {FindingKind::textTooLong, "C204", Severity::error,
-     "a name or message running past its columns or beginning before them",
-     "A build reads a name or message from its own columns only, so the bytes outside them are lost."},
+     N_("a name or message running past its columns or beginning before them"),
+     N_("A build reads a name or message from its own columns only, so the bytes outside them are lost.")},
     {FindingKind::controlByte, "C205", Severity::warning,
-     "a tab or another control byte in a name or message",
-     "A build stores the byte as it is; the game shows no text for it, and a tab that lines up fields in an "
-     "editor moves them, since the columns count bytes."},
-    {FindingKind::utf8Line, "C206", Severity::error, "a line that reads as UTF-8 in a Shift_JIS file",
-     "A line pasted or appended from a UTF-8 tool is stored as UTF-8 bytes, which the game shows as other "
-     "characters, though the rest of the file is Shift_JIS; its bytes often read as Shift_JIS too."},
+     N_("a tab or another control byte in a name or message"),
+     N_("A build stores the byte as it is; the game shows no text for it, and a tab that lines up fields in "
+        "an "
+        "editor moves them, since the columns count bytes.")},
+    {FindingKind::utf8Line, "C206", Severity::error, N_("a line that reads as UTF-8 in a Shift_JIS file"),
+     N_("A line pasted or appended from a UTF-8 tool is stored as UTF-8 bytes, which the game shows as other "
+        "characters, though the rest of the file is Shift_JIS; its bytes often read as Shift_JIS too.")},
     {FindingKind::replacementCharacter, "C207", Severity::error,
-     "U+FFFD (EF BF BD), which an editor puts for a character it could not read",
-     "An editor that opened the file in another encoding replaced the characters it could not read by "
-     "U+FFFD: the text is lost, and comes back only from the dat files (datarestore) or from version "
-     "control."},
+     N_("U+FFFD (EF BF BD), which an editor puts for a character it could not read"),
+     N_("An editor that opened the file in another encoding replaced the characters it could not read by "
+        "U+FFFD: the text is lost, and comes back only from the dat files (datarestore) or from version "
+        "control.")},
     {FindingKind::questionMarks, "C208", Severity::warning,
-     "a run of '?' in a name or message, as an editor leaves for characters it could not save",
-     "An editor that cannot save a character in the file's encoding writes '?' for it: a name such as "
-     "'?X?^?[?g' is most likely a text that is lost and comes back only from a copy."},
+     N_("a run of '?' in a name or message, as an editor leaves for characters it could not save"),
+     N_("An editor that cannot save a character in the file's encoding writes '?' for it: a name such as "
+        "'?X?^?[?g' is most likely a text that is lost and comes back only from a copy.")},
     {FindingKind::hiddenBlanks, "C209", Severity::warning,
-     "full-width blanks at the end of a name or message, or a blank before its first character",
-     "A build drops only blanks (0x20) at the end of a text, so full-width blanks (81 40) there are stored, "
-     "and a blank before a name's or message's first character is stored as its first byte; a person sees "
-     "neither."},
+     N_("full-width blanks at the end of a name or message, or a blank before its first character"),
+     N_("A build drops only blanks (0x20) at the end of a text, so full-width blanks (81 40) there are "
+        "stored, "
+        "and a blank before a name's or message's first character is stored as its first byte; a person sees "
+        "neither.")},
     {FindingKind::gapNotBlank, "C301", Severity::error,
-     "something in a column between two fields, which must be blank",
-     "A build reads every field from its own columns and never reads the blank column between two, so what "
-     "stands there is lost and the fields after it most likely stand shifted."},
+     N_("something in a column between two fields, which must be blank"),
+     N_("A build reads every field from its own columns and never reads the blank column between two, so "
+        "what "
+        "stands there is lost and the fields after it most likely stand shifted.")},
     {FindingKind::numberNotRead, "C302", Severity::error,
-     "text in a number column that does not read whole as a number",
-     "A number field that does not read whole as a number (a tab, a full-width digit, 0x1F for $1F) is "
-     "stored as 0."},
+     N_("text in a number column that does not read whole as a number"),
+     N_("A number field that does not read whole as a number (a tab, a full-width digit, 0x1F for $1F) is "
+        "stored as 0.")},
     {FindingKind::numberTooWide, "C303", Severity::error,
-     "a number wider than its columns, or standing before or after them",
-     "A build reads a number from its own columns only, so a number that stands partly outside them is "
-     "stored as another value."},
-    {FindingKind::lineEndsEarly, "C305", Severity::warning, "a line that ends before a number column",
-     "A build stores 0 for a number whose columns the line does not reach, which is what a blank field means "
-     "too; an editor that strips trailing blanks makes such lines, and a value meant there is lost."},
+     N_("a number wider than its columns, or standing before or after them"),
+     N_("A build reads a number from its own columns only, so a number that stands partly outside them is "
+        "stored as another value.")},
+    {FindingKind::lineEndsEarly, "C305", Severity::warning, N_("a line that ends before a number column"),
+     N_("A build stores 0 for a number whose columns the line does not reach, which is what a blank field "
+        "means "
+        "too; an editor that strips trailing blanks makes such lines, and a value meant there is lost.")},
     // C304 is no longer used: no text that a number's columns hold is out of its field's range.
     {FindingKind::labelNotItsNumber, "C306", Severity::warning,
-     "in a file labelled in order, a label in columns 1-2 that is not the number a build gives the line",
-     "A build never reads columns 1-2: the order of the data lines decides each record's number, so a "
-     "label that says otherwise (lines swapped, lost or pasted) is stored where the order puts it. Told "
-     "once for each run of such lines, and only where the labels mostly follow the one before them."},
+     N_("in a file labelled in order, a label in columns 1-2 that is not the number a build gives the line"),
+     N_("A build never reads columns 1-2: the order of the data lines decides each record's number, so a "
+        "label that says otherwise (lines swapped, lost or pasted) is stored where the order puts it. Told "
+        "once for each run of such lines, and only where the labels mostly follow the one before them.")},
     {FindingKind::noSuchGroup, "C307", Severity::error,
-     "a place whose group is none of the groups 1 to 13, but for a blank place",
-     "group.dtf holds the groups 1 to 13: a place of another group, or of group 0 with a name or a value, "
-     "belongs to no group. A blank place (group 0, no name, value 0) is no finding."},
+     N_("a place whose group is none of the groups 1 to 13, but for a blank place"),
+     N_("group.dtf holds the groups 1 to 13: a place of another group, or of group 0 with a name or a value, "
+        "belongs to no group. A blank place (group 0, no name, value 0) is no finding.")},
 };
 
 // Whether every kind has its row, in the order of the kinds, under its own code.
@@ -227,7 +240,8 @@ struct Finding {
   FindingKind kind;
   std::uint64_t line;    // as an editor counts: CR LF, LF and a lone CR each end a line
   std::uint64_t column;  // the byte in that line, from 1
-  std::string message;   // plain English: what is wrong and what a build stores instead
+  std::string message;   // what is wrong and what a build stores instead, in the run's language
+                         // (messages.h) and the console's code page
   std::string bytes;     // the bytes it is about, shown in hexadecimal
   // The character of that line, from 1, as an editor that decodes the file
   // counts; 0 where it is the byte column (the first of a line).

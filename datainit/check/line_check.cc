@@ -7,7 +7,10 @@
 #include "datacore/field_codec.h"
 #include "datacore/field_layout.h"
 #include "datacore/group_lines.h"
+#include "datacore/host/text_encoding.h"
 #include "datacore/map_lines.h"
+#include "datacore/run/messages.h"
+#include "datacore/run/text_pattern.h"
 
 namespace datainit {
 
@@ -34,15 +37,37 @@ namespace {
 std::string decimal(std::size_t n) { return std::to_string(n); }
 
 std::string columns(const FieldLayout& field) {
-  return "columns " + decimal(field.first) + "-" + decimal(field.last());
+  return fillPattern(tr("columns %1-%2"), {decimal(field.first), decimal(field.last())});
 }
 
-// The bytes in quotes when they are all printable ASCII, else nothing: the
-// hexadecimal beside every message shows them either way.
+// The fields' names as the messages say them: each layout's own (field_layout.h),
+// looked up as it stands. The list is for xgettext, which reads no header of
+// the library.
+[[maybe_unused]] constexpr std::string_view fieldNames[] = {N_("group"), N_("name"), N_("initial value"),
+                                                            N_("value"), N_("type"), N_("p1"),
+                                                            N_("p2"),    N_("p3"),   N_("message")};
+
+std::string nameOf(const FieldLayout& field) { return std::string(tr(field.name)); }
+
+// "place", "group", "card" in the run's language (sources.h).
+[[maybe_unused]] constexpr std::string_view recordNames[] = {N_("place"), N_("group"), N_("card")};
+
+std::string recordOf(Source source) { return std::string(tr(recordName(source))); }
+
+// Whether the bytes show as text in an editor: Shift_JIS characters (code page
+// 932, printable ASCII among them) and no control byte.
+bool showsAsText(std::string_view bytes) {
+  const bool control =
+      std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0 && (c < 0x20 || c == 0x7F); });
+  return !control && utf8FromCp932(bytes).has_value();
+}
+
+// The bytes in quotes, as the editor typed them, when they show as text: they
+// are in the console's own code page, which converts them with the rest of the
+// line for a UTF-8 terminal. Else nothing: the hexadecimal beside every message
+// shows the bytes either way.
 std::string quoted(std::string_view bytes) {
-  const bool printable =
-      std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-  return printable ? " '" + std::string(bytes) + "'" : "";
+  return showsAsText(bytes) ? " '" + std::string(bytes) + "'" : "";
 }
 
 struct StoredField {
@@ -91,14 +116,19 @@ std::string characterName(std::string_view text, std::size_t at, const Character
   if (length == 2) {
     const std::uint8_t trail = byteAt(text, at + 1);
     const std::string bytes = hexByte(b) + " " + hexByte(trail);
-    if (b == 0x81 && trail == 0x40) return "a full-width blank (" + bytes + ")";
-    if (b == 0x82 && inRange(trail, 0x4F, 0x58)) return "a full-width digit (" + bytes + ")";
-    return "a double-byte character (" + bytes + ")";
+    const std::string shown = quoted(text.substr(at, 2));
+    if (b == 0x81 && trail == 0x40) return fillPattern(tr("a full-width blank (%1)"), {bytes});
+    if (b == 0x82 && inRange(trail, 0x4F, 0x58))
+      return fillPattern(tr("a full-width digit%1 (%2)"), {shown, bytes});
+    return fillPattern(tr("a double-byte character%1 (%2)"), {shown, bytes});
   }
-  if (b == '\t') return "a tab";
-  if (b == 0) return "a NUL byte";
+  if (b == '\t') return std::string(tr("a tab"));
+  if (b == 0) return std::string(tr("a NUL byte"));
   if (b > 0x20 && b < 0x7F) return "'" + std::string(1, static_cast<char>(b)) + "'";
-  return "the byte " + hexByte(b);
+  // Half-width katakana, one byte each in Shift_JIS.
+  if (b >= 0xA1 && b <= 0xDF)
+    return fillPattern(tr("a half-width katakana%1 (%2)"), {quoted(text.substr(at, 1)), hexByte(b)});
+  return fillPattern(tr("the byte %1"), {hexByte(b)});
 }
 
 // Whether a full-width character of these bytes stands among the characters of
@@ -166,12 +196,15 @@ class LineChecker {
   // The fields one by one; false when the line is no line of fields at all.
   bool checkFields() {
     const std::string_view text = line_.view();
-    const char* record = recordName(source_);
+    const std::string record = recordOf(source_);
     if (isBlank(text)) {
       add(FindingKind::emptyDataLine, 0,
-          std::string(text.empty() ? "an empty line" : "a line of blanks") +
-              " is a data line: a build stores a blank " + record +
-              " for it (a line to skip begins with ';')");
+          fillPattern(text.empty()
+                          ? tr("an empty line is a data line: a build stores a blank %1 for it (a line "
+                               "to skip begins with ';')")
+                          : tr("a line of blanks is a data line: a build stores a blank %1 for it (a "
+                               "line to skip begins with ';')"),
+                      {record}));
       return false;
     }
     if (checkMisplacedMark(text) || checkOtherCommentMark(text)) return false;
@@ -194,10 +227,11 @@ class LineChecker {
                          [](const StoredField& f) { return f.layout.kind == FieldKind::number; });
         if (missing != fields.end())
           add(FindingKind::lineEndsEarly, text.size(),
-              "the line ends in column " + decimal(text.size() + 1) + ", before the " +
-                  std::string(missing->layout.name) + " (" + columns(missing->layout) +
-                  "): a build stores 0 for it" +
-                  (missing + 1 == fields.end() ? "" : ", and the fields after it blank"));
+              fillPattern(missing + 1 == fields.end()
+                              ? tr("the line ends in column %1, before the %2 (%3): a build stores 0 for it")
+                              : tr("the line ends in column %1, before the %2 (%3): a build stores 0 for it, "
+                                   "and the fields after it blank"),
+                          {decimal(text.size() + 1), nameOf(missing->layout), columns(missing->layout)}));
         return true;
       }
       const bool beganEarly = checkGap(text, characters, gapFrom, before, field);
@@ -246,14 +280,13 @@ class LineChecker {
       reached = true;
     }
     if (!reached) return false;
-    const std::string record = recordName(source_);
     add(FindingKind::noLineOfItsSet, 0,
-        "the line reads as no line of " + std::string(sourceFileName(source_)) +
-            ": neither its label (columns 1-2) nor any of its number columns holds a digit, as in a title "
-            "or "
-            "note without its ';' or a text an editor wrapped onto a line of its own; a build stores it as "
-            "a " +
-            record + " all the same (a line to skip begins with ';')",
+        fillPattern(
+            tr("the line reads as no line of %1: neither its label (columns 1-2) nor any of its number "
+               "columns holds a digit, as in a title or note without its ';' or a text an editor wrapped "
+               "onto a line of its own; a build stores it as a %2 all the same (a line to skip begins "
+               "with ';')"),
+            {sourceFileName(source_), recordOf(source_)}),
         text.substr(0, std::min<std::size_t>(text.size(), 8)));
     return true;
   }
@@ -270,10 +303,10 @@ class LineChecker {
          from = text.find(replacementCharacter, from + replacementCharacter.size()))
       ++count;
     add(FindingKind::replacementCharacter, at,
-        "the bytes EF BF BD are U+FFFD, which an editor puts where it could not read a character (" +
-            decimal(count) +
-            " in this line): the text that stood here is lost, and a build stores these bytes; " +
-            lostTextComesBack,
+        fillPattern(
+            tr("the bytes EF BF BD are U+FFFD, which an editor puts where it could not read a character "
+               "(%1 in this line): the text that stood here is lost, and a build stores these bytes; %2"),
+            {decimal(count), tr(lostTextComesBack)}),
         replacementCharacter);
   }
 
@@ -289,9 +322,10 @@ class LineChecker {
     });
     if (toldAlready) return;
     add(FindingKind::noSuchGroup, mapGroupField.first - 1,
-        "the place's group " + std::to_string(place.groupNumber) +
-            " is none of the groups 1 to 13 that group.dtf holds: a build stores it all the same, and the "
-            "place belongs to no group",
+        fillPattern(
+            tr("the place's group %1 is none of the groups 1 to 13 that group.dtf holds: a build stores "
+               "it all the same, and the place belongs to no group"),
+            {std::to_string(place.groupNumber)}),
         fieldView(line_.view(), mapGroupField));
   }
 
@@ -301,8 +335,12 @@ class LineChecker {
     const bool hash = text.starts_with("#");
     if (!hash && !(source_ != Source::card && text.starts_with("//"))) return false;
     add(FindingKind::otherCommentMark, 0,
-        std::string(hash ? "'#' in column 1 marks no comment" : "'//' in column 1 ends only a card list") +
-            ": a build reads this line as a " + recordName(source_) + " (a line to skip begins with ';')",
+        fillPattern(
+            hash ? tr("'#' in column 1 marks no comment: a build reads this line as a %1 (a line to skip "
+                      "begins with ';')")
+                 : tr("'//' in column 1 ends only a card list: a build reads this line as a %1 (a line to "
+                      "skip begins with ';')"),
+            {recordOf(source_)}),
         text.substr(0, hash ? 1 : 2));
     return true;
   }
@@ -316,14 +354,17 @@ class LineChecker {
     const bool comment = rest.starts_with(";");
     const bool endLine = source_ == Source::card && rest.starts_with("//");
     if (!comment && !endLine) return false;
-    const std::string what = comment ? "a comment begins with ';'" : "the end line begins with '//'";
     const std::string before = text.starts_with(byteOrderMark)
-                                   ? "a UTF-8 byte order mark (the file's first bytes)"
-                               : at == 1 ? "a blank"
-                                         : decimal(at) + " blanks";
+                                   ? std::string(tr("a UTF-8 byte order mark (the file's first bytes)"))
+                               : at == 1 ? std::string(tr("a blank"))
+                                         : fillPattern(tr("%1 blanks"), {decimal(at)});
     add(FindingKind::misplacedMark, 0,
-        what + " in column 1, but " + before + " comes first: a build reads this line as a " +
-            recordName(source_),
+        fillPattern(comment
+                        ? tr("a comment begins with ';' in column 1, but %1 comes first: a build reads this "
+                             "line as a %2")
+                        : tr("the end line begins with '//' in column 1, but %1 comes first: a build reads "
+                             "this line as a %2"),
+                    {before, recordOf(source_)}),
         text.substr(0, at + 1));
     return true;
   }
@@ -357,16 +398,19 @@ class LineChecker {
     while (!characters.starts[begin - 1]) --begin;
     std::size_t end = begin;
     while (end < text.size() && !characters.starts[end]) ++end;
-    const std::string between =
-        "the blank between " + (before == nullptr ? "the label" : "the " + std::string(before->layout.name)) +
-        " and the " + std::string(field.layout.name);
-    const std::string what = begin == at ? "column " + decimal(at) + ", " + between + ", holds "
-                                         : "columns " + decimal(begin) + "-" + decimal(end) + ", across " +
-                                               between + " (column " + decimal(at) + "), hold ";
+    const std::string first = before == nullptr ? std::string(tr("label")) : nameOf(before->layout);
+    const std::string character = characterName(text, begin - 1, characters);
     add(FindingKind::gapNotBlank, begin - 1,
-        what + characterName(text, begin - 1, characters) +
-            ": a build reads every field from its own columns, so the fields from here on may come out "
-            "shifted",
+        begin == at
+            ? fillPattern(
+                  tr("column %1, the blank between the %2 and the %3, holds %4: a build reads every field "
+                     "from its own columns, so the fields from here on may come out shifted"),
+                  {decimal(at), first, nameOf(field.layout), character})
+            : fillPattern(
+                  tr("columns %1-%2, across the blank between the %3 and the %4 (column %5), hold %6: a "
+                     "build reads every field from its own columns, so the fields from here on may come "
+                     "out shifted"),
+                  {decimal(begin), decimal(end), first, nameOf(field.layout), decimal(at), character}),
         text.substr(begin - 1, end - begin + 1));
   }
 
@@ -381,7 +425,7 @@ class LineChecker {
                         std::size_t at) {
     const std::size_t end = wordEnd(text, at);
     if (end < field.layout.first) return false;  // the bytes end before the field
-    const std::string name(field.layout.name);
+    const std::string name = nameOf(field.layout);
     if (field.layout.kind == FieldKind::number) {
       const std::string_view written = text.substr(at - 1, end - at + 1);
       if (parseNumber(Text(written)).errorPosition == 0)
@@ -393,14 +437,16 @@ class LineChecker {
     const std::string_view early = text.substr(at - 1, field.layout.first - at + 1);
     if (!characters.starts[field.layout.first - 1])
       add(FindingKind::cutCharacter, at - 1,
-          "the " + name + " begins in column " + decimal(at) + ", before its " + columns(field.layout) +
-              ", inside a double-byte character: a build stores it from the character's second byte",
+          fillPattern(tr("the %1 begins in column %2, before its %3, inside a double-byte character: a build "
+                         "stores it from the character's second byte"),
+                      {name, decimal(at), columns(field.layout)}),
           early);
     else
       add(FindingKind::textTooLong, at - 1,
-          "the " + name + " begins in column " + decimal(at) + ", before its " + columns(field.layout) +
-              ": a build drops its first " + decimal(field.layout.first - at) +
-              (field.layout.first - at == 1 ? " byte" : " bytes"),
+          fillPattern(trPlural("the %1 begins in column %2, before its %3: a build drops its first %4 byte",
+                               "the %1 begins in column %2, before its %3: a build drops its first %4 bytes",
+                               field.layout.first - at),
+                      {name, decimal(at), columns(field.layout), decimal(field.layout.first - at)}),
           early);
     return true;
   }
@@ -434,21 +480,23 @@ class LineChecker {
   void reportNumberPlace(const StoredField& field, std::string_view written, std::size_t column) {
     // A value too wide in decimal may fit its columns in hexadecimal.
     const ParsedNumber meant = parseNumber(Text(written));
+    const std::string name = nameOf(field.layout);
     std::string hint;
     if (column < field.layout.first && (written.front() == '-' || written.front() == '+'))
-      hint = " (the sign in column " + decimal(column) + " is not read)";
+      hint = fillPattern(tr(" (the sign in column %1 is not read)"), {decimal(column)});
     if (meant.errorPosition == 0 && meant.value > 0 && written.size() > field.layout.width &&
         hexText(meant.value).size() <= field.layout.width)
-      hint = " (" + std::to_string(meant.value) + " fits the " + std::string(field.layout.name) + "'s " +
-             decimal(field.layout.width) + " columns in hexadecimal: " + hexText(meant.value) + ")";
+      hint =
+          fillPattern(tr(" (%1 fits the %2's %3 columns in hexadecimal: %4)"),
+                      {std::to_string(meant.value), name, decimal(field.layout.width), hexText(meant.value)});
+    const std::string place =
+        written.size() == 1
+            ? fillPattern(tr("column %1"), {decimal(column)})
+            : fillPattern(tr("columns %1-%2"), {decimal(column), decimal(column + written.size() - 1)});
     add(FindingKind::numberTooWide, column - 1,
-        quoted(written).substr(1) + " stands in " +
-            (written.size() == 1
-                 ? "column " + decimal(column)
-                 : "columns " + decimal(column) + "-" + decimal(column + written.size() - 1)) +
-            ", not in the " + std::string(field.layout.name) + "'s " + columns(field.layout) +
-            ": a build stores " + std::to_string(field.number) + " for the " +
-            std::string(field.layout.name) + hint,
+        fillPattern(tr("%1 stands in %2, not in the %3's %4: a build stores %5 for the %3%6"),
+                    {quoted(written).substr(1), place, name, columns(field.layout),
+                     std::to_string(field.number), hint}),
         written);
   }
 
@@ -483,31 +531,44 @@ class LineChecker {
     const std::size_t from = column - 1;
     const std::string_view hexDigits = hexDigitsMeant(written);
     if (written.find('\t') != std::string_view::npos)
-      hint = " (a tab is no blank)";
+      hint = tr(" (a tab is no blank)");
     else if (holdsFullWidth(line_.view(), from, written.size(), characters_, 0x81, 0x40, 0x40) ||
              (written.back() == '\x81' && line_.view().substr(from + written.size()).starts_with("\x40")))
-      hint = " (a full-width blank is no blank)";
+      hint = tr(" (a full-width blank is no blank)");
     else if (written.back() == blank)
-      hint = " (a number ends in the field's last column)";
+      hint = tr(" (a number ends in the field's last column)");
     else if (holdsFullWidth(line_.view(), from, written.size(), characters_, 0x82, 0x4F, 0x58))
-      hint = " (full-width digits are no number)";
+      hint = tr(" (full-width digits are no number)");
     else if (!hexDigits.empty())
-      hint = " (hexadecimal is written $ and its digits: $" + std::string(hexDigits) + ")";
-    const std::string where = column == field.layout.first ? " (" + columns(field.layout) + ")"
-                                                           : ", written from column " + decimal(column) +
-                                                                 " for its " + columns(field.layout) + ",";
+      hint = fillPattern(tr(" (hexadecimal is written $ and its digits: $%1)"), {hexDigits});
+    const std::string name = nameOf(field.layout);
     add(FindingKind::numberNotRead, column - 1,
-        "the " + std::string(field.layout.name) + where + quoted(written) +
-            " does not read as a number: a build stores " + std::to_string(field.number) + hint,
+        column == field.layout.first
+            ? fillPattern(tr("the %1 (%2)%3 does not read as a number: a build stores %4%5"),
+                          {name, columns(field.layout), quoted(written), std::to_string(field.number), hint})
+            : fillPattern(
+                  tr("the %1, written from column %2 for its %3,%4 does not read as a number: a build "
+                     "stores %5%6"),
+                  {name, decimal(column), columns(field.layout), quoted(written),
+                   std::to_string(field.number), hint}),
         written);
   }
 
+  // The text as the editor typed it, from the field's first column up to byte
+  // `end` of the line, quoted where it shows as text (else nothing).
+  static std::string typed(std::string_view text, const FieldLayout& layout, std::size_t end) {
+    std::string_view written = text.substr(layout.first - 1, end - (layout.first - 1));
+    while (!written.empty() && written.back() == blank) written.remove_suffix(1);
+    return quoted(written);
+  }
+
   void reportTextRunsPast(std::string_view text, const StoredField& field, std::size_t column) {
-    const std::string_view past = text.substr(column - 1, wordEnd(text, column) - column + 1);
+    const std::size_t end = wordEnd(text, column);
+    const std::string_view past = text.substr(column - 1, end - column + 1);
     add(FindingKind::textTooLong, column - 1,
-        "the " + std::string(field.layout.name) + " runs past its " + columns(field.layout) +
-            " into column " + decimal(column) + ": a build keeps its first " + decimal(field.layout.width) +
-            " bytes",
+        fillPattern(tr("the %1%2 runs past its %3 into column %4: a build keeps its first %5 bytes"),
+                    {nameOf(field.layout), typed(text, field.layout, end), columns(field.layout),
+                     decimal(column), decimal(field.layout.width)}),
         past);
   }
 
@@ -518,9 +579,10 @@ class LineChecker {
       std::size_t begin = layout.first - 1;
       while (!characters.starts[begin - 1]) --begin;
       add(FindingKind::cutCharacter, begin - 1,
-          "the " + std::string(layout.name) +
-              " begins inside a double-byte character that starts in column " + decimal(begin) +
-              ": a build stores the character's second byte first",
+          fillPattern(
+              tr("the %1 begins inside a double-byte character that starts in column %2: a build stores "
+                 "the character's second byte first"),
+              {nameOf(layout), decimal(begin)}),
           text.substr(begin - 1, layout.first - begin + 1));
     }
     const std::size_t after = layout.last() + 1;  // the column after the field
@@ -531,9 +593,12 @@ class LineChecker {
       while (end < text.size() && !characters.starts[end]) ++end;
       const std::size_t kept = after - begin;
       add(FindingKind::cutCharacter, begin - 1,
-          "the " + std::string(layout.name) + " ends inside a double-byte character (columns " +
-              decimal(begin) + "-" + decimal(end) + "): a build keeps only its first " +
-              (kept == 1 ? std::string("byte") : decimal(kept) + " bytes"),
+          fillPattern(
+              kept == 1 ? tr("the %1%5 ends inside a double-byte character (columns %2-%3): a build keeps "
+                             "only its first byte")
+                        : tr("the %1%5 ends inside a double-byte character (columns %2-%3): a build keeps "
+                             "only its first %4 bytes"),
+              {nameOf(layout), decimal(begin), decimal(end), decimal(kept), typed(text, layout, end)}),
           text.substr(begin - 1, end - begin + 1));
     } else if (lastField && after <= text.size() && !isBlankButLineFeeds(text.substr(after - 1))) {
       std::size_t at = after;
@@ -547,7 +612,7 @@ class LineChecker {
   void checkStoredBytes(std::string_view text, const Characters& characters, const StoredField& field) {
     const std::size_t from = field.layout.first - 1;  // index of the field's first byte
     const std::size_t size = field.text.size();
-    const std::string name(field.layout.name);
+    const std::string name = nameOf(field.layout);
     checkQuestionMarks(text, field);
     // A file saved as UTF-8 is one finding of its own (source_check.cc).
     if (encoding_ == Encoding::utf8) return;
@@ -557,21 +622,25 @@ class LineChecker {
       const std::uint8_t b = byteAt(text, at);
       if (characters.invalid[at]) {
         add(FindingKind::notShiftJis, at,
-            "the " + name + " holds a byte that begins no Shift_JIS character: a build stores it as it is",
+            fillPattern(
+                tr("the %1 holds a byte that begins no Shift_JIS character: a build stores it as it is"),
+                {name}),
             text.substr(at, std::min<std::size_t>(2, text.size() - at)));
         return;
       }
       // An LF is a line end to an editor: the line-end finding names it.
       if (b == lf) return;
       if (b < 0x20 || b == 0x7F) {
-        const std::string what = b == '\t'   ? "a tab"
-                                 : b == cr   ? "a CR"
-                                 : b == 0    ? "a NUL byte"
-                                 : b == 0x7F ? "a DEL byte"
-                                             : "the control byte " + hexByte(b);
+        const std::string what = b == cr     ? std::string(tr("a CR"))
+                                 : b == 0    ? std::string(tr("a NUL byte"))
+                                 : b == 0x7F ? std::string(tr("a DEL byte"))
+                                             : fillPattern(tr("the control byte %1"), {hexByte(b)});
         add(FindingKind::controlByte, at,
-            "the " + name + " holds " + what + ": a build stores it as it is" +
-                (b == '\t' ? ", and columns count bytes, so line up with blanks" : ""),
+            b == '\t'
+                ? fillPattern(tr("the %1 holds a tab: a build stores it as it is, and columns count bytes, "
+                                 "so line up with blanks"),
+                              {name})
+                : fillPattern(tr("the %1 holds %2: a build stores it as it is"), {name, what}),
             text.substr(at, 1));
         return;
       }
@@ -595,10 +664,10 @@ class LineChecker {
       }
       if (end - at >= 4 && marks >= 2) {
         add(FindingKind::questionMarks, field.layout.first - 1 + at,
-            "the " + std::string(field.layout.name) + " holds" + quoted(stored.substr(at, end - at)) +
-                ", a run of '?' as an editor leaves for characters it could not save: the text that stood "
-                "here is most likely lost; " +
-                lostTextComesBack,
+            fillPattern(
+                tr("the %1 holds%2, a run of '?' as an editor leaves for characters it could not save: the "
+                   "text that stood here is most likely lost; %3"),
+                {nameOf(field.layout), quoted(stored.substr(at, end - at)), tr(lostTextComesBack)}),
             text.substr(field.layout.first - 1 + at, end - at));
         return;
       }
@@ -614,13 +683,16 @@ class LineChecker {
     std::size_t end = stored.size();
     while (end >= 2 && stored.substr(end - 2, 2) == fullWidthBlank && characters.starts[from + end - 2])
       end -= 2;
-    const std::string name(field.layout.name);
+    const std::string name = nameOf(field.layout);
     if (end < stored.size()) {
       const std::size_t count = (stored.size() - end) / 2;
       add(FindingKind::hiddenBlanks, from + end,
-          "the " + name + " ends in " +
-              (count == 1 ? "a full-width blank" : decimal(count) + " full-width blanks") +
-              " (81 40), which a build stores as part of it: it drops only blanks (0x20) at the end",
+          fillPattern(count == 1
+                          ? tr("the %1 ends in a full-width blank (81 40), which a build stores as part of "
+                               "it: it drops only blanks (0x20) at the end")
+                          : tr("the %1 ends in %2 full-width blanks (81 40), which a build stores as part "
+                               "of it: it drops only blanks (0x20) at the end"),
+                      {name, decimal(count)}),
           stored.substr(end));
     }
     // After a field that runs into the blank before the text, the text's first
@@ -629,11 +701,12 @@ class LineChecker {
       std::size_t blanks = 0;
       while (stored[blanks] == blank) ++blanks;
       add(FindingKind::hiddenBlanks, from,
-          "the " + name + " begins with " +
-              (blanks == 1 ? std::string("a blank") : decimal(blanks) + " blanks") + " in column " +
-              decimal(field.layout.first) + ", which a build stores as its first " +
-              (blanks == 1 ? std::string("byte") : decimal(blanks) + " bytes") + " (the blank before the " +
-              name + " is column " + decimal(field.layout.first - 1) + ")",
+          fillPattern(blanks == 1
+                          ? tr("the %1 begins with a blank in column %2, which a build stores as its first "
+                               "byte (the blank before the %1 is column %3)")
+                          : tr("the %1 begins with %4 blanks in column %2, which a build stores as its "
+                               "first %4 bytes (the blank before the %1 is column %3)"),
+                      {name, decimal(field.layout.first), decimal(field.layout.first - 1), decimal(blanks)}),
           stored.substr(0, blanks));
     }
   }

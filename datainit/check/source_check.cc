@@ -11,6 +11,8 @@
 #include "datacore/group_lines.h"
 #include "datacore/map_lines.h"
 #include "datacore/run/data_lines.h"
+#include "datacore/run/messages.h"
+#include "datacore/run/text_pattern.h"
 #include "datainit/check/editor_positions.h"
 #include "datainit/check/line_check.h"
 
@@ -22,9 +24,13 @@ namespace {
 
 std::string decimal(std::uint64_t n) { return std::to_string(n); }
 
-std::string plural(std::uint64_t n, const std::string& one) {
-  return decimal(n) + " " + one + (n == 1 ? "" : "s");
+// "3 data lines": the count and its form, in the run's language (xgettext
+// takes the two forms given here as a plural message).
+std::string counted(std::string_view one, std::string_view many, std::uint64_t n) {
+  return fillPattern(trPlural(one, many, n), {decimal(n)});
 }
+
+std::string recordOf(Source source) { return std::string(tr(recordName(source))); }
 
 int dataLinesOf(Source source) { return source == Source::map ? mapRecordCount : groupRecordCount; }
 
@@ -201,37 +207,46 @@ class SourceJudge final : public LineWatcher {
 // The one finding for a cause that spoils the whole file, at its start.
 Finding fileWideFinding(const SourceJudgement& judged) {
   using Cause = SourceJudgement::Cause;
-  const std::string mark = judged.byteOrderMark ? ", with a byte order mark" : "";
+  const std::string mark = judged.byteOrderMark ? std::string(tr(", with a byte order mark")) : "";
   switch (judged.cause) {
     case Cause::utf16:
       return {
           FindingKind::utf16File, 1, 1,
-          std::string("the file is saved as UTF-16 (") + (judged.littleEndian ? "little" : "big") +
-              "-endian" + mark +
-              "): a build reads its bytes as Shift_JIS, so none of its lines reads as written; save it as "
-              "Shift_JIS",
+          fillPattern(judged.littleEndian
+                          ? tr("the file is saved as UTF-16 (little-endian%1): a build reads its bytes as "
+                               "Shift_JIS, so none of its lines reads as written; save it as Shift_JIS")
+                          : tr("the file is saved as UTF-16 (big-endian%1): a build reads its bytes as "
+                               "Shift_JIS, so none of its lines reads as written; save it as Shift_JIS"),
+                      {mark}),
           ""};
     case Cause::lineFeeds:
       return {FindingKind::lineFeedsOnly, 1, 1,
-              "the file has LF line ends throughout: a build ends a line only at a CR, so the whole file is "
-              "one line to it, from which it takes at most one record; save it with CR LF line ends",
+              std::string(tr("the file has LF line ends throughout: a build ends a line only at a CR, so the "
+                             "whole file is one line to it, from which it takes at most one record; save it "
+                             "with CR LF line ends")),
               ""};
     case Cause::doubleCarriageReturns:
-      return {FindingKind::doubleCarriageReturns, 1, 1,
-              "the file has CR CR LF line ends throughout: a build ends each line at the first CR and reads "
-              "the CR LF after it as an empty line, a data line of its own; save it with CR LF line ends",
-              ""};
+      return {
+          FindingKind::doubleCarriageReturns, 1, 1,
+          std::string(tr("the file has CR CR LF line ends throughout: a build ends each line at the first "
+                         "CR and reads the CR LF after it as an empty line, a data line of its own; save "
+                         "it with CR LF line ends")),
+          ""};
     case Cause::utf8:
       return {
           FindingKind::utf8File, 1, 1,
-          "the file is saved as UTF-8" + mark +
-              ": a build stores its names and messages as UTF-8 bytes, which the game shows as other "
-              "characters, and every character of more than one byte pushes the columns after it; " +
-              (judged.lostText ? std::string("and its U+FFFD characters (EF BF BD) show that an editor has "
-                                             "already replaced the characters it could not read, which "
-                                             "saving it as Shift_JIS does not bring back: ") +
-                                     lostTextComesBack
-                               : std::string("save it as Shift_JIS")),
+          judged.lostText
+              ? fillPattern(tr("the file is saved as UTF-8%1: a build stores its names and messages as "
+                               "UTF-8 bytes, which the game shows as other characters, and every character "
+                               "of more than one byte pushes the columns after it; and its U+FFFD "
+                               "characters (EF BF BD) show that an editor has already replaced the "
+                               "characters it could not read, which saving it as Shift_JIS does not bring "
+                               "back: %2"),
+                            {mark, tr(lostTextComesBack)})
+              : fillPattern(tr("the file is saved as UTF-8%1: a build stores its names and messages as "
+                               "UTF-8 bytes, which the game shows as other characters, and every character "
+                               "of more than one byte pushes the columns after it; save it as Shift_JIS"),
+                            {mark}),
           ""};
     case Cause::none:
       break;
@@ -245,18 +260,19 @@ bool holdsHighBytes(std::string_view bytes) {
 }
 
 Finding tabsFinding(const SourceJudgement& judged) {
-  return {FindingKind::tabsForBlanks, 1, 1,
-          decimal(judged.tabbedLines) + " of the " + plural(judged.dataLines, "data line") +
-              " hold tabs, most likely where an editor turned runs of blanks into tabs: a build counts a tab "
-              "as one column, so the fields of those lines are read from the wrong bytes; save the file with "
-              "blanks for tabs (in vim, :set expandtab, then :retab)",
-          ""};
+  return {
+      FindingKind::tabsForBlanks, 1, 1,
+      fillPattern(tr("%1 of the %2 hold tabs, most likely where an editor turned runs of blanks into tabs: a "
+                     "build counts a tab as one column, so the fields of those lines are read from the wrong "
+                     "bytes; save the file with blanks for tabs (in vim, :set expandtab, then :retab)"),
+                  {decimal(judged.tabbedLines), counted("%1 data line", "%1 data lines", judged.dataLines)}),
+      ""};
 }
 
 // The message of an LF at the end of the text, where no line follows.
-constexpr const char* lastLineFeedMessage =
+constexpr const char* lastLineFeedMessage = N_(
     "the line ends in LF without CR, and the text ends after it: a build reads the LF as a byte of the line "
-    "and stores it";
+    "and stores it");
 
 // Follows the file line by line as it is read, and hands the listener each
 // line's findings in the order of their places, once the line is done.
@@ -283,7 +299,7 @@ class SourceChecker final : public LineWatcher {
         if (trailingStoresSame_)
           lineEnds_.erase(lineEnds_.begin() + static_cast<std::ptrdiff_t>(i));
         else
-          lineEnds_[i].message = lastLineFeedMessage;
+          lineEnds_[i].message = tr(lastLineFeedMessage);
       }
     }
     flush();
@@ -296,16 +312,16 @@ class SourceChecker final : public LineWatcher {
     for (const std::uint64_t at : feeds) {
       lineEnds_.push_back(
           placed(FindingKind::lineFeedEnd, at,
-                 "the line ends in LF without CR: a build reads on to the next CR, so this line "
-                 "and the next are one line to it",
+                 std::string(tr("the line ends in LF without CR: a build reads on to the next CR, so this "
+                                "line and the next are one line to it")),
                  "\n"));
       lineEndIndex_.push_back(at);
     }
     if (shape.end == LineEnd::cr) {
       lineEnds_.push_back(
           placed(FindingKind::loneCarriageReturn, shape.length,
-                 "a CR without LF: a build ends a line here, where an editor that writes CR LF "
-                 "or LF may show none",
+                 std::string(tr("a CR without LF: a build ends a line here, where an editor that writes CR "
+                                "LF or LF may show none")),
                  "\r"));
       lineEndIndex_.push_back(shape.length);
     }
@@ -333,13 +349,14 @@ class SourceChecker final : public LineWatcher {
     const std::size_t utf8From =
         utf8File ? std::string_view::npos : utf8LineStart(bytes, lineLength_ > bytes.size());
     if (utf8From != std::string_view::npos)
-      pending_.push_back(placed(
-          FindingKind::utf8Line, utf8From,
-          "the line reads as UTF-8 from here, though the file is Shift_JIS: a build stores its UTF-8 "
-          "bytes, which the game shows as other characters, and every character of more than one byte "
-          "pushes the columns after it (the line most likely came from a tool that writes UTF-8); write "
-          "it again in Shift_JIS",
-          std::string(bytes.substr(utf8From, characterLength(bytes, utf8From, Encoding::utf8)))));
+      pending_.push_back(
+          placed(FindingKind::utf8Line, utf8From,
+                 std::string(
+                     tr("the line reads as UTF-8 from here, though the file is Shift_JIS: a build stores its "
+                        "UTF-8 bytes, which the game shows as other characters, and every character of more "
+                        "than one byte pushes the columns after it (the line most likely came from a tool "
+                        "that writes UTF-8); write it again in Shift_JIS")),
+                 std::string(bytes.substr(utf8From, characterLength(bytes, utf8From, Encoding::utf8)))));
     // What a line with UTF-8 characters shows follows from its UTF-8, but for
     // the characters an editor has lost.
     const bool onlyLoss = utf8From != std::string_view::npos || (utf8File && holdsHighBytes(bytes));
@@ -435,15 +452,16 @@ class LabelWatch {
   void dataLine(const Text& line, std::uint64_t editorLine, int index) {
     if (!hint_.empty()) return;
     if (index > 0 && line == previous_) {
-      hint_ = "line " + decimal(editorLine) + " repeats the data line before it";
+      hint_ = fillPattern(tr("line %1 repeats the data line before it"), {decimal(editorLine)});
     } else {
       const ParsedNumber label = parseNumber(columnText(line, 1, labelWidth));
       const int due = first_ + index;
       if (label.errorPosition == 0 && label.value == due) {
         labelled_ = true;
       } else if (labelled_) {
-        hint_ = "the labels in columns 1-2 first part from the count in line " + decimal(editorLine) +
-                ", where " + std::string(twoDigitText(due).view()) + " is due";
+        hint_ =
+            fillPattern(tr("the labels in columns 1-2 first part from the count in line %1, where %2 is due"),
+                        {decimal(editorLine), twoDigitText(due).view()});
       } else {
         hint_ = " ";  // the file is not labelled in order: nothing to tell
       }
@@ -452,7 +470,7 @@ class LabelWatch {
   }
 
   // " (...)" for a message about the count, or "".
-  std::string hint() const { return hint_.size() > 1 ? " (" + hint_ + ")" : ""; }
+  std::string hint() const { return hint_.size() > 1 ? fillPattern(tr(" (%1)"), {hint_}) : ""; }
 
  private:
   int first_;
@@ -479,14 +497,20 @@ class LabelCheck {
       const std::string label(columnView(line.view(), 1, labelWidth));
       const std::string number = decimal(source_ == Source::group ? position + 1 : position);
       const std::string due(labelDue(source_, position).view());
-      checker.atLineStart(FindingKind::labelNotItsNumber,
-                          "the label " + label +
-                              " in columns 1-2 is not the number a build gives this line: " +
-                              "it never reads the label, and by the order of the data lines the line is " +
-                              recordName(source_) + " " + number +
-                              (due == number || due == "0" + number ? "" : ", labelled " + due) +
-                              " (the labels right after it that part from the order too are not told again)",
-                          label);
+      checker.atLineStart(
+          FindingKind::labelNotItsNumber,
+          due == number || due == "0" + number
+              ? fillPattern(tr("the label %1 in columns 1-2 is not the number a build gives this "
+                               "line: it never reads the label, and by the order of the data "
+                               "lines the line is %2 %3 (the labels right after it that part "
+                               "from the order too are not told again)"),
+                            {label, recordOf(source_), number})
+              : fillPattern(tr("the label %1 in columns 1-2 is not the number a build gives this "
+                               "line: it never reads the label, and by the order of the data "
+                               "lines the line is %2 %3, labelled %4 (the labels right after it "
+                               "that part from the order too are not told again)"),
+                            {label, recordOf(source_), number, due}),
+          label);
     }
     inRun_ = differs;
   }
@@ -501,7 +525,8 @@ class LabelCheck {
 std::string nulNote(std::string_view line) {
   const auto nuls = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
   if (nuls == 0) return "";
-  return nuls == line.size() ? " (" + plural(nuls, "NUL byte") + ")" : " (it holds NUL bytes)";
+  return nuls == line.size() ? fillPattern(tr(" (%1)"), {counted("%1 NUL byte", "%1 NUL bytes", nuls)})
+                             : std::string(tr(" (it holds NUL bytes)"));
 }
 
 // Past the data lines a map or group file has, the lines a build never reads;
@@ -518,10 +543,10 @@ bool checkUnreadLines(Source source, int count, const LabelWatch& labels, bool o
     // The line that a comment made a data line has put out is that comment's finding.
     if (oneOver && count == dataLinesOf(source) + 1) continue;
     checker.atLineStart(FindingKind::unreadDataLine,
-                        "data line " + decimal(count) + nulNote(line.view()) + ", past the " +
-                            decimal(dataLinesOf(source)) + " that " + std::string(sourceFileName(source)) +
-                            " has: a build never reads it" +
-                            (count == dataLinesOf(source) + 1 ? labels.hint() : ""));
+                        fillPattern(tr("data line %1%2, past the %3 that %4 has: a build never reads it%5"),
+                                    {decimal(count), nulNote(line.view()), decimal(dataLinesOf(source)),
+                                     sourceFileName(source),
+                                     count == dataLinesOf(source) + 1 ? labels.hint() : std::string()}));
   }
 }
 
@@ -541,9 +566,11 @@ bool looksLikeCard(const Text& line) {
 
 // "2 card lines and 1 end line", "1 card line".
 std::string lostLines(std::uint64_t cards, std::uint64_t endLines) {
-  if (endLines == 0) return plural(cards, "card line");
-  if (cards == 0) return plural(endLines, "end line");
-  return plural(cards, "card line") + " and " + plural(endLines, "end line");
+  const std::string cardLines = counted("%1 card line", "%1 card lines", cards);
+  const std::string ends = counted("%1 end line", "%1 end lines", endLines);
+  if (endLines == 0) return cardLines;
+  if (cards == 0) return ends;
+  return fillPattern(tr("%1 and %2"), {cardLines, ends});
 }
 
 // After the end line, what a build never reads: card lines and further end
@@ -565,20 +592,25 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
     if (cards + endLines == 0) first = checker.lineStart();
     ++(endLine ? endLines : cards);
   }
-  const std::string skip = " (a line to skip begins with ';')";
   if (disabled) {
     checker.at(
         endPlace, FindingKind::linesAfterEndLine,
-        "'//' ends the card list here, but the rest of the line reads as a card: a build stores no card "
-        "from here on" +
-            (cards + endLines == 0 ? std::string()
-                                   : ", and never reads the " + lostLines(cards, endLines) + " after it") +
-            skip);
+        cards + endLines == 0
+            ? std::string(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
+                             "build stores no card from here on (a line to skip begins with ';')"))
+            : fillPattern(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
+                             "build stores no card from here on, and never reads the %1 after it (a line "
+                             "to skip begins with ';')"),
+                          {lostLines(cards, endLines)}));
   } else if (cards + endLines > 0) {
-    checker.at(first, FindingKind::linesAfterEndLine,
-               lostLines(cards, endLines) + " from here on, after the card list's end line in line " +
-                   decimal(endPlace.line) + ": a build never reads " +
-                   (cards + endLines == 1 ? "it" : "them") + skip);
+    checker.at(
+        first, FindingKind::linesAfterEndLine,
+        fillPattern(cards + endLines == 1
+                        ? tr("%1 from here on, after the card list's end line in line %2: a build never "
+                             "reads it (a line to skip begins with ';')")
+                        : tr("%1 from here on, after the card list's end line in line %2: a build never "
+                             "reads them (a line to skip begins with ';')"),
+                    {lostLines(cards, endLines), decimal(endPlace.line)}));
   }
   return reachedEnd;
 }
@@ -590,11 +622,14 @@ void checkEndOfText(TextFile& file, SourceChecker& checker, SourcePlace where) {
   const bool lineStart = checker.lineStart().column == 1;
   const TextFile::Rest rest = file.readRest(where);
   if (!rest.marked || (lineStart && rest.onlyLineEnds)) return;
-  checker.atLineStart(FindingKind::endOfTextMark,
-                      std::string("a 0x1A byte ends the text here for a build: ") +
-                          (lineStart ? "" : "it reads this line only up to it, and ") +
-                          "it never reads the " + decimal(rest.bytes) + " bytes after it",
-                      "\x1A");
+  checker.atLineStart(
+      FindingKind::endOfTextMark,
+      fillPattern(lineStart ? tr("a 0x1A byte ends the text here for a build: it never reads the "
+                                 "%1 bytes after it")
+                            : tr("a 0x1A byte ends the text here for a build: it reads this line "
+                                 "only up to it, and it never reads the %1 bytes after it"),
+                  {decimal(rest.bytes)}),
+      "\x1A");
 }
 
 }  // namespace
@@ -636,14 +671,16 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
     const int wanted = dataLinesOf(source);
     if (read.textEnded) {
       const int missing = wanted - read.dataLines;
-      const std::string ends = read.dataLines == 0
-                                   ? "the text ends before any data line"
-                                   : "the text ends after " + plural(read.dataLines, "data line");
-      checker.atLineStart(FindingKind::tooFewDataLines,
-                          ends + ", where " + std::string(sourceFileName(source)) + " has " +
-                              decimal(wanted) + ": a build stores " +
-                              plural(missing, std::string("blank ") + recordName(source)) +
-                              (read.dataLines == 0 ? "" : " after them") + labels.hint());
+      const std::string blanks =
+          fillPattern(trPlural("%1 blank %2", "%1 blank %2s", missing), {decimal(missing), recordOf(source)});
+      checker.atLineStart(
+          FindingKind::tooFewDataLines,
+          read.dataLines == 0
+              ? fillPattern(tr("the text ends before any data line, where %1 has %2: a build stores %3%4"),
+                            {sourceFileName(source), decimal(wanted), blanks, labels.hint()})
+              : fillPattern(tr("the text ends after %1, where %2 has %3: a build stores %4 after them%5"),
+                            {counted("%1 data line", "%1 data lines", read.dataLines), sourceFileName(source),
+                             decimal(wanted), blanks, labels.hint()}));
       for (int i = read.dataLines; i < wanted && listener.records() == CheckListener::Records::all; ++i)
         listener.stored(position++, storedRecord(source, Text()));
     } else {
@@ -652,15 +689,18 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
     }
   } else {
     if (read.cardEnd == CardLineRole::endOfText)
-      checker.atLineStart(FindingKind::noEndLine,
-                          "the card list has no end line (// in column 1): a build ends it here, after " +
-                              plural(read.dataLines, "card"));
+      checker.atLineStart(
+          FindingKind::noEndLine,
+          fillPattern(tr("the card list has no end line (// in column 1): a build ends it here, "
+                         "after %1"),
+                      {counted("%1 card", "%1 cards", read.dataLines)}));
     if (read.cardEnd == CardLineRole::overCount)
       checker.atLineStart(
           FindingKind::tooManyCards,
-          "card " + decimal(read.dataLines + 1) + ": the card header counts " + decimal(read.dataLines) +
-              " cards at most, so a build stops here with Runtime error 201, keeping the cards "
-              "before it");
+          fillPattern(
+              tr("card %1: the card header counts %2 cards at most, so a build stops here with Runtime "
+                 "error 201, keeping the cards before it"),
+              {decimal(read.dataLines + 1), decimal(read.dataLines)}));
     if (read.cardEnd == CardLineRole::endLine)
       reachedEnd = checkAfterEndLine(read.endLine, file, checker, where);
     listener.stored(0, bytesOf(encodeCardRecord(cardHeader(static_cast<std::int16_t>(read.dataLines)))));

@@ -1,0 +1,95 @@
+#include "datacore/run/messages.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "datacore/host/text_encoding.h"
+#include "datacore/run/catalog.h"
+
+namespace datacore {
+namespace {
+
+Language currentLanguage = Language::english;
+
+// The translations in code page 932, made once: a text the code page cannot
+// hold has none, and its English stands.
+const std::map<std::string_view, std::string>& japaneseTexts() {
+  static const std::map<std::string_view, std::string> texts = [] {
+    std::map<std::string_view, std::string> made;
+    for (const CatalogEntry& entry : readCatalog(japaneseCatalogBytes()))
+      if (const std::optional<std::string> bytes = cp932FromUtf8(entry.translation))
+        made.emplace(entry.english, *bytes);
+    return made;
+  }();
+  return texts;
+}
+
+}  // namespace
+
+void setMessageLanguage(Language language) { currentLanguage = language; }
+
+Language messageLanguage() { return currentLanguage; }
+
+std::string_view tr(std::string_view english) {
+  if (currentLanguage == Language::english) return english;
+  const auto& texts = japaneseTexts();
+  const auto found = texts.find(english);
+  return found != texts.end() ? std::string_view(found->second) : english;
+}
+
+std::string_view trPlural(std::string_view singular, std::string_view plural, std::uint64_t count) {
+  if (currentLanguage == Language::english) return count == 1 ? singular : plural;
+  const auto& texts = japaneseTexts();
+  const auto found = texts.find(singular);
+  if (found != texts.end()) return found->second;
+  return count == 1 ? singular : plural;
+}
+
+std::string consoleName(std::string_view typed) {
+#ifdef _WIN32
+  return std::string(typed);
+#else
+  const bool plain = std::all_of(typed.begin(), typed.end(), [](char c) { return c >= 0; });
+  if (plain) return std::string(typed);
+  return cp932FromUtf8(typed).value_or(std::string(typed));
+#endif
+}
+
+std::vector<CatalogEntry> readCatalog(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 20) return {};
+  const auto word = [&](std::size_t at, bool big) -> std::uint32_t {
+    const std::uint8_t* b = bytes.data() + at;
+    return big ? (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3]
+               : (std::uint32_t{b[3]} << 24) | (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[1]} << 8) |
+                     b[0];
+  };
+  // The magic number tells the byte order of the file's words.
+  const bool big = word(0, true) == 0x950412DE;
+  if (!big && word(0, false) != 0x950412DE) return {};
+  const std::uint64_t count = word(8, big), originals = word(12, big), translations = word(16, big);
+  // The string that a table's entry k points to, if it lies within the bytes.
+  const auto text = [&](std::uint64_t table, std::uint64_t k) -> std::optional<std::string_view> {
+    const std::uint64_t at = table + k * 8;
+    if (at + 8 > bytes.size()) return std::nullopt;
+    const std::uint64_t length = word(at, big), offset = word(at + 4, big);
+    if (offset + length >= bytes.size()) return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()) + offset, length);
+  };
+  std::vector<CatalogEntry> entries;
+  for (std::uint64_t k = 0; k < count; ++k) {
+    const auto english = text(originals, k);
+    const auto translation = text(translations, k);
+    if (!english || !translation) return {};
+    if (english->empty()) continue;  // the header
+    // A plural's msgid is its two forms, its msgstr its forms, each ended by NUL.
+    const std::size_t split = english->find('\0');
+    CatalogEntry entry{english->substr(0, split), {}, translation->substr(0, translation->find('\0'))};
+    if (split != std::string_view::npos) entry.englishPlural = english->substr(split + 1);
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+}  // namespace datacore
