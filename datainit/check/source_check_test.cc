@@ -549,14 +549,17 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
        doubledEnds(groupFile()),
        {{K::doubleCarriageReturns, 1, 1}},
        "CR CR LF line ends throughout"},
+      // Kanji have no NUL byte in UTF-16: names this long bring the NULs down to
+      // a quarter of the bytes a build reads (115 of 460), the fewest that still tell UTF-16.
       {"UTF-16LE without a byte order mark, of Japanese names",
        Source::group,
-       utf16le(u";- groups\r\n" +
-               [] {
-                 std::u16string lines;
-                 for (int i = 0; i < 13; ++i) lines += u"01 関東一二三四五六七 01 \r\n";
-                 return lines;
-               }()),
+       utf16le(
+           [] {
+             std::u16string lines;
+             for (int i = 0; i < 13; ++i)
+               lines += i < 10 ? u"01 関東地方の都県の町村 01 \r\n" : u"01 東北地方の町村 01 \r\n";
+             return lines;
+           }()),
        {{K::utf16File, 1, 1}},
        "(little-endian)"},
       // A number that runs into a neighbour names the field it changes.
