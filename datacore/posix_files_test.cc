@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <regex>
@@ -73,6 +75,43 @@ TEST(ErrnoMapping, TheDocumentedTableIsTheCodesTable) {
   for (const ErrnoMapping& m : errnoTable())
     coded[std::string(m.name)] = {m.open, m.create, m.read, m.write, m.close};
   EXPECT_EQ(documented, coded);
+}
+
+// The library's transfers of a file: a signal can interrupt a call again as
+// soon as it is made again, and each is made until it does its work.
+int interruptsLeft = 0;
+bool interrupted() {
+  if (interruptsLeft == 0) return false;
+  --interruptsLeft;
+  errno = EINTR;
+  return true;
+}
+
+TEST(PosixFilesTransfers, ATransferInterruptedTwiceInARowIsMadeAgain) {
+  SystemCalls calls = systemCalls();
+  calls.pread = [](int fd, void* bytes, std::size_t size, off_t offset) {
+    return interrupted() ? -1 : systemCalls().pread(fd, bytes, size, offset);
+  };
+  calls.pwrite = [](int fd, const void* bytes, std::size_t size, off_t offset) {
+    return interrupted() ? -1 : systemCalls().pwrite(fd, bytes, size, offset);
+  };
+  PosixFiles files(calls);
+  const std::string path = ::testing::TempDir() + "interrupted.dat";
+  FileHandle file;
+  ASSERT_EQ(files.createOrEmpty(path, file), io::ok);
+  interruptsLeft = 2;
+  const Transfer put = files.writeAt(file, 1, reinterpret_cast<const std::uint8_t*>("abc"), 3);
+  EXPECT_EQ(put.code, io::ok);
+  EXPECT_EQ(put.count, 3u);
+  EXPECT_EQ(interruptsLeft, 0);
+  std::uint8_t bytes[4] = {};
+  interruptsLeft = 2;
+  const Transfer got = files.readAt(file, 0, bytes, 4);
+  EXPECT_EQ(got.code, io::ok);
+  EXPECT_EQ(std::string(bytes, bytes + got.count), std::string("\0abc", 4));
+  EXPECT_EQ(interruptsLeft, 0);
+  EXPECT_EQ(files.close(file), io::ok);
+  std::remove(path.c_str());
 }
 
 }  // namespace

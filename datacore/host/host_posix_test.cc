@@ -167,6 +167,142 @@ TEST(PosixHostTransfers, AFailureAfterPartOfAWriteCarriesItsOwnNumber) {
   EXPECT_LT(put.count, bytes.size());
 }
 
+// The failures the host's next system calls meet, in order: a call meets the
+// first when it bears its name.
+struct Strike {
+  const char* call;
+  int error;
+};
+std::vector<Strike> strikes;
+
+bool struck(const char* call) {
+  if (strikes.empty() || std::strcmp(strikes.front().call, call) != 0) return false;
+  errno = strikes.front().error;
+  strikes.erase(strikes.begin());
+  return true;
+}
+
+const SystemCalls& callsThatStrike() {
+  static const SystemCalls calls = [] {
+    SystemCalls striking = systemCalls();
+    striking.open = [](const char* path, int flags, mode_t mode) {
+      return struck("open") ? -1 : systemCalls().open(path, flags, mode);
+    };
+    striking.read = [](int fd, void* bytes, std::size_t size) {
+      return struck("read") ? -1 : systemCalls().read(fd, bytes, size);
+    };
+    striking.write = [](int fd, const void* bytes, std::size_t size) {
+      return struck("write") ? -1 : systemCalls().write(fd, bytes, size);
+    };
+    striking.pread = [](int fd, void* bytes, std::size_t size, off_t offset) {
+      return struck("pread") ? -1 : systemCalls().pread(fd, bytes, size, offset);
+    };
+    striking.pwrite = [](int fd, const void* bytes, std::size_t size, off_t offset) {
+      return struck("pwrite") ? -1 : systemCalls().pwrite(fd, bytes, size, offset);
+    };
+    striking.stat = [](const char* path, struct stat* info) {
+      return struck("stat") ? -1 : systemCalls().stat(path, info);
+    };
+    striking.fstat = [](int fd, struct stat* info) {
+      return struck("fstat") ? -1 : systemCalls().fstat(fd, info);
+    };
+    striking.flock = [](int fd, int operation) {
+      return struck("flock") ? -1 : systemCalls().flock(fd, operation);
+    };
+    striking.ftruncate = [](int fd, off_t length) {
+      return struck("ftruncate") ? -1 : systemCalls().ftruncate(fd, length);
+    };
+    striking.fcntl = [](int fd, int command, int argument) {
+      return struck("fcntl") ? -1 : systemCalls().fcntl(fd, command, argument);
+    };
+    striking.poll = [](pollfd* watched, nfds_t count, int timeout) {
+      return struck("poll") ? -1 : systemCalls().poll(watched, count, timeout);
+    };
+    return striking;
+  }();
+  return calls;
+}
+
+// A signal can interrupt a call again as soon as it is made again: every call
+// the host makes, interrupted twice in a row, is made a third time and does
+// its work (a close is not made again: the descriptor is gone either way).
+TEST_F(PosixHostFiles, EveryCallInterruptedTwiceInARowIsMadeAgain) {
+  put("map.dat", "abcdef");
+  PosixHost striking{callsThatStrike()};
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(::pipe(ends), 0);
+  const auto opens = [&](OpenMode mode) {
+    FileHandle file;
+    return striking.openExisting("map.dat", mode, file) == 0 && striking.close(file) == 0;
+  };
+  const auto creates = [&] {
+    FileHandle file;
+    return striking.create("new.dat", file) == 0 && striking.close(file) == 0;
+  };
+  const auto readsThePipe = [&] {
+    std::uint8_t bytes[3] = {};
+    EXPECT_EQ(::write(ends[1], "xyz", 3), 3);
+    const Transfer got = striking.read({ends[0]}, bytes, 3);
+    return got.code == 0 && std::string(bytes, bytes + got.count) == "xyz";
+  };
+  const auto writesThePipe = [&] {
+    char bytes[3] = {};
+    const Transfer put = striking.write({ends[1]}, reinterpret_cast<const std::uint8_t*>("xyz"), 3);
+    return put.code == 0 && put.count == 3 && ::read(ends[0], bytes, 3) == 3 &&
+           std::string(bytes, 3) == "xyz";
+  };
+  const auto transfersAtAPosition = [&] {
+    FileHandle file;
+    std::uint8_t bytes[3] = {};
+    if (striking.openExisting("map.dat", OpenMode::readWrite, file) != 0) return false;
+    const Transfer put = striking.writeAt(file, 1, reinterpret_cast<const std::uint8_t*>("XY"), 2);
+    const Transfer got = striking.readAt(file, 2, bytes, 3);
+    return striking.close(file) == 0 && put.code == 0 && put.count == 2 && got.code == 0 &&
+           std::string(bytes, bytes + got.count) == "Yde";
+  };
+  struct Case {
+    const char* what;
+    std::vector<Strike> strikes;
+    std::function<bool()> works;
+  };
+  const Case cases[] = {
+      {"the open of a file", {{"open", EINTR}, {"open", EINTR}}, [&] { return opens(OpenMode::readOnly); }},
+      {"the look at a file opened",
+       {{"fstat", EINTR}, {"fstat", EINTR}},
+       [&] { return opens(OpenMode::readOnly); }},
+      {"its lock", {{"flock", EINTR}, {"flock", EINTR}}, [&] { return opens(OpenMode::readWrite); }},
+      {"its mode", {{"fcntl", EINTR}, {"fcntl", EINTR}}, [&] { return opens(OpenMode::readOnly); }},
+      {"the emptying of a file created", {{"ftruncate", EINTR}, {"ftruncate", EINTR}}, creates},
+      {"the look for the folder of a missing file",
+       {{"open", ENOENT}, {"stat", EINTR}, {"stat", EINTR}},
+       [&] {
+         FileHandle file;
+         return striking.openExisting("nodir/map.dat", OpenMode::readOnly, file) == 3;
+       }},
+      {"a read", {{"read", EINTR}, {"read", EINTR}}, readsThePipe},
+      {"a write", {{"write", EINTR}, {"write", EINTR}}, writesThePipe},
+      {"a read at a position", {{"pread", EINTR}, {"pread", EINTR}}, transfersAtAPosition},
+      {"a write at a position", {{"pwrite", EINTR}, {"pwrite", EINTR}}, transfersAtAPosition},
+      {"the wait of a read told to try again",
+       {{"read", EAGAIN}, {"poll", EINTR}, {"poll", EINTR}},
+       readsThePipe},
+      {"the wait of a write told to try again",
+       {{"write", EAGAIN}, {"poll", EINTR}, {"poll", EINTR}},
+       writesThePipe},
+      {"the look at the console",
+       {{"fstat", EINTR}, {"fstat", EINTR}},
+       [&] { return striking.isPipe({ends[0]}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    strikes = c.strikes;
+    EXPECT_TRUE(c.works());
+    EXPECT_TRUE(strikes.empty()) << strikes.size() << " failures not met";
+    strikes.clear();
+  }
+  for (int fd : ends) ::close(fd);
+}
+
 // Whether thread `tid` of this process waits in a read of `fd` (its system call
 // as /proc shows it: the call's number, then its arguments).
 bool waitsInReadOf(pid_t tid, int fd) {
