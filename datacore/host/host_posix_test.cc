@@ -20,6 +20,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "datacore/testing/whole_file.h"
@@ -215,8 +216,10 @@ const SystemCalls& callsThatStrike() {
     striking.fcntl = [](int fd, int command, int argument) {
       return struck("fcntl") ? -1 : systemCalls().fcntl(fd, command, argument);
     };
-    striking.poll = [](pollfd* watched, nfds_t count, int timeout) {
-      return struck("poll") ? -1 : systemCalls().poll(watched, count, timeout);
+    // The pipes are never full: a wait a failure made up ends at once, and a
+    // wait for the wrong event (the non-blocking tests' concern) ends in time.
+    striking.poll = [](pollfd* watched, nfds_t count, int) {
+      return struck("poll") ? -1 : systemCalls().poll(watched, count, 10000);
     };
     return striking;
   }();
@@ -386,6 +389,9 @@ TEST_F(PosixHostNonBlocking, AnEmptyInputIsWaitedForReading) {
   // The read is still waiting when the answer is typed: it was told to wait, not refused.
   waitUntil([&] { return waitsForReading > 0 || done; });
   EXPECT_FALSE(done);
+  // A read that waits for anything else would wait for ever: with no writer
+  // left, the pipe ends every wait on it.
+  if (waitsForReading == 0 && !done) ::close(std::exchange(ends[1], -1));
   EXPECT_EQ(::write(ends[1], "y\r\n", 3), 3);
   reader.join();
   EXPECT_GE(transfersToldToWait, 1);
@@ -413,6 +419,9 @@ TEST_F(PosixHostNonBlocking, AFullOutputIsWaitedForWriting) {
   // The write is still waiting when the pipe is drained: it was told to wait, not refused.
   waitUntil([&] { return waitsForWriting > 0 || done; });
   EXPECT_FALSE(done);
+  // A write that waits for anything else would wait for ever: with no reader
+  // left, the pipe ends every wait on it.
+  if (waitsForWriting == 0 && !done) ::close(std::exchange(ends[0], -1));
   std::vector<char> drained(filled);
   for (std::size_t got = 0; got < filled;) {
     const ssize_t n = ::read(ends[0], drained.data() + got, filled - got);
