@@ -19,7 +19,7 @@
 #include "datacore/group_lines.h"
 #include "datacore/map_lines.h"
 #include "datacore/run/console.h"
-#include "datacore/run/text_file.h"
+#include "datacore/testing/check_in_memory.h"
 #include "datacore/testing/line_pieces.h"
 #include "datacore/testing/many_cards.h"
 #include "datacore/testing/run_harness.h"
@@ -141,19 +141,8 @@ class Collected final : public CheckListener {
 // The check of `bytes` as the source, read from a memory host as the check run
 // reads it.
 Checked checked(Source source, const Bytes& bytes) {
-  MemoryHost host;
-  host.files["source.dtf"].bytes = bytes;
   Collected collected;
-  const auto ended = datacore::testing::runOn(host, [&] {
-    datacore::TextFile file;
-    file.openForReading("source.dtf");
-    const SourceJudgement judgement = judgeSource(source, file);
-    file.close();
-    file.openForReading("source.dtf");
-    checkSource(source, judgement, file, collected);
-    file.close();
-  });
-  EXPECT_FALSE(ended.has_value());
+  EXPECT_FALSE(datacore::testing::checkInMemory(source, bytes, collected).has_value());
   return collected.checked;
 }
 
@@ -802,15 +791,7 @@ TEST(SourceCheck, TakesAnyBytesAndPointsIntoTheFile) {
     Bytes bytes;
     for (std::size_t size = random() % 2000; bytes.size() < size;)
       bytes += random() % 4 == 0 ? alphabet[random() % sizeof alphabet] : static_cast<char>(random() % 256);
-    // Editor lines: CR LF, LF and a lone CR each end one.
-    std::vector<std::size_t> lengths = {0};
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-      if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') continue;
-      if (bytes[at] == '\r' || bytes[at] == '\n')
-        lengths.push_back(0);
-      else
-        ++lengths.back();
-    }
+    const std::vector<std::size_t> lengths = datacore::testing::editorLineLengths(bytes);
     for (const Source source : {Source::map, Source::group, Source::card}) {
       for (const Finding& f : checkBytes(source, bytes)) {
         ASSERT_GE(f.line, 1u);
