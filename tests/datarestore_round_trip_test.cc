@@ -17,17 +17,7 @@
 namespace wholetool {
 namespace {
 
-using datacore::testing::cardDataLine;
-using datacore::testing::cardRecord;
-using datacore::testing::groupDataLine;
-using datacore::testing::groupRecord;
-using datacore::testing::mapDataLine;
-using datacore::testing::mapRecord;
-using datacore::testing::rightAligned;
-using datacore::testing::significantBytes;
-
-using datacore::testing::randomNumber;
-using datacore::testing::randomStoredText;
+using namespace datacore::testing;
 
 struct TextFiles {
   std::string map, group, card;
@@ -121,27 +111,23 @@ Generated generate(std::mt19937& random) {
 
 const std::string answerYes = "y\r\n";
 
-DatFiles build(const TextFiles& text) {
+// The three files a run of `tool`, answered Y, makes of the three it is given:
+// map, group and card with the ending `from`, those it makes with `to`.
+template <class Made, class Given>
+Made madeBy(const std::string& tool, const Given& given, const std::string& from, const std::string& to) {
   ScratchDir dir;
-  dir.put("map.dtf", text.map);
-  dir.put("group.dtf", text.group);
-  dir.put("card.dtf", text.card);
-  const ToolRun run = runTool(datainitPath(), dir, answerYes);
+  dir.put("map" + from, given.map);
+  dir.put("group" + from, given.group);
+  dir.put("card" + from, given.card);
+  const ToolRun run = runTool(tool, dir, answerYes);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   if (run.exitCode != 0) return {};
-  return {dir.read("map.dat"), dir.read("group.dat"), dir.read("card.dat")};
+  return {dir.read("map" + to), dir.read("group" + to), dir.read("card" + to)};
 }
 
-TextFiles restore(const DatFiles& dat) {
-  ScratchDir dir;
-  dir.put("map.dat", dat.map);
-  dir.put("group.dat", dat.group);
-  dir.put("card.dat", dat.card);
-  const ToolRun run = runTool(datarestorePath(), dir, answerYes);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  if (run.exitCode != 0) return {};
-  return {dir.read("map.dtf"), dir.read("group.dtf"), dir.read("card.dtf")};
-}
+DatFiles build(const TextFiles& text) { return madeBy<DatFiles>(datainitPath(), text, ".dtf", ".dat"); }
+
+TextFiles restore(const DatFiles& dat) { return madeBy<TextFiles>(datarestorePath(), dat, ".dat", ".dtf"); }
 
 // The records the dat files hold, whatever lies after a text's content.
 DatFiles significant(const DatFiles& dat) {
