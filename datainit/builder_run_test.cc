@@ -16,11 +16,7 @@ namespace datainit {
 namespace {
 
 using datacore::HostCall;
-using datacore::testing::Bytes;
-using datacore::testing::describe;
-using datacore::testing::FaultClass;
-using datacore::testing::FaultedRun;
-using datacore::testing::MemoryHost;
+using namespace datacore::testing;
 namespace io = datacore::io;
 
 struct Step {

@@ -28,26 +28,7 @@ namespace datainit {
 namespace {
 
 using datacore::HostCall;
-using datacore::testing::builderConsoleUpTo;
-using datacore::testing::Bytes;
-using datacore::testing::Card;
-using datacore::testing::cardDat;
-using datacore::testing::cardDataLine;
-using datacore::testing::cardRecord;
-using datacore::testing::crlfText;
-using datacore::testing::failureLocation;
-using datacore::testing::Fault;
-using datacore::testing::FaultHost;
-using datacore::testing::Group;
-using datacore::testing::groupDataLine;
-using datacore::testing::initialMasterDat;
-using datacore::testing::initialPlayerDat;
-using datacore::testing::mapDataLine;
-using datacore::testing::MemoryHost;
-using datacore::testing::Place;
-using datacore::testing::runToEnd;
-using datacore::testing::stoppedWith;
-using datacore::testing::twoDigits;
+using namespace datacore::testing;
 
 // The expected files are put together byte by byte (datacore/testing/dat_bytes.h),
 // so that they do not lean on the record encoders under test.

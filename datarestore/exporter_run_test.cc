@@ -17,19 +17,7 @@ namespace datarestore {
 namespace {
 
 using datacore::HostCall;
-using datacore::testing::Bytes;
-using datacore::testing::Card;
-using datacore::testing::cardDat;
-using datacore::testing::describe;
-using datacore::testing::exporterConsoleUpTo;
-using datacore::testing::exporterDialogue;
-using datacore::testing::FaultedRun;
-using datacore::testing::Group;
-using datacore::testing::groupDat;
-using datacore::testing::mapDat;
-using datacore::testing::MemoryHost;
-using datacore::testing::Place;
-using datacore::testing::runToEnd;
+using namespace datacore::testing;
 namespace io = datacore::io;
 
 struct Step {

@@ -15,10 +15,7 @@
 namespace datacore {
 namespace {
 
-using testing::Fault;
-using testing::FaultHost;
-using testing::MemoryHost;
-using testing::runOn;
+using namespace datacore::testing;
 
 using Record4 = std::array<std::uint8_t, 4>;
 

@@ -16,9 +16,7 @@ namespace datainit {
 namespace {
 
 using datacore::HostCall;
-using datacore::testing::describe;
-using datacore::testing::FaultedRun;
-using datacore::testing::MemoryHost;
+using namespace datacore::testing;
 
 std::string lines(int count, const std::string& line) {
   std::string text;
