@@ -278,9 +278,8 @@ TEST(BuildCardData, HoldsAtMost32767Cards) {
     } else {
       EXPECT_TRUE(stoppedWith(host.output, "card data initializing\r\n", c.exitCode));
       // No fault sweep reaches this place: the location it promises is held here.
-      const auto promised =
-          datacore::testing::promisedLocations(PROJECT_SOURCE_DIR "/tests/fixtures/failure_locations.txt",
-                                               "builder")["a card past the most the header counts"];
+      const auto promised = datacore::testing::promisedLocations(
+          datacore::testing::releasedLocationsFile(), "builder")["a card past the most the header counts"];
       EXPECT_EQ(std::set<std::string>{failureLocation(host.output).value_or("")}, promised)
           << "locations are a promise";
     }
