@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 
+#include "datacore/digits.h"
 #include "datacore/testing/dat_bytes.h"
 #include "datacore/testing/dtf_lines.h"
 #include "datacore/testing/line_pieces.h"
@@ -34,12 +36,15 @@ struct Field {
 };
 
 Field hexadecimalField(std::mt19937& random, std::size_t width) {
-  static const char digits[] = "0123456789ABCDEFabcdef";
   const auto count = static_cast<std::size_t>(randomNumber(random, 1, static_cast<int>(width) - 1));
   std::string text = "$";
   std::int64_t value = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const char digit = digits[randomNumber(random, 0, 21)];
+    // One of the 16 upper-case digits or the 6 lower-case letters.
+    const int pick = randomNumber(random, 0, 21);
+    const char digit =
+        pick < 16 ? datacore::hexDigit(static_cast<unsigned>(pick))
+                  : static_cast<char>(std::tolower(datacore::hexDigit(static_cast<unsigned>(pick - 6))));
     text += digit;
     value = value * 16 + (digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
   }

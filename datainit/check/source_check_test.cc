@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "datacore/card_lines.h"
+#include "datacore/digits.h"
 #include "datacore/group_lines.h"
 #include "datacore/map_lines.h"
 #include "datacore/run/console.h"
@@ -958,10 +960,11 @@ class SetMaker {
     if (value == 0 && pick(0, 3) == 0) return Bytes(width, ' ');
     Bytes text;
     if (value >= 0 && pick(0, 3) == 0) {
-      static constexpr char digits[] = "0123456789ABCDEF", lower[] = "0123456789abcdef";
       const bool small = pick(0, 1) == 0;
-      for (std::uint32_t v = static_cast<std::uint32_t>(value); text.empty() || v > 0; v >>= 4)
-        text.insert(text.begin(), (small ? lower : digits)[v & 0xF]);
+      for (std::uint32_t v = static_cast<std::uint32_t>(value); text.empty() || v > 0; v >>= 4) {
+        const char digit = datacore::hexDigit(v);
+        text.insert(text.begin(), small ? static_cast<char>(std::tolower(digit)) : digit);
+      }
       text = "$" + text;
     } else {
       text = std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
