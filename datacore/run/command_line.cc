@@ -52,7 +52,8 @@ std::string shown(std::string_view argument, HostSystem system) {
         ++length;
     std::string piece(argument.substr(at, length));
     if (byte < 0x20 || byte == 0x7F) piece = escapedByte(byte);
-    if (byte >= 0x80 && system == HostSystem::posix) piece = cp932FromUtf8(piece).value_or(escapedBytes(piece));
+    if (byte >= 0x80 && system == HostSystem::posix)
+      piece = cp932FromUtf8(piece).value_or(escapedBytes(piece));
     if (text.size() + piece.size() > shownArgumentLimit) return "'" + text + "'...";
     text += piece;
     at += length;

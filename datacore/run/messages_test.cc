@@ -10,6 +10,8 @@
 #include "datacore/run/catalog.h"
 #include "datacore/run/command_line.h"
 #include "datacore/run/exit_codes.h"
+#include "datacore/run/run_failure.h"
+#include "datacore/testing/shift_jis.h"
 
 namespace datacore {
 namespace {
@@ -86,6 +88,19 @@ TEST(Messages, InJapaneseAreCodePage932AndFallBackToTheEnglish) {
   };
   EXPECT_EQ(summary(1), summary(5));
   EXPECT_FALSE(summary(1).starts_with("datainit --check: %1 finding"));
+}
+
+// A failure's note is the tools' own words: in Japanese the standard streams
+// are named in Japanese too, and a file by the name it was typed with.
+TEST(FailureNote, InJapaneseNamesTheStandardStreamsInJapanese) {
+  const InJapanese japanese;
+  using testing::shiftJisFromUtf8;
+  EXPECT_TRUE(failureNote("datainit", {standardOutputName, FileOperation::write}, io::brokenPipe)
+                  .starts_with("datainit: " + shiftJisFromUtf8("標準出力: 書けません: ")));
+  EXPECT_TRUE(failureNote("datainit", {standardInputName, FileOperation::read}, io::invalidHandle)
+                  .starts_with("datainit: " + shiftJisFromUtf8("標準入力: 読めません: ")));
+  EXPECT_TRUE(failureNote("datainit", {"card.dtf", FileOperation::open}, io::fileNotFound)
+                  .starts_with("datainit: card.dtf: " + shiftJisFromUtf8("開けません: ")));
 }
 
 // A path typed on a UTF-8 terminal is shown in the console's code page, which
