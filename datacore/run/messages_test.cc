@@ -112,7 +112,12 @@ TEST(ConsoleName, IsTheTypedNameInCodePage932WhereItIsUtf8) {
   EXPECT_EQ(consoleName("\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0/map.dtf"), "\x83\x51\x81\x5B\x83\x80/map.dtf");
 #endif
   EXPECT_EQ(consoleName("\x83\x51/map.dtf"), "\x83\x51/map.dtf");  // no UTF-8: the bytes as they are
-  EXPECT_EQ(consoleName("\xF0\x9F\x98\x80/map.dtf"), "\xF0\x9F\x98\x80/map.dtf");  // no character in 932
+#ifndef _WIN32
+  // A character 932 lacks is shown as its bytes, the rest as characters: its
+  // UTF-8 left in the stream would be converted again on a UTF-8 terminal.
+  EXPECT_EQ(consoleName("\xF0\x9F\x98\x80/map.dtf"), "\\xF0\\x9F\\x98\\x80/map.dtf");
+  EXPECT_EQ(consoleName("\xC3\xA9\xE3\x82\xB2/map.dtf"), "\\xC3\\xA9\x83\x51/map.dtf");  // éゲ
+#endif
 }
 
 // Every translation has its characters in code page 932, or a Japanese reader
