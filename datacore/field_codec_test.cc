@@ -107,20 +107,23 @@ TEST(ParseNumberTest, GivesTheValueOrThePositionOfTheFault) {
       {"+", 0, 2},
       {"$", 0, 2},
       {" -$", 0, 4},
-      // A byte that is no digit.
-      {"5 ", 0, 2},  // a trailing blank is a fault
+      // A byte that is no digit, a trailing blank among them.
+      {"5 ", 0, 2},
       {"1 2", 0, 2},
       {"12x", 0, 3},
       {"+x", 0, 2},
       {"$G", 0, 2},
       {"- 5", 0, 2},
-      {"--5", 0, 2},  // one sign at most
+      // One sign and one "$" at most, the sign first.
+      {"--5", 0, 2},
       {"+-5", 0, 2},
       {"$-5", 0, 2},
       {"$$5", 0, 2},
-      {"\t5", 0, 1},       // a tab is no blank
-      {"1F", 0, 2},        // hexadecimal digits need "$"
-      {"\x82\x54", 0, 1},  // the double-byte digit 5
+      // A tab is no blank, hexadecimal digits need "$", and the double-byte
+      // digit 5 is no digit.
+      {"\t5", 0, 1},
+      {"1F", 0, 2},
+      {"\x82\x54", 0, 1},
       {" \x82\x54", 0, 2},
       // Overflow: the position of the digit that would not fit.
       {"2147483648", 0, 10},
@@ -128,7 +131,8 @@ TEST(ParseNumberTest, GivesTheValueOrThePositionOfTheFault) {
       {"-2147483648", 0, 11},
       {"21474836470", 0, 11},
       {"99999999999", 0, 10},
-      {"$100000000", 0, 10},  // nine significant hexadecimal digits
+      // Nine significant hexadecimal digits.
+      {"$100000000", 0, 10},
       {"$FFFFFFFF0", 0, 10},
       {"  $0100000000", 0, 13},
   };

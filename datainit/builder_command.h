@@ -37,7 +37,7 @@ to build first. A script builds with: datainit --check && datainit --yes
                 document, with byte and character columns) or sarif (SARIF
                 2.1.0, character columns); JSON and SARIF are UTF-8
   -h, --help    show this text
-  --version     show the version
+  --version     show the version, the copyright and the license
 
 A failure is reported as "Runtime error NNN at SSSS:OOOO." and ends the run
 with NNN as its exit code; one line on standard error names the file, what

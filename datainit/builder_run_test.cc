@@ -16,12 +16,7 @@ namespace datainit {
 namespace {
 
 using datacore::HostCall;
-using datacore::testing::Bytes;
-using datacore::testing::describe;
-using datacore::testing::FaultClass;
-using datacore::testing::FaultedRun;
-using datacore::testing::MemoryHost;
-namespace io = datacore::io;
+using namespace datacore::testing;
 
 struct Step {
   const char* progressLine;
@@ -73,27 +68,26 @@ std::string placeOf(const FaultedRun& run) {
   return describe(run.call);
 }
 
+// The steps' sources, outputs and progress lines are all among the places.
 TEST(BuilderRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
-  std::size_t places = 0;
-  EXPECT_TRUE(datacore::testing::everyPlaceHasALocationOfItsOwn(prepare, runBuilder, placeOf, places));
-  // The steps' sources, outputs and progress lines are all among them.
-  EXPECT_GE(places, 30u);
+  EXPECT_TRUE(everyPlaceHasALocationOfItsOwn(prepare, runBuilder, placeOf, 30));
 }
 
 TEST(BuilderRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
-  EXPECT_TRUE(datacore::testing::locationsAreThePromisedOnes(
-      PROJECT_SOURCE_DIR "/tests/fixtures/failure_locations.txt", "builder", prepare, runBuilder, placeOf,
-      {"a card past the most the header counts"}));  // BuildCardData holds it
+  EXPECT_TRUE(
+      locationsAreThePromisedOnes("builder", prepare, runBuilder, placeOf,
+                                  {"a card past the most the header counts"}));  // BuildCardData holds it
 }
 
 // The exit code the rules give for a run whose one call failed this way.
 int expectedExitCode(const FaultedRun& run) {
   // A create that fails is "write error", then 103 at the file's next operation.
-  if (run.call.operation == HostCall::create) return io::fileNotOpen;
+  if (run.call.operation == HostCall::create) return datacore::io::fileNotOpen;
   if (run.fault->shortTransfer) {
     // A record taken short is a full disk. A text file read short has ended, the
     // console reads again, and a terminal may take less than it is given.
-    return run.call.operation == HostCall::write && run.call.name != "<stdout>" ? io::shortWrite : 0;
+    return run.call.operation == HostCall::write && run.call.name != "<stdout>" ? datacore::io::shortWrite
+                                                                                : 0;
   }
   return run.fault->code;
 }

@@ -28,26 +28,7 @@ namespace datainit {
 namespace {
 
 using datacore::HostCall;
-using datacore::testing::builderConsoleUpTo;
-using datacore::testing::Bytes;
-using datacore::testing::Card;
-using datacore::testing::cardDat;
-using datacore::testing::cardDataLine;
-using datacore::testing::cardRecord;
-using datacore::testing::crlfText;
-using datacore::testing::failureLocation;
-using datacore::testing::Fault;
-using datacore::testing::FaultHost;
-using datacore::testing::Group;
-using datacore::testing::groupDataLine;
-using datacore::testing::initialMasterDat;
-using datacore::testing::initialPlayerDat;
-using datacore::testing::mapDataLine;
-using datacore::testing::MemoryHost;
-using datacore::testing::Place;
-using datacore::testing::runToEnd;
-using datacore::testing::stoppedWith;
-using datacore::testing::twoDigits;
+using namespace datacore::testing;
 
 // The expected files are put together byte by byte (datacore/testing/dat_bytes.h),
 // so that they do not lean on the record encoders under test.
@@ -297,9 +278,8 @@ TEST(BuildCardData, HoldsAtMost32767Cards) {
     } else {
       EXPECT_TRUE(stoppedWith(host.output, "card data initializing\r\n", c.exitCode));
       // No fault sweep reaches this place: the location it promises is held here.
-      const auto promised =
-          datacore::testing::promisedLocations(PROJECT_SOURCE_DIR "/tests/fixtures/failure_locations.txt",
-                                               "builder")["a card past the most the header counts"];
+      const auto promised = datacore::testing::promisedLocations(
+          datacore::testing::releasedLocationsFile(), "builder")["a card past the most the header counts"];
       EXPECT_EQ(std::set<std::string>{failureLocation(host.output).value_or("")}, promised)
           << "locations are a promise";
     }

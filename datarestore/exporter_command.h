@@ -23,7 +23,7 @@ datarestore --yes
   -y, --yes     answer the question Y without reading standard input; the
                 banner and the question are printed as always, then "Y"
   -h, --help    show this text
-  --version     show the version
+  --version     show the version, the copyright and the license
 
 A failure is reported as "Runtime error NNN at SSSS:OOOO." and ends the run
 with NNN as its exit code; one line on standard error names the file, what

@@ -17,19 +17,7 @@ namespace datarestore {
 namespace {
 
 using datacore::HostCall;
-using datacore::testing::Bytes;
-using datacore::testing::Card;
-using datacore::testing::cardDat;
-using datacore::testing::describe;
-using datacore::testing::exporterConsoleUpTo;
-using datacore::testing::exporterDialogue;
-using datacore::testing::FaultedRun;
-using datacore::testing::Group;
-using datacore::testing::groupDat;
-using datacore::testing::mapDat;
-using datacore::testing::MemoryHost;
-using datacore::testing::Place;
-using datacore::testing::runToEnd;
+using namespace datacore::testing;
 namespace io = datacore::io;
 
 struct Step {
@@ -86,16 +74,13 @@ std::string placeOf(const FaultedRun& run) {
   return describe(run.call);
 }
 
+// The steps' sources, outputs and progress lines are all among the places.
 TEST(ExporterRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
-  std::size_t places = 0;
-  EXPECT_TRUE(datacore::testing::everyPlaceHasALocationOfItsOwn(prepare, runExporter, placeOf, places));
-  // The steps' sources, outputs and progress lines are all among them.
-  EXPECT_GE(places, 20u);
+  EXPECT_TRUE(everyPlaceHasALocationOfItsOwn(prepare, runExporter, placeOf, 20));
 }
 
 TEST(ExporterRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
-  EXPECT_TRUE(datacore::testing::locationsAreThePromisedOnes(
-      PROJECT_SOURCE_DIR "/tests/fixtures/failure_locations.txt", "exporter", prepare, runExporter, placeOf));
+  EXPECT_TRUE(locationsAreThePromisedOnes("exporter", prepare, runExporter, placeOf));
 }
 
 // The exit code the rules give for a run whose one call failed this way.

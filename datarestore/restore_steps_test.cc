@@ -22,21 +22,7 @@ namespace datarestore {
 namespace {
 
 using datacore::HostCall;
-using datacore::testing::Bytes;
-using datacore::testing::cardRecord;
-using datacore::testing::cardSampleDat;
-using datacore::testing::cardSampleDtf;
-using datacore::testing::crlfText;
-using datacore::testing::exporterConsoleUpTo;
-using datacore::testing::Fault;
-using datacore::testing::FaultHost;
-using datacore::testing::groupRecord;
-using datacore::testing::linesOf;
-using datacore::testing::mapRecord;
-using datacore::testing::MemoryHost;
-using datacore::testing::runOn;
-using datacore::testing::runToEnd;
-using datacore::testing::stoppedWith;
+using namespace datacore::testing;
 namespace io = datacore::io;
 
 const char* const datFiles[] = {"map.dat", "group.dat", "card.dat"};

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "datacore/run/text_file.h"
+#include "datacore/testing/check_in_memory.h"
 #include "datacore/testing/run_harness.h"
 #include "datainit/builder_steps.h"
 #include "datainit/check/source_check.h"
@@ -17,21 +18,8 @@
 
 namespace {
 
+using datacore::testing::editorLineLengths;
 using datacore::testing::MemoryHost;
-
-// The lengths of the lines an editor shows, where CR LF, LF and a lone CR each
-// end one.
-std::vector<std::size_t> editorLineLengths(std::string_view bytes) {
-  std::vector<std::size_t> lengths = {0};
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') continue;
-    if (bytes[at] == '\r' || bytes[at] == '\n')
-      lengths.push_back(0);
-    else
-      ++lengths.back();
-  }
-  return lengths;
-}
 
 class Collected final : public datainit::CheckListener {
  public:
@@ -53,18 +41,8 @@ class Collected final : public datainit::CheckListener {
 };
 
 std::string checkedRecords(datainit::Source source, const std::string& bytes) {
-  MemoryHost host;
-  host.files["source.dtf"].bytes = bytes;
   Collected collected(bytes);
-  const auto ended = datacore::testing::runOn(host, [&] {
-    datacore::TextFile file;
-    file.openForReading("source.dtf");
-    const datainit::SourceJudgement judgement = datainit::judgeSource(source, file);
-    file.close();
-    file.openForReading("source.dtf");
-    datainit::checkSource(source, judgement, file, collected);
-    file.close();
-  });
+  const auto ended = datacore::testing::checkInMemory(source, bytes, collected);
   require(!ended.has_value(), "the check ends without stopping the run");
   std::string said;
   for (const std::string& record : collected.records) said += record;

@@ -139,13 +139,8 @@ TEST(ConsoleOnATerminal, CtrlCAtTheUtf8PromptEndsWith255AndTouchesNoFile) {
     SCOPED_TRACE(tool);
     ScratchDir dir;
     putExampleBuild(dir);
-    const std::string before = dir.snapshot();
-    TerminalSession session(tool, dir, RunOptions{.locale = "C.UTF-8"});
-    ASSERT_TRUE(session.waitFor(std::string(readable::prompt))) << session.screen();
-    session.type("\x03");
-    EXPECT_EQ(session.wait(), 255) << session.screen();
-    EXPECT_EQ(session.screen().find("Runtime error"), std::string::npos) << session.screen();
-    EXPECT_EQ(dir.snapshot(), before);
+    EXPECT_TRUE(ctrlCAtThePromptEndsWith255AndTouchesNoFile(tool, dir, std::string(readable::prompt),
+                                                            RunOptions{.locale = "C.UTF-8"}));
   }
 }
 

@@ -271,13 +271,8 @@ TEST(DatainitOnATerminal, ShowsThePromptBeforeAnyAnswerAndBuildsOnYEnter) {
 TEST(DatainitOnATerminal, CtrlCAtThePromptEndsWith255AndTouchesNoFile) {
   ScratchDir dir;
   putFixtureSet(dir);
-  const std::string before = dir.snapshot();
-  TerminalSession session(datainitPath(), dir);
-  ASSERT_TRUE(session.waitFor(onScreen("よろしいですか？ (Y/N) >"))) << session.screen();
-  session.type("\x03");
-  EXPECT_EQ(session.wait(), 255) << session.screen();
-  EXPECT_EQ(session.screen().find("Runtime error"), std::string::npos) << session.screen();
-  EXPECT_EQ(dir.snapshot(), before);
+  EXPECT_TRUE(
+      ctrlCAtThePromptEndsWith255AndTouchesNoFile(datainitPath(), dir, onScreen("よろしいですか？ (Y/N) >")));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 
+#include "datacore/digits.h"
 #include "datacore/testing/dat_bytes.h"
 #include "datacore/testing/dtf_lines.h"
 #include "datacore/testing/line_pieces.h"
@@ -17,17 +19,7 @@
 namespace wholetool {
 namespace {
 
-using datacore::testing::cardDataLine;
-using datacore::testing::cardRecord;
-using datacore::testing::groupDataLine;
-using datacore::testing::groupRecord;
-using datacore::testing::mapDataLine;
-using datacore::testing::mapRecord;
-using datacore::testing::rightAligned;
-using datacore::testing::significantBytes;
-
-using datacore::testing::randomNumber;
-using datacore::testing::randomStoredText;
+using namespace datacore::testing;
 
 struct TextFiles {
   std::string map, group, card;
@@ -44,12 +36,15 @@ struct Field {
 };
 
 Field hexadecimalField(std::mt19937& random, std::size_t width) {
-  static const char digits[] = "0123456789ABCDEFabcdef";
   const auto count = static_cast<std::size_t>(randomNumber(random, 1, static_cast<int>(width) - 1));
   std::string text = "$";
   std::int64_t value = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const char digit = digits[randomNumber(random, 0, 21)];
+    // One of the 16 upper-case digits or the 6 lower-case letters.
+    const int pick = randomNumber(random, 0, 21);
+    const char digit =
+        pick < 16 ? datacore::hexDigit(static_cast<unsigned>(pick))
+                  : static_cast<char>(std::tolower(datacore::hexDigit(static_cast<unsigned>(pick - 6))));
     text += digit;
     value = value * 16 + (digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
   }
@@ -121,27 +116,23 @@ Generated generate(std::mt19937& random) {
 
 const std::string answerYes = "y\r\n";
 
-DatFiles build(const TextFiles& text) {
+// The three files a run of `tool`, answered Y, makes of the three it is given:
+// map, group and card with the ending `from`, those it makes with `to`.
+template <class Made, class Given>
+Made madeBy(const std::string& tool, const Given& given, const std::string& from, const std::string& to) {
   ScratchDir dir;
-  dir.put("map.dtf", text.map);
-  dir.put("group.dtf", text.group);
-  dir.put("card.dtf", text.card);
-  const ToolRun run = runTool(datainitPath(), dir, answerYes);
+  dir.put("map" + from, given.map);
+  dir.put("group" + from, given.group);
+  dir.put("card" + from, given.card);
+  const ToolRun run = runTool(tool, dir, answerYes);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   if (run.exitCode != 0) return {};
-  return {dir.read("map.dat"), dir.read("group.dat"), dir.read("card.dat")};
+  return {dir.read("map" + to), dir.read("group" + to), dir.read("card" + to)};
 }
 
-TextFiles restore(const DatFiles& dat) {
-  ScratchDir dir;
-  dir.put("map.dat", dat.map);
-  dir.put("group.dat", dat.group);
-  dir.put("card.dat", dat.card);
-  const ToolRun run = runTool(datarestorePath(), dir, answerYes);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  if (run.exitCode != 0) return {};
-  return {dir.read("map.dtf"), dir.read("group.dtf"), dir.read("card.dtf")};
-}
+DatFiles build(const TextFiles& text) { return madeBy<DatFiles>(datainitPath(), text, ".dtf", ".dat"); }
+
+TextFiles restore(const DatFiles& dat) { return madeBy<TextFiles>(datarestorePath(), dat, ".dat", ".dtf"); }
 
 // The records the dat files hold, whatever lies after a text's content.
 DatFiles significant(const DatFiles& dat) {

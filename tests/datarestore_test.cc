@@ -16,10 +16,7 @@
 namespace wholetool {
 namespace {
 
-using datacore::testing::exporterConsoleUpTo;
-using datacore::testing::sampleDat;
-using datacore::testing::sampleDtf;
-using datacore::testing::stoppedWith;
+using namespace datacore::testing;
 
 const char* const datFiles[] = {"map.dat", "group.dat", "card.dat"};
 const char* const dtfFiles[] = {"map.dtf", "group.dtf", "card.dtf"};

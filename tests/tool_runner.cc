@@ -324,6 +324,24 @@ TerminalSession::TerminalSession(const std::string& tool, const ScratchDir& dir,
   input_ = output_ = master;
 }
 
+::testing::AssertionResult ctrlCAtThePromptEndsWith255AndTouchesNoFile(const std::string& tool,
+                                                                       const ScratchDir& dir,
+                                                                       const std::string& prompt,
+                                                                       const RunOptions& options) {
+  const std::string before = dir.snapshot();
+  TerminalSession session(tool, dir, options);
+  if (!session.waitFor(prompt)) return ::testing::AssertionFailure() << "no prompt: " << session.screen();
+  session.type("\x03");
+  const int exitCode = session.wait();
+  if (exitCode != 255)
+    return ::testing::AssertionFailure() << "exit code " << exitCode << ": " << session.screen();
+  if (session.screen().find("Runtime error") != std::string::npos)
+    return ::testing::AssertionFailure() << "a failure message: " << session.screen();
+  if (const std::string after = dir.snapshot(); after != before)
+    return ::testing::AssertionFailure() << "files changed from\n" << before << "\nto\n" << after;
+  return ::testing::AssertionSuccess();
+}
+
 PipeSession::PipeSession(const std::string& tool, const ScratchDir& dir, const RunOptions& options) {
   int in[2], out[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");

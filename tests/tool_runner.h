@@ -8,6 +8,8 @@
 // tests/wine.cmake), its Windows programs, each started through this build's
 // Wine session; the Linux programs are then the reference they are compared with.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -143,6 +145,14 @@ class TerminalSession : public ConsoleSession {
  public:
   TerminalSession(const std::string& tool, const ScratchDir& dir, const RunOptions& options = {});
 };
+
+// Ctrl-C typed on the terminal of a run of `tool` in `dir` once its screen
+// shows `prompt`: holds when the run ends with 255 and no failure message and
+// leaves every file of `dir` as it was.
+::testing::AssertionResult ctrlCAtThePromptEndsWith255AndTouchesNoFile(const std::string& tool,
+                                                                       const ScratchDir& dir,
+                                                                       const std::string& prompt,
+                                                                       const RunOptions& options = {});
 
 // A session on two pipes, as in `datainit | iconv ...` with the keyboard's lines
 // piped in: the screen is what the tool has handed over to its output pipe.

@@ -1,6 +1,6 @@
 #pragma once
 // Cp932ToUtf8: the console's code page 932 (Shift_JIS) text as UTF-8, for a
-// terminal whose locale speaks UTF-8, a console asked for in UTF-8, and the
+// terminal whose installed locale speaks UTF-8, a console asked for in UTF-8, and the
 // texts of the check's JSON and SARIF documents. The characters come from the
 // C library's converter (iconv) on POSIX and from the system's code page
 // functions on Windows; only the cutting of the bytes into characters is ours, so

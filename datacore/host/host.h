@@ -23,7 +23,7 @@ enum class OpenMode { readWrite, readOnly };
 
 // What the process's standard output gets of the console text the tools write.
 enum class ConsoleText {
-  automatic,  // the code page 932 bytes, converted to UTF-8 only for a terminal whose locale speaks UTF-8
+  automatic,  // the code page 932 bytes, made UTF-8 only for a terminal whose installed locale is UTF-8
   utf8,       // converted to UTF-8, wherever it goes
   cp932,      // the bytes, wherever they go
   ownUtf8,    // the tool writes UTF-8 itself (a JSON document): passed on unconverted

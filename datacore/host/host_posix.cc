@@ -77,7 +77,8 @@ int awaitReady(const SystemCalls& system, int fd, short events) {
 namespace {
 
 // Whether the encoding the user's locale gives (LC_ALL, LC_CTYPE, LANG) is
-// UTF-8. The tools' own locale stays as it was: only the encoding is asked.
+// UTF-8: a locale the machine does not have gives none, so its bytes go out as
+// they are. The tools' own locale stays as it was: only the encoding is asked.
 bool localeSpeaksUtf8() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string previous = current != nullptr ? current : "C";

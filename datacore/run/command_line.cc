@@ -52,7 +52,8 @@ std::string shown(std::string_view argument, HostSystem system) {
         ++length;
     std::string piece(argument.substr(at, length));
     if (byte < 0x20 || byte == 0x7F) piece = escapedByte(byte);
-    if (byte >= 0x80 && system == HostSystem::posix) piece = cp932FromUtf8(piece).value_or(escapedBytes(piece));
+    if (byte >= 0x80 && system == HostSystem::posix)
+      piece = cp932FromUtf8(piece).value_or(escapedBytes(piece));
     if (text.size() + piece.size() > shownArgumentLimit) return "'" + text + "'...";
     text += piece;
     at += length;
@@ -192,9 +193,10 @@ std::string helpText(const ToolCommand& tool, HostSystem system) {
                         {name});
   } else {
     text += fillPattern(tr("The console speaks Shift_JIS (code page 932). On a terminal whose locale\n"
-                           "is UTF-8 it is shown in UTF-8; LC_ALL=C %1 shows the bytes themselves.\n"
-                           "A pipe or a file gets the Shift_JIS bytes, unless DATATOOLS_CONSOLE=utf-8\n"
-                           "asks for UTF-8 there too (cp932: the bytes even on a UTF-8 terminal):\n"
+                           "is installed and UTF-8 it is shown in UTF-8; LC_ALL=C %1 shows the\n"
+                           "bytes themselves. A pipe or a file gets the Shift_JIS bytes, unless\n"
+                           "DATATOOLS_CONSOLE=utf-8 asks for UTF-8 there too (cp932: the bytes even\n"
+                           "on a UTF-8 terminal):\n"
                            "  DATATOOLS_CONSOLE=utf-8 %1 --yes > log\n"
                            "The full manual: man %1, or README.md in the sources.\n"),
                         {name});

@@ -14,10 +14,7 @@
 namespace datacore {
 namespace {
 
-using testing::Fault;
-using testing::FaultHost;
-using testing::MemoryHost;
-using testing::runOn;
+using namespace datacore::testing;
 
 // The first `count` data lines of a source holding `bytes`.
 std::vector<std::string> dataLinesOf(const std::string& bytes, int count) {

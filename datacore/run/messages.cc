@@ -1,10 +1,13 @@
 #include "datacore/run/messages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "datacore/digits.h"
 #include "datacore/host/text_encoding.h"
 #include "datacore/run/catalog.h"
 
@@ -47,13 +50,51 @@ std::string_view trPlural(std::string_view singular, std::string_view plural, st
   return count == 1 ? singular : plural;
 }
 
+#ifndef _WIN32
+namespace {
+
+// The length of the UTF-8 character text begins with, or 0 where it begins none.
+std::size_t utf8Length(std::string_view text) {
+  const auto byte = static_cast<std::uint8_t>(text[0]);
+  std::size_t length = 0;
+  if (byte < 0x80)
+    length = 1;
+  else if (byte >= 0xC2 && byte <= 0xDF)
+    length = 2;
+  else if (byte >= 0xE0 && byte <= 0xEF)
+    length = 3;
+  else if (byte >= 0xF0 && byte <= 0xF4)
+    length = 4;
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((static_cast<std::uint8_t>(text[i]) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+}  // namespace
+#endif
+
 std::string consoleName(std::string_view typed) {
 #ifdef _WIN32
   return std::string(typed);
 #else
   const bool plain = std::all_of(typed.begin(), typed.end(), [](char c) { return c >= 0; });
   if (plain) return std::string(typed);
-  return cp932FromUtf8(typed).value_or(std::string(typed));
+  if (auto whole = cp932FromUtf8(typed)) return *std::move(whole);
+  // A name that is no UTF-8 was typed in code page 932 already. A UTF-8 name
+  // with a character the code page lacks keeps the others as characters and
+  // shows that one's bytes as \xNN: left as UTF-8, a UTF-8 terminal would
+  // show it converted a second time, as code page 932.
+  std::string shown;
+  for (std::size_t at = 0; at < typed.size();) {
+    const std::size_t length = utf8Length(typed.substr(at));
+    if (length == 0) return std::string(typed);
+    const std::string_view character = typed.substr(at, length);
+    shown +=
+        length == 1 ? std::string(character) : cp932FromUtf8(character).value_or(escapedBytes(character));
+    at += length;
+  }
+  return shown;
 #endif
 }
 

@@ -39,9 +39,10 @@ std::string_view tr(std::string_view english);
 
 // A name the user typed (a file's path) as the console shows it, in code page
 // 932: a POSIX terminal types UTF-8, so there the UTF-8 characters of a name
-// that is UTF-8 become code page 932 where the code page has them all, and a
-// stream never mixes two encodings. Any other name, and every name on Windows,
-// whose arguments come in its own code page, stays as it is.
+// that is UTF-8 become code page 932, a character the code page lacks shown as
+// its bytes in \xNN, so that a stream never mixes two encodings. A name that is
+// no UTF-8, and every name on Windows, whose arguments come in its own code
+// page, stays as it is.
 std::string consoleName(std::string_view typed);
 
 // The form for `count`: in English the singular for 1, else the plural.

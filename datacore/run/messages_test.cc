@@ -10,6 +10,8 @@
 #include "datacore/run/catalog.h"
 #include "datacore/run/command_line.h"
 #include "datacore/run/exit_codes.h"
+#include "datacore/run/run_failure.h"
+#include "datacore/testing/shift_jis.h"
 
 namespace datacore {
 namespace {
@@ -88,6 +90,19 @@ TEST(Messages, InJapaneseAreCodePage932AndFallBackToTheEnglish) {
   EXPECT_FALSE(summary(1).starts_with("datainit --check: %1 finding"));
 }
 
+// A failure's note is the tools' own words: in Japanese the standard streams
+// are named in Japanese too, and a file by the name it was typed with.
+TEST(FailureNote, InJapaneseNamesTheStandardStreamsInJapanese) {
+  const InJapanese japanese;
+  using testing::shiftJisFromUtf8;
+  EXPECT_TRUE(failureNote("datainit", {standardOutputName, FileOperation::write}, io::brokenPipe)
+                  .starts_with("datainit: " + shiftJisFromUtf8("標準出力: 書けません: ")));
+  EXPECT_TRUE(failureNote("datainit", {standardInputName, FileOperation::read}, io::invalidHandle)
+                  .starts_with("datainit: " + shiftJisFromUtf8("標準入力: 読めません: ")));
+  EXPECT_TRUE(failureNote("datainit", {"card.dtf", FileOperation::open}, io::fileNotFound)
+                  .starts_with("datainit: card.dtf: " + shiftJisFromUtf8("開けません: ")));
+}
+
 // A path typed on a UTF-8 terminal is shown in the console's code page, which
 // a UTF-8 terminal converts back; what is not UTF-8 stays as typed.
 TEST(ConsoleName, IsTheTypedNameInCodePage932WhereItIsUtf8) {
@@ -97,7 +112,12 @@ TEST(ConsoleName, IsTheTypedNameInCodePage932WhereItIsUtf8) {
   EXPECT_EQ(consoleName("\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0/map.dtf"), "\x83\x51\x81\x5B\x83\x80/map.dtf");
 #endif
   EXPECT_EQ(consoleName("\x83\x51/map.dtf"), "\x83\x51/map.dtf");  // no UTF-8: the bytes as they are
-  EXPECT_EQ(consoleName("\xF0\x9F\x98\x80/map.dtf"), "\xF0\x9F\x98\x80/map.dtf");  // no character in 932
+#ifndef _WIN32
+  // A character 932 lacks is shown as its bytes, the rest as characters: its
+  // UTF-8 left in the stream would be converted again on a UTF-8 terminal.
+  EXPECT_EQ(consoleName("\xF0\x9F\x98\x80/map.dtf"), "\\xF0\\x9F\\x98\\x80/map.dtf");
+  EXPECT_EQ(consoleName("\xC3\xA9\xE3\x82\xB2/map.dtf"), "\\xC3\\xA9\x83\x51/map.dtf");  // éゲ
+#endif
 }
 
 // Every translation has its characters in code page 932, or a Japanese reader

@@ -15,10 +15,7 @@
 namespace datacore {
 namespace {
 
-using testing::Fault;
-using testing::FaultHost;
-using testing::MemoryHost;
-using testing::runOn;
+using namespace datacore::testing;
 
 using Record4 = std::array<std::uint8_t, 4>;
 
@@ -115,17 +112,18 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
   };
   Record4 record{};
   const auto open = [](RecordFile& f) { f.openExisting("r.dat", 4); };
+  const auto openAndRead = [&](RecordFile& f) {
+    open(f);
+    f.readRecord(record);
+  };
+  const auto openAndWrite = [&](RecordFile& f) {
+    open(f);
+    f.writeRecord(record);
+  };
   const Case cases[] = {
       {"missing file", "", [](RecordFile& f) { f.openExisting("none.dat", 4); }, {}, 2},
       {"open refused", "", open, Fault{.operation = HostCall::openExisting, .name = "r.dat", .code = 5}, 5},
-      {"read at the end",
-       "",
-       [&](RecordFile& f) {
-         open(f);
-         f.readRecord(record);
-       },
-       {},
-       100},
+      {"read at the end", "", openAndRead, {}, 100},
       {"read of a part record",
        "abcdef",
        [&](RecordFile& f) {
@@ -135,24 +133,12 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
        },
        {},
        100},
-      {"read fails", "abcd",
-       [&](RecordFile& f) {
-         open(f);
-         f.readRecord(record);
-       },
-       Fault{.operation = HostCall::read, .name = "r.dat", .code = 162}, 162},
-      {"write taken short", "",
-       [&](RecordFile& f) {
-         open(f);
-         f.writeRecord(record);
-       },
+      {"read fails", "abcd", openAndRead, Fault{.operation = HostCall::read, .name = "r.dat", .code = 162},
+       162},
+      {"write taken short", "", openAndWrite,
        Fault{.operation = HostCall::write, .name = "r.dat", .code = 0, .shortTransfer = true}, 101},
-      {"write fails", "",
-       [&](RecordFile& f) {
-         open(f);
-         f.writeRecord(record);
-       },
-       Fault{.operation = HostCall::write, .name = "r.dat", .code = 150}, 150},
+      {"write fails", "", openAndWrite, Fault{.operation = HostCall::write, .name = "r.dat", .code = 150},
+       150},
       {"the write after a seek fails", "",
        [&](RecordFile& f) {
          open(f);

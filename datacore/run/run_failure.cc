@@ -67,7 +67,7 @@ std::string failureNote(std::string_view tool, const FailedFile& file, IoCode nu
   std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(number));
   std::string note =
       fillPattern(tr(failureNotePattern),
-                  {tool, consoleName(file.name),
+                  {tool, noteName(file.name),
                    tr(operationWords(afterCreate ? FileOperation::create : file.operation)), reason, digits});
   // Without the tool's name (a test's run) the note begins with the file.
   return tool.empty() ? note.substr(2) : note;

@@ -94,6 +94,15 @@ struct FailedFile {
   IoCode createFailure = io::ok;
 };
 
+// The names of the standard streams in a note, in the user's language as the
+// rest of the note is; a file's name is shown as it was typed.
+inline constexpr std::string_view standardInputName = N_("standard input");
+inline constexpr std::string_view standardOutputName = N_("standard output");
+inline std::string noteName(std::string_view name) {
+  if (name == standardInputName || name == standardOutputName) return std::string(tr(name));
+  return consoleName(name);
+}
+
 // The note: "datainit: card.dtf: cannot open: a file to be read is missing
 // (Runtime error 002)", without a line end. The reason in words is the exit
 // code's meaning (exit_codes.h); after a failed create it is the create's, and

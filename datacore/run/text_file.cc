@@ -48,12 +48,12 @@ void TextFile::create(std::string_view name) {
 }
 
 void TextFile::attachForReading(FileHandle file, Peer peer) {
-  name_ = "standard input";
+  name_ = standardInputName;
   reset(State::reading, file, peer);
 }
 
 void TextFile::attachForWriting(FileHandle file, Peer peer) {
-  name_ = "standard output";
+  name_ = standardOutputName;
   reset(State::writing, file, peer);
 }
 

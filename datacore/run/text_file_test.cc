@@ -15,10 +15,7 @@
 namespace datacore {
 namespace {
 
-using testing::Fault;
-using testing::FaultHost;
-using testing::MemoryHost;
-using testing::runOn;
+using namespace datacore::testing;
 
 // The lines a file gives, read until `count` lines are taken.
 std::vector<std::string> linesOf(const std::string& bytes, int count, bool device = false,

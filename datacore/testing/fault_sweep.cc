@@ -123,7 +123,7 @@ StopsSeen stopsOf(const std::function<void(MemoryHost&)>& prepare, const std::fu
 
 ::testing::AssertionResult everyPlaceHasALocationOfItsOwn(
     const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
-    const std::function<std::string(const FaultedRun&)>& placeOf, std::size_t& places) {
+    const std::function<std::string(const FaultedRun&)>& placeOf, std::size_t fewest, std::size_t most) {
   const StopsSeen stops = stopsOf(prepare, work, placeOf);
   if (!stops.unlocated.empty()) return ::testing::AssertionFailure() << stops.unlocated;
   std::map<std::string, std::set<std::string>> placesAt;  // location -> places
@@ -141,8 +141,15 @@ StopsSeen stopsOf(const std::function<void(MemoryHost&)>& prepare, const std::fu
     for (const std::string& place : atLocation) result << " [" << place << "]";
     result << "\n";
   }
-  places = seen.size();
+  if (seen.size() < fewest || seen.size() > most) {
+    if (!shared) result = ::testing::AssertionFailure();
+    result << seen.size() << " places, not from " << fewest << " to " << most << "\n";
+  }
   return result;
+}
+
+std::filesystem::path releasedLocationsFile() {
+  return PROJECT_SOURCE_DIR "/tests/fixtures/failure_locations.txt";
 }
 
 std::map<std::string, std::set<std::string>> promisedLocations(const std::filesystem::path& goldenFile,
@@ -165,10 +172,10 @@ std::map<std::string, std::set<std::string>> promisedLocations(const std::filesy
 }
 
 ::testing::AssertionResult locationsAreThePromisedOnes(
-    const std::filesystem::path& goldenFile, const std::string& tool,
-    const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
-    const std::function<std::string(const FaultedRun&)>& placeOf,
+    const std::string& tool, const std::function<void(MemoryHost&)>& prepare,
+    const std::function<void()>& work, const std::function<std::string(const FaultedRun&)>& placeOf,
     const std::set<std::string>& heldElsewhere) {
+  const std::filesystem::path goldenFile = releasedLocationsFile();
   std::map<std::string, std::set<std::string>> promised = promisedLocations(goldenFile, tool);
   for (const std::string& place : heldElsewhere) promised.erase(place);
   const StopsSeen stops = stopsOf(prepare, work, placeOf);

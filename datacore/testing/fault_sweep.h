@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -65,12 +66,17 @@ FaultFreeRun faultFreeRun(const std::function<void(MemoryHost&)>& prepare, const
 ::testing::AssertionResult consoleStoppedOnTheWay(const FaultedRun& run, const Bytes& faultFreeOutput);
 
 // Runs `work` with every call failing in turn and names the place each run
-// stopped at with `placeOf`. Holds when every run reports a location and no
-// location is reported by runs stopped at different places; `places` counts the
-// places seen.
+// stopped at with `placeOf`. Holds when every run reports a location, no
+// location is reported by runs stopped at different places, and the places seen
+// number from `fewest` to `most`.
 ::testing::AssertionResult everyPlaceHasALocationOfItsOwn(
     const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
-    const std::function<std::string(const FaultedRun&)>& placeOf, std::size_t& places);
+    const std::function<std::string(const FaultedRun&)>& placeOf, std::size_t fewest,
+    std::size_t most = std::numeric_limits<std::size_t>::max());
+
+// tests/fixtures/failure_locations.txt, the golden file of the locations as
+// they were released.
+std::filesystem::path releasedLocationsFile();
 
 // The places at which `tool` can stop and their locations as `goldenFile`
 // promises them: place -> locations. Each line of the golden file is
@@ -79,17 +85,16 @@ std::map<std::string, std::set<std::string>> promisedLocations(const std::filesy
                                                                const std::string& tool);
 
 // Runs `work` with every call failing in turn, as everyPlaceHasALocationOfItsOwn
-// does, and holds the places it stopped at and their locations to what
-// `goldenFile` promises for `tool` (promisedLocations). A location,
+// does, and holds the places it stopped at and their locations to what the
+// released locations promise for `tool` (promisedLocations). A location,
 // once released, names the same call in every later version: a place whose
 // location changed, a place the file does not list and a listed place no run
 // stops at any more each fail with what to do about it. The places in
 // `heldElsewhere` are ones no fault of the sweep reaches (a card list longer than
 // the header counts), whose own tests hold them to the file.
 ::testing::AssertionResult locationsAreThePromisedOnes(
-    const std::filesystem::path& goldenFile, const std::string& tool,
-    const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work,
-    const std::function<std::string(const FaultedRun&)>& placeOf,
+    const std::string& tool, const std::function<void(MemoryHost&)>& prepare,
+    const std::function<void()>& work, const std::function<std::string(const FaultedRun&)>& placeOf,
     const std::set<std::string>& heldElsewhere = {});
 
 // The outputs of a run that stopped in step `current`, `outputs` named in the

@@ -34,9 +34,10 @@ inline std::vector<Card> manyCardsStored(int count) {
   return cards;
 }
 
-// The header of `file`, a card.dat a stopped run left, counts exactly the
-// complete cards after it, each as in `complete`; what follows them is at most a
-// part of the next card. Before the first card the header counts none.
+// The header of `file`, a card.dat a stopped run left, never counts more than
+// the complete cards after it, each as in `complete`: a run stopped between a
+// card and the header after it leaves one card more, and what follows them is
+// at most a part of the next card. Before the first card the header counts none.
 inline void expectCountsOnlyCompleteCards(const std::string& file, const std::string& complete) {
   const std::string firstHeader = std::string(2, '\0') + complete.substr(2, 78);
   if (file.size() < 80) {

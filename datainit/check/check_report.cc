@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 
+#include "datacore/digits.h"
 #include "datacore/host/host.h"
 #include "datacore/run/console.h"
 #include "datacore/run/messages.h"
@@ -16,21 +17,6 @@ namespace datainit {
 using namespace datacore;
 
 namespace {
-
-constexpr char hexDigits[] = "0123456789ABCDEF";
-
-std::string hexBytes(std::string_view bytes) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<std::uint8_t>(bytes[i]);
-    if (i > 0) text += ' ';
-    text += hexDigits[b >> 4];
-    text += hexDigits[b & 0xF];
-  }
-  return text;
-}
-
-std::string number(std::uint64_t n) { return std::to_string(n); }
 
 std::string_view datFileName(Source source) {
   switch (source) {
@@ -100,12 +86,12 @@ class GccReport final : public CheckReport {
     std::string counts;
     for (std::size_t i = 0; i < files.size(); ++i) {
       if (i > 0) counts += tr(listSeparator);
-      counts += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), number(counts_[i])});
+      counts += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), decimal(counts_[i])});
     }
     const std::string_view found =
         trPlural("datainit --check: %1 finding (%2); nothing was written",
                  "datainit --check: %1 findings (%2); nothing was written", total_);
-    writeOwnLine(consoleOutput(), fillPattern(found, {number(total_), counts}), where);
+    writeOwnLine(consoleOutput(), fillPattern(found, {decimal(total_), counts}), where);
   }
 };
 
@@ -147,14 +133,14 @@ class JsonReport final : public DocumentReport {
     std::string item = total_ == 1 ? std::string(ownLineEnd) + "  " : "," + std::string(ownLineEnd) + "  ";
     item += fillPattern(R"({"file": %1, "line": %2, "column": %3, "characterColumn": %4, "endColumn": %5, )"
                         R"("endCharacterColumn": %6, "severity": "%7", "code": "%8", "message": %9)",
-                        {jsonString(utf8_.name(file.name)), number(finding.line), number(finding.column),
-                         number(characterColumnOf(finding)), number(endColumnOf(finding)),
-                         number(endCharacterColumnOf(finding, encoding)), severityName(code.severity),
+                        {jsonString(utf8_.name(file.name)), decimal(finding.line), decimal(finding.column),
+                         decimal(characterColumnOf(finding)), decimal(endColumnOf(finding)),
+                         decimal(endCharacterColumnOf(finding, encoding)), severityName(code.severity),
                          code.code, jsonString(utf8_(finding.message))});
     item += fillPattern(R"(, "bytes": "%1")", {hexBytes(finding.bytes)});
     if (knowsStored(file, finding))
       item += fillPattern(R"(, "stored": {"file": "%1", "record": %2, "bytes": "%3"})",
-                          {datFileName(file.source), number(storedPosition_), hexBytes(storedRecord_)});
+                          {datFileName(file.source), decimal(storedPosition_), hexBytes(storedRecord_)});
     item += "}";
     writeText(item, where);
   }
@@ -162,10 +148,10 @@ class JsonReport final : public DocumentReport {
   void writeTail(const std::vector<CheckedFile>& files, SourcePlace where) override {
     std::string tail = total_ == 0 ? "]," : std::string(ownLineEnd) + "],";
     tail += fillPattern(R"(%1"summary": {"findings": %2, "errors": %3, "warnings": %4, "files": [)",
-                        {ownLineEnd, number(total_), number(errors_), number(warnings_)});
+                        {ownLineEnd, decimal(total_), decimal(errors_), decimal(warnings_)});
     for (std::size_t i = 0; i < files.size(); ++i)
       tail += fillPattern(R"(%1{"file": %2, "findings": %3})",
-                          {i == 0 ? "" : ", ", jsonString(utf8_.name(files[i].name)), number(counts_[i])});
+                          {i == 0 ? "" : ", ", jsonString(utf8_.name(files[i].name)), decimal(counts_[i])});
     tail += "]}}";
     tail += ownLineEnd;
     writeText(tail, where);
@@ -203,9 +189,9 @@ class SarifReport final : public DocumentReport {
         fillPattern(R"({"ruleId": "%1", "ruleIndex": %2, "level": "%3", "message": {"text": %4}, )"
                     R"("locations": [{"physicalLocation": {"artifactLocation": {"uri": %5%6}, )"
                     R"("region": {"startLine": %7, "startColumn": %8, "endLine": %7, "endColumn": %9}}}]})",
-                    {code.code, number(static_cast<std::size_t>(finding.kind)), severityName(code.severity),
-                     jsonString(utf8_(finding.message)), jsonString(uri), base, number(finding.line),
-                     number(characterColumnOf(finding)), number(endCharacterColumnOf(finding, encoding))});
+                    {code.code, decimal(static_cast<std::size_t>(finding.kind)), severityName(code.severity),
+                     jsonString(utf8_(finding.message)), jsonString(uri), base, decimal(finding.line),
+                     decimal(characterColumnOf(finding)), decimal(endCharacterColumnOf(finding, encoding))});
     writeText(item, where);
   }
 
@@ -262,9 +248,7 @@ std::string Utf8Text::operator()(std::string_view cp932) {
       if (b < 0x80) {
         text += static_cast<char>(b);
       } else {
-        text += "\\x";
-        text += hexDigits[b >> 4];
-        text += hexDigits[b & 0xF];
+        text += escapedByte(b);
       }
     }
     return text;
@@ -323,9 +307,7 @@ std::string fileUri(std::string_view utf8Name, HostSystem system) {
     if (unreserved) {
       uri += c;
     } else {
-      uri += '%';
-      uri += hexDigits[b >> 4];
-      uri += hexDigits[b & 0xF];
+      uri += '%' + hexByte(b);
     }
   }
   return uri;

@@ -16,9 +16,7 @@ namespace datainit {
 namespace {
 
 using datacore::HostCall;
-using datacore::testing::describe;
-using datacore::testing::FaultedRun;
-using datacore::testing::MemoryHost;
+using namespace datacore::testing;
 
 std::string lines(int count, const std::string& line) {
   std::string text;
@@ -192,18 +190,14 @@ std::string placeOf(const FaultedRun& run) {
 
 void checkToTheEnd() { datacore::finishRun(runSourceCheck()); }
 
+// Open, read and close of each source, a finding line of each, the summary:
+// 13 places.
 TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
-  std::size_t places = 0;
-  EXPECT_TRUE(
-      datacore::testing::everyPlaceHasALocationOfItsOwn(prepareFindings, checkToTheEnd, placeOf, places));
-  // Open, read and close of each source, a finding line of each, the summary.
-  EXPECT_EQ(places, 13u);
+  EXPECT_TRUE(everyPlaceHasALocationOfItsOwn(prepareFindings, checkToTheEnd, placeOf, 13, 13));
 }
 
 TEST(CheckRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
-  EXPECT_TRUE(datacore::testing::locationsAreThePromisedOnes(
-      PROJECT_SOURCE_DIR "/tests/fixtures/failure_locations.txt", "check", prepareFindings, checkToTheEnd,
-      placeOf));
+  EXPECT_TRUE(locationsAreThePromisedOnes("check", prepareFindings, checkToTheEnd, placeOf));
 }
 
 }  // namespace

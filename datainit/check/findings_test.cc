@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "datacore/run/text_file.h"
+#include "datacore/testing/check_in_memory.h"
 #include "datacore/testing/many_cards.h"
-#include "datacore/testing/run_harness.h"
 #include "datainit/check/source_check.h"
 
 namespace datainit {
@@ -136,53 +135,33 @@ std::vector<CodeCase> codeCases() {
   };
 }
 
-class Codes final : public CheckListener {
+// The findings the check gives for `bytes` as `source`.
+class Found final : public CheckListener {
  public:
-  void finding(const Finding& finding) override { found.insert(std::string(findingCode(finding.kind))); }
+  void finding(const Finding& finding) override { findings.push_back(finding); }
   void stored(std::size_t, std::string_view) override {}
-  std::set<std::string> found;
+  std::vector<Finding> findings;
 };
 
-std::set<std::string> codesFound(Source source, const Bytes& bytes) {
-  datacore::testing::MemoryHost host;
-  host.files["source.dtf"].bytes = bytes;
-  Codes codes;
-  datacore::testing::runOn(host, [&] {
-    datacore::TextFile file;
-    file.openForReading("source.dtf");
-    const SourceJudgement judgement = judgeSource(source, file);
-    file.close();
-    file.openForReading("source.dtf");
-    checkSource(source, judgement, file, codes);
-    file.close();
-  });
-  return codes.found;
+std::vector<Finding> findingsOf(Source source, const Bytes& bytes) {
+  Found found;
+  EXPECT_FALSE(datacore::testing::checkInMemory(source, bytes, found).has_value());
+  return found.findings;
 }
 
-class Places final : public CheckListener {
- public:
-  void finding(const Finding& finding) override {
-    found.push_back(std::string(findingCode(finding.kind)) + " " + std::to_string(finding.line) + ":" +
-                    std::to_string(finding.column) + " " + std::to_string(characterColumnOf(finding)));
-  }
-  void stored(std::size_t, std::string_view) override {}
-  std::vector<std::string> found;
-};
+std::set<std::string> codesFound(Source source, const Bytes& bytes) {
+  std::set<std::string> codes;
+  for (const Finding& f : findingsOf(source, bytes)) codes.insert(std::string(findingCode(f.kind)));
+  return codes;
+}
 
+// "code line:column character-column" a finding.
 std::vector<std::string> placesFound(Source source, const Bytes& bytes) {
-  datacore::testing::MemoryHost host;
-  host.files["source.dtf"].bytes = bytes;
-  Places places;
-  datacore::testing::runOn(host, [&] {
-    datacore::TextFile file;
-    file.openForReading("source.dtf");
-    const SourceJudgement judgement = judgeSource(source, file);
-    file.close();
-    file.openForReading("source.dtf");
-    checkSource(source, judgement, file, places);
-    file.close();
-  });
-  return places.found;
+  std::vector<std::string> places;
+  for (const Finding& f : findingsOf(source, bytes))
+    places.push_back(std::string(findingCode(f.kind)) + " " + std::to_string(f.line) + ":" +
+                     std::to_string(f.column) + " " + std::to_string(characterColumnOf(f)));
+  return places;
 }
 
 // The character column counts the characters of the editor's line before the

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "datacore/card_lines.h"
+#include "datacore/digits.h"
 #include "datacore/field_codec.h"
 #include "datacore/field_layout.h"
 #include "datacore/group_lines.h"
@@ -33,8 +34,6 @@ bool isBlank(std::string_view bytes) {
 }
 
 namespace {
-
-std::string decimal(std::size_t n) { return std::to_string(n); }
 
 std::string columns(const FieldLayout& field) {
   return fillPattern(tr("columns %1-%2"), {decimal(field.first), decimal(field.last())});
@@ -102,11 +101,6 @@ std::vector<StoredField> storedFields(Source source, const Text& line) {
   return {};
 }
 
-std::string hexByte(std::uint8_t b) {
-  static constexpr char digits[] = "0123456789ABCDEF";
-  return {digits[b >> 4], digits[b & 0xF]};
-}
-
 // The character that begins at byte `at` of the line, as a message names it:
 // what a person sees in an editor, or the bytes where nothing shows.
 std::string characterName(std::string_view text, std::size_t at, const Characters& characters) {
@@ -161,10 +155,9 @@ std::string_view hexDigitsMeant(std::string_view written) {
 }
 
 std::string hexText(std::int64_t value) {
-  static constexpr char digits[] = "0123456789ABCDEF";
   std::string text;
   do {
-    text.insert(text.begin(), digits[value & 0xF]);
+    text.insert(text.begin(), hexDigit(static_cast<unsigned>(value & 0xF)));
     value >>= 4;
   } while (value > 0);
   return "$" + text;

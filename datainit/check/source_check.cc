@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datacore/card_lines.h"
+#include "datacore/digits.h"
 #include "datacore/field_codec.h"
 #include "datacore/field_layout.h"
 #include "datacore/group_lines.h"
@@ -21,8 +22,6 @@ namespace datainit {
 using namespace datacore;
 
 namespace {
-
-std::string decimal(std::uint64_t n) { return std::to_string(n); }
 
 // "3 data lines": the count and its form, in the run's language (xgettext
 // takes the two forms given here as a plural message).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +17,11 @@
 #include <vector>
 
 #include "datacore/card_lines.h"
+#include "datacore/digits.h"
 #include "datacore/group_lines.h"
 #include "datacore/map_lines.h"
 #include "datacore/run/console.h"
-#include "datacore/run/text_file.h"
+#include "datacore/testing/check_in_memory.h"
 #include "datacore/testing/line_pieces.h"
 #include "datacore/testing/many_cards.h"
 #include "datacore/testing/run_harness.h"
@@ -141,19 +143,8 @@ class Collected final : public CheckListener {
 // The check of `bytes` as the source, read from a memory host as the check run
 // reads it.
 Checked checked(Source source, const Bytes& bytes) {
-  MemoryHost host;
-  host.files["source.dtf"].bytes = bytes;
   Collected collected;
-  const auto ended = datacore::testing::runOn(host, [&] {
-    datacore::TextFile file;
-    file.openForReading("source.dtf");
-    const SourceJudgement judgement = judgeSource(source, file);
-    file.close();
-    file.openForReading("source.dtf");
-    checkSource(source, judgement, file, collected);
-    file.close();
-  });
-  EXPECT_FALSE(ended.has_value());
+  EXPECT_FALSE(datacore::testing::checkInMemory(source, bytes, collected).has_value());
   return collected.checked;
 }
 
@@ -805,15 +796,7 @@ TEST(SourceCheck, TakesAnyBytesAndPointsIntoTheFile) {
     Bytes bytes;
     for (std::size_t size = random() % 2000; bytes.size() < size;)
       bytes += random() % 4 == 0 ? alphabet[random() % sizeof alphabet] : static_cast<char>(random() % 256);
-    // Editor lines: CR LF, LF and a lone CR each end one.
-    std::vector<std::size_t> lengths = {0};
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-      if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') continue;
-      if (bytes[at] == '\r' || bytes[at] == '\n')
-        lengths.push_back(0);
-      else
-        ++lengths.back();
-    }
+    const std::vector<std::size_t> lengths = datacore::testing::editorLineLengths(bytes);
     for (const Source source : {Source::map, Source::group, Source::card}) {
       for (const Finding& f : checkBytes(source, bytes)) {
         ASSERT_GE(f.line, 1u);
@@ -980,10 +963,11 @@ class SetMaker {
     if (value == 0 && pick(0, 3) == 0) return Bytes(width, ' ');
     Bytes text;
     if (value >= 0 && pick(0, 3) == 0) {
-      static constexpr char digits[] = "0123456789ABCDEF", lower[] = "0123456789abcdef";
       const bool small = pick(0, 1) == 0;
-      for (std::uint32_t v = static_cast<std::uint32_t>(value); text.empty() || v > 0; v >>= 4)
-        text.insert(text.begin(), (small ? lower : digits)[v & 0xF]);
+      for (std::uint32_t v = static_cast<std::uint32_t>(value); text.empty() || v > 0; v >>= 4) {
+        const char digit = datacore::hexDigit(v);
+        text.insert(text.begin(), small ? static_cast<char>(std::tolower(digit)) : digit);
+      }
       text = "$" + text;
     } else {
       text = std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
@@ -1118,9 +1102,26 @@ std::vector<std::size_t> gapColumns(Source source) {
 // One natural mistake in the set: the lines as they are after it, and the
 // editor line (from 1) where the damage starts.
 struct Mistake {
+  using Make = std::function<std::size_t(SoundSet&, std::size_t data, std::mt19937&)>;
   const char* what;
-  std::function<std::size_t(SoundSet&, std::size_t data, std::mt19937&)> make;  // 0: not here
+  Make make;  // 0: not here
 };
+
+// A mistake made in data line `d` itself, where the damage starts: `change`
+// makes it, or says that it cannot stand in that line.
+Mistake::Make inTheLine(std::function<bool(Bytes& line, Source source, std::mt19937& random)> change) {
+  return [change](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+    return change(set.lines[set.data[d]], set.source, random) ? set.data[d] + 1 : 0;
+  };
+}
+
+// A line put in before data line `d`, where the damage starts.
+Mistake::Make lineBefore(std::function<Bytes(Source source, std::mt19937& random)> line) {
+  return [line](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+    set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]), line(set.source, random));
+    return set.data[d] + 1;
+  };
+}
 
 std::vector<Mistake> mistakes() {
   const auto at = [](std::mt19937& random, std::size_t least, std::size_t most) {
@@ -1128,53 +1129,48 @@ std::vector<Mistake> mistakes() {
   };
   return {
       {"a byte put in between two fields, moving those after it",
-       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
-         Bytes& line = set.lines[set.data[d]];
-         const std::vector<std::size_t> gaps = gapColumns(set.source);
+       inTheLine([](Bytes& line, Source source, std::mt19937& random) {
+         const std::vector<std::size_t> gaps = gapColumns(source);
          const std::size_t column = gaps[random() % gaps.size()];
-         if (column > line.size()) return 0;
+         if (column > line.size()) return false;
          // A blank put in before a map or group line's last number, which is a
          // digit alone after blanks, pushes it past the columns a build reads,
          // where a note that begins with a digit may stand too: the check takes
          // nothing there for the field's number when more of the note follows.
          const char bytes[] = {'Z', '0', '\t', '-', ' '};
-         line.insert(column - 1, 1, bytes[random() % (set.source == Source::card ? 5 : 4)]);
-         return set.data[d] + 1;
-       }},
+         line.insert(column - 1, 1, bytes[random() % (source == Source::card ? 5 : 4)]);
+         return true;
+       })},
       {"a blank between two fields taken out",
-       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
-         Bytes& line = set.lines[set.data[d]];
-         const std::vector<std::size_t> gaps = gapColumns(set.source);
+       inTheLine([](Bytes& line, Source source, std::mt19937& random) {
+         const std::vector<std::size_t> gaps = gapColumns(source);
          const std::size_t column = gaps[random() % gaps.size()];
-         if (column > line.size()) return 0;
+         if (column > line.size()) return false;
          line.erase(column - 1, 1);
-         return set.data[d] + 1;
-       }},
+         return true;
+       })},
       {"a byte replaced in a number or between fields",
-       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
-         Bytes& line = set.lines[set.data[d]];
+       inTheLine([](Bytes& line, Source source, std::mt19937& random) {
          std::vector<std::size_t> columns;
-         for (std::size_t column = 3; column < afterNumbers(set.source); ++column) {
-           const bool inText = set.source == Source::map ? column >= datacore::mapNameField.first &&
-                                                               column <= datacore::mapNameField.last()
-                               : set.source == Source::group ? column >= datacore::groupNameField.first &&
-                                                                   column <= datacore::groupNameField.last()
-                                                             : false;
+         for (std::size_t column = 3; column < afterNumbers(source); ++column) {
+           const bool inText = source == Source::map ? column >= datacore::mapNameField.first &&
+                                                           column <= datacore::mapNameField.last()
+                               : source == Source::group ? column >= datacore::groupNameField.first &&
+                                                               column <= datacore::groupNameField.last()
+                                                         : false;
            if (!inText && column <= line.size()) columns.push_back(column);
          }
-         if (columns.empty()) return 0;
+         if (columns.empty()) return false;
          const char bytes[] = {'\t', 'O', 'l', 'x', '/'};
          line[columns[random() % columns.size()] - 1] = bytes[random() % 5];
-         return set.data[d] + 1;
-       }},
-      {"a full-width digit for a digit",
-       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
-         Bytes& line = set.lines[set.data[d]];
+         return true;
+       })},
+      {"a full-width digit for a digit", inTheLine([](Bytes& line, Source source, std::mt19937&) {
          const std::size_t digit = line.find_first_of("123456789", 3);
-         if (digit == Bytes::npos || digit + 1 >= afterNumbers(set.source)) return 0;
+         if (digit == Bytes::npos || digit + 1 >= afterNumbers(source)) return false;
          line.replace(digit, 1, sj("１"));
-         return set.data[d] + 1;
-       }},
+         return true;
+       })},
       {"a line ended by LF alone",
        [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
          if (set.data[d] + 1 >= set.lines.size()) return 0;
@@ -1182,17 +1178,11 @@ std::vector<Mistake> mistakes() {
          set.lines.erase(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]) + 1);
          return set.data[d] + 1;
        }},
-      {"a lone CR in a line",
-       [=](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
-         Bytes& line = set.lines[set.data[d]];
+      {"a lone CR in a line", inTheLine([=](Bytes& line, Source, std::mt19937& random) {
          line.insert(at(random, 1, line.size() - 1), "\r");
-         return set.data[d] + 1;
-       }},
-      {"an empty line put in",
-       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
-         set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]), "");
-         return set.data[d] + 1;
-       }},
+         return true;
+       })},
+      {"an empty line put in", lineBefore([](Source, std::mt19937&) -> Bytes { return ""; })},
       {"a data line lost",
        [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
          // Labels tell a line lost where there are enough of them to follow.
@@ -1201,58 +1191,44 @@ std::vector<Mistake> mistakes() {
          return set.data[d + 1];  // the next data line, one line up now
        }},
       {"a comment after a blank, '#' or '//' for ';'",
-       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
+       lineBefore([](Source source, std::mt19937& random) -> Bytes {
          const char* marks[] = {" ; note", "# note", "// note"};
-         const char* mark = marks[random() % (set.source == Source::card ? 2 : 3)];
-         set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]), mark);
-         return set.data[d] + 1;
-       }},
+         return marks[random() % (source == Source::card ? 2 : 3)];
+       })},
       {"a title without its ';'",
-       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
-         set.lines.insert(set.lines.begin() + static_cast<std::ptrdiff_t>(set.data[d]),
-                          sj("　データ一覧　サンプル"));
-         return set.data[d] + 1;
-       }},
-      {"a text from a UTF-8 tool",
-       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
-         Bytes& line = set.lines[set.data[d]];
-         const FieldLayout& field = set.source == Source::map     ? datacore::mapNameField
-                                    : set.source == Source::group ? datacore::groupNameField
-                                                                  : datacore::cardMessageField;
-         if (line.size() < field.first - 1) return 0;
+       lineBefore([](Source, std::mt19937&) { return sj("　データ一覧　サンプル"); })},
+      {"a text from a UTF-8 tool", inTheLine([](Bytes& line, Source source, std::mt19937&) {
+         const FieldLayout& field = source == Source::map     ? datacore::mapNameField
+                                    : source == Source::group ? datacore::groupNameField
+                                                              : datacore::cardMessageField;
+         if (line.size() < field.first - 1) return false;
          const Bytes text = "新宿駅";
          line.replace(field.first - 1, std::min(field.width, line.size() - field.first + 1),
-                      set.source == Source::card ? text : padded(text, field.width));
-         return set.data[d] + 1;
-       }},
+                      source == Source::card ? text : padded(text, field.width));
+         return true;
+       })},
       {"full-width blanks to pad a name, a blank before a message",
-       [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
-         Bytes& line = set.lines[set.data[d]];
-         if (set.source == Source::card) {
-           if (line.size() < 24 || line.size() >= 87) return 0;
+       inTheLine([](Bytes& line, Source source, std::mt19937&) {
+         if (source == Source::card) {
+           if (line.size() < 24 || line.size() >= 87) return false;
            line.insert(23, " ");
-           return set.data[d] + 1;
+           return true;
          }
-         const FieldLayout& field =
-             set.source == Source::map ? datacore::mapNameField : datacore::groupNameField;
+         const FieldLayout& field = source == Source::map ? datacore::mapNameField : datacore::groupNameField;
          const std::size_t end = line.find_last_not_of(' ', field.last() - 1);
-         if (end == Bytes::npos || end + 3 > field.last() - 1 || end < field.first - 1) return 0;
+         if (end == Bytes::npos || end + 3 > field.last() - 1 || end < field.first - 1) return false;
          line.replace(end + 1, 2, sj("　"));
-         return set.data[d] + 1;
-       }},
-      {"a place given a group that is none",
-       [](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
-         Bytes& line = set.lines[set.data[d]];
-         if (set.source != Source::map || isBlank(std::string_view(line).substr(2))) return 0;
+         return true;
+       })},
+      {"a place given a group that is none", inTheLine([](Bytes& line, Source source, std::mt19937& random) {
+         if (source != Source::map || isBlank(std::string_view(line).substr(2))) return false;
          line.replace(3, 2, random() % 2 == 0 ? "14" : "-1");
-         return set.data[d] + 1;
-       }},
-      {"a 0x1A in a line",
-       [=](SoundSet& set, std::size_t d, std::mt19937& random) -> std::size_t {
-         Bytes& line = set.lines[set.data[d]];
+         return true;
+       })},
+      {"a 0x1A in a line", inTheLine([=](Bytes& line, Source, std::mt19937& random) {
          line.insert(at(random, 0, line.size() - 1), "\x1A");
-         return set.data[d] + 1;
-       }},
+         return true;
+       })},
       {"a message wrapped onto a line of its own",
        [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
          Bytes& line = set.lines[set.data[d]];
