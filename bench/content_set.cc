@@ -27,6 +27,8 @@ std::string message(std::mt19937& random) {
     }
   }
   if (!bytes.empty() && bytes.back() == ' ') bytes.back() = '.';
+  // Nor a full-width blank at the end, which a build keeps and the check tells.
+  if (bytes.ends_with("\x81\x40")) bytes.back() = '\x41';
   return bytes;
 }
 
