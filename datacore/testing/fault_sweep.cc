@@ -89,8 +89,8 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
       FaultHost host(memory);
       host.arm({call.operation, call.name, nth, fault.code, false, fault.shortTransfer});
       const int exitCode = runToEnd(host, work);
-      runs.push_back({&fault, call, nth, exitCode, memory.output, failureLocation(memory.output).value_or(""),
-                      memory.files});
+      runs.push_back({&fault, call, nth, exitCode, memory.output, memory.errors,
+                      failureLocation(memory.output).value_or(""), memory.files});
     }
   }
   return runs;
@@ -251,6 +251,13 @@ void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<voi
         return;
       }
       EXPECT_TRUE(consoleStoppedOnTheWay(run, faultFree.output));
+      // Standard error names the file whose call failed, in one line (a test's
+      // run has no tool's name to begin it with).
+      const std::string named = run.call.name == "<stdout>"  ? "standard output"
+                                : run.call.name == "<stdin>" ? "standard input"
+                                                             : run.call.name;
+      EXPECT_TRUE(run.errors.starts_with(named + ": ")) << run.errors;
+      EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
       std::size_t current = 0;
       for (std::size_t i = 0; i < rules.progressLines.size(); ++i)
         if (run.output.find(rules.progressLines[i] + "\r\n") != Bytes::npos) current = i;

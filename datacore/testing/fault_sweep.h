@@ -43,6 +43,7 @@ struct FaultedRun {
   int nth;
   int exitCode;
   Bytes output;                                   // the console
+  Bytes errors;                                   // standard error: the note that names the file
   std::string location;                           // "SSSS:OOOO" of the failure message, "" without one
   std::map<std::string, MemoryHost::File> files;  // as the run left them
 };
