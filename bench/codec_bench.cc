@@ -10,9 +10,9 @@
 #include "bench/content_set.h"
 #include "datacore/card_lines.h"
 #include "datacore/field_codec.h"
-#include "datacore/run/text_file.h"
-#include "datacore/testing/memory_host.h"
-#include "datacore/testing/run_harness.h"
+#include "run/text_file.h"
+#include "testing/memory_host.h"
+#include "testing/run_harness.h"
 
 namespace bench {
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "datacore/testing/memory_console.h"
+#include "testing/memory_console.h"
 
 namespace bench {
 

@@ -17,10 +17,10 @@
 
 #include "bench/content_set.h"
 #include "bench/counting_host.h"
-#include "datacore/host/host.h"
-#include "datacore/testing/run_harness.h"
 #include "datainit/builder_run.h"
 #include "datarestore/exporter_run.h"
+#include "host/host.h"
+#include "testing/run_harness.h"
 
 namespace bench {
 namespace {

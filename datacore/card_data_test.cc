@@ -12,10 +12,10 @@
 
 #include "datacore/card_lines.h"
 #include "datacore/field_codec.h"
-#include "datacore/testing/fixed_texts.h"
-#include "datacore/testing/line_cases.h"
-#include "datacore/testing/line_pieces.h"
-#include "datacore/testing/random_text.h"
+#include "testing/fixed_texts.h"
+#include "testing/line_cases.h"
+#include "testing/line_pieces.h"
+#include "testing/random_text.h"
 
 namespace datacore {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "datacore/file_system.h"
-#include "datacore/testing/fault_host.h"
-#include "datacore/testing/host_files.h"
-#include "datacore/testing/memory_host.h"
+#include "testing/fault_host.h"
+#include "testing/host_files.h"
+#include "testing/memory_host.h"
 
 namespace datacore {
 namespace {

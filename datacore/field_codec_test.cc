@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "datacore/testing/line_pieces.h"
+#include "testing/line_pieces.h"
 
 namespace datacore {
 namespace {

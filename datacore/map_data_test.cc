@@ -11,9 +11,9 @@
 
 #include "datacore/field_codec.h"
 #include "datacore/map_lines.h"
-#include "datacore/testing/fixed_texts.h"
-#include "datacore/testing/line_cases.h"
-#include "datacore/testing/random_text.h"
+#include "testing/fixed_texts.h"
+#include "testing/line_cases.h"
+#include "testing/random_text.h"
 
 namespace datacore {
 

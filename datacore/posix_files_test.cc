@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "datacore/testing/whole_file.h"
+#include "testing/whole_file.h"
 
 namespace datacore {
 namespace {

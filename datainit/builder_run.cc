@@ -1,8 +1,8 @@
 #include "datainit/builder_run.h"
 
-#include "datacore/run/console_dialogue.h"
 #include "datainit/builder_steps.h"
 #include "datainit/player_master.h"
+#include "run/console_dialogue.h"
 
 namespace datainit {
 

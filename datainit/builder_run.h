@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datacore/run/console_dialogue.h"
+#include "run/console_dialogue.h"
 
 namespace datainit {
 

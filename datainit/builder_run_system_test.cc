@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "datacore/testing/dat_bytes.h"
-#include "datacore/testing/system_call_faults.h"
 #include "datainit/builder_run.h"
+#include "testing/dat_bytes.h"
+#include "testing/system_call_faults.h"
 
 namespace datainit {
 namespace {

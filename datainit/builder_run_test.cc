@@ -6,11 +6,11 @@
 #include <string>
 
 #include "datacore/io_error.h"
-#include "datacore/testing/dialogue_checks.h"
-#include "datacore/testing/fault_sweep.h"
-#include "datacore/testing/fixed_texts.h"
-#include "datacore/testing/many_cards.h"
-#include "datacore/testing/run_harness.h"
+#include "testing/dialogue_checks.h"
+#include "testing/fault_sweep.h"
+#include "testing/fixed_texts.h"
+#include "testing/many_cards.h"
+#include "testing/run_harness.h"
 
 namespace datainit {
 namespace {

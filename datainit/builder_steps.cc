@@ -5,12 +5,12 @@
 #include "datacore/card_lines.h"
 #include "datacore/group_lines.h"
 #include "datacore/map_lines.h"
-#include "datacore/run/console_dialogue.h"
-#include "datacore/run/data_lines.h"
-#include "datacore/run/record_file.h"
-#include "datacore/run/run_failure.h"
-#include "datacore/run/source_place.h"
-#include "datacore/run/text_file.h"
+#include "run/console_dialogue.h"
+#include "run/data_lines.h"
+#include "run/record_file.h"
+#include "run/run_failure.h"
+#include "run/source_place.h"
+#include "run/text_file.h"
 
 namespace datainit {
 

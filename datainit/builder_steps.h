@@ -2,7 +2,7 @@
 // The builder's content steps: each reads its dtf file line by line, passes over
 // comment lines and writes the records of the data lines in their order.
 
-#include "datacore/run/run_failure.h"
+#include "run/run_failure.h"
 
 namespace datainit {
 

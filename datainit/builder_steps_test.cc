@@ -12,17 +12,17 @@
 #include <string_view>
 #include <vector>
 
-#include "datacore/run/text_file.h"
-#include "datacore/testing/console_checks.h"
-#include "datacore/testing/dat_bytes.h"
-#include "datacore/testing/dtf_lines.h"
-#include "datacore/testing/fault_host.h"
-#include "datacore/testing/fault_sweep.h"
-#include "datacore/testing/fixed_texts.h"
-#include "datacore/testing/line_pieces.h"
-#include "datacore/testing/many_cards.h"
-#include "datacore/testing/run_harness.h"
 #include "datainit/builder_run.h"
+#include "run/text_file.h"
+#include "testing/console_checks.h"
+#include "testing/dat_bytes.h"
+#include "testing/dtf_lines.h"
+#include "testing/fault_host.h"
+#include "testing/fault_sweep.h"
+#include "testing/fixed_texts.h"
+#include "testing/line_pieces.h"
+#include "testing/many_cards.h"
+#include "testing/run_harness.h"
 
 namespace datainit {
 namespace {
@@ -30,7 +30,7 @@ namespace {
 using datacore::HostCall;
 using namespace datacore::testing;
 
-// The expected files are put together byte by byte (datacore/testing/dat_bytes.h),
+// The expected files are put together byte by byte (testing/dat_bytes.h),
 // so that they do not lean on the record encoders under test.
 
 const Card blankCard{};

@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "datacore/run/command_line.h"
-#include "datacore/run/exit_codes.h"
-#include "datacore/run/messages.h"
-#include "datacore/testing/whole_file.h"
 #include "datainit/builder_command.h"
 #include "datainit/check/findings.h"
 #include "datarestore/exporter_command.h"
+#include "run/command_line.h"
+#include "run/exit_codes.h"
+#include "run/messages.h"
+#include "testing/whole_file.h"
 
 namespace datainit {
 namespace {

@@ -1,12 +1,12 @@
 // datainit: builds the game's data files in the current directory.
 #include <cstdlib>
 
-#include "datacore/host/host.h"
-#include "datacore/run/command_line.h"
-#include "datacore/run/run.h"
 #include "datainit/builder_command.h"
 #include "datainit/builder_run.h"
 #include "datainit/check/check_run.h"
+#include "host/host.h"
+#include "run/command_line.h"
+#include "run/run.h"
 
 int main(int argc, char** argv) {
   datacore::startRun(datacore::systemHost(), datainit::builderCommand.name);

@@ -1,9 +1,9 @@
 #include "datainit/player_master.h"
 
 #include "datacore/record_bytes.h"
-#include "datacore/run/console_dialogue.h"
-#include "datacore/run/record_file.h"
-#include "datacore/run/run_failure.h"
+#include "run/console_dialogue.h"
+#include "run/record_file.h"
+#include "run/run_failure.h"
 
 namespace datainit {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "datacore/testing/dat_bytes.h"
+#include "testing/dat_bytes.h"
 
 namespace datainit {
 namespace {

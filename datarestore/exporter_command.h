@@ -2,8 +2,8 @@
 // The exporter's command line and its usage text (command_line.cc adds what
 // the help says of the console and the manual on each system).
 
-#include "datacore/run/command_line.h"
-#include "datacore/run/messages.h"
+#include "run/command_line.h"
+#include "run/messages.h"
 
 namespace datarestore {
 

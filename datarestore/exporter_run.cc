@@ -1,7 +1,7 @@
 #include "datarestore/exporter_run.h"
 
-#include "datacore/run/console_dialogue.h"
 #include "datarestore/restore_steps.h"
+#include "run/console_dialogue.h"
 
 namespace datarestore {
 

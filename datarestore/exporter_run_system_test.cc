@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "datacore/testing/dat_bytes.h"
-#include "datacore/testing/system_call_faults.h"
 #include "datarestore/exporter_run.h"
+#include "testing/dat_bytes.h"
+#include "testing/system_call_faults.h"
 
 namespace datarestore {
 namespace {

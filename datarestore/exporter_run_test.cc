@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "datacore/io_error.h"
-#include "datacore/testing/dat_bytes.h"
-#include "datacore/testing/dialogue_checks.h"
-#include "datacore/testing/export_samples.h"
-#include "datacore/testing/fault_sweep.h"
-#include "datacore/testing/run_harness.h"
+#include "testing/dat_bytes.h"
+#include "testing/dialogue_checks.h"
+#include "testing/export_samples.h"
+#include "testing/fault_sweep.h"
+#include "testing/run_harness.h"
 
 namespace datarestore {
 namespace {

@@ -1,11 +1,11 @@
 // datarestore: turns the game's content data files back into their text files.
 #include <cstdlib>
 
-#include "datacore/host/host.h"
-#include "datacore/run/command_line.h"
-#include "datacore/run/run.h"
 #include "datarestore/exporter_command.h"
 #include "datarestore/exporter_run.h"
+#include "host/host.h"
+#include "run/command_line.h"
+#include "run/run.h"
 
 int main(int argc, char** argv) {
   datacore::startRun(datacore::systemHost(), datarestore::exporterCommand.name);

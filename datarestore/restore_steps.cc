@@ -8,11 +8,11 @@
 #include "datacore/field_codec.h"
 #include "datacore/group_lines.h"
 #include "datacore/map_lines.h"
-#include "datacore/run/console_dialogue.h"
-#include "datacore/run/record_file.h"
-#include "datacore/run/run_failure.h"
-#include "datacore/run/source_place.h"
-#include "datacore/run/text_file.h"
+#include "run/console_dialogue.h"
+#include "run/record_file.h"
+#include "run/run_failure.h"
+#include "run/source_place.h"
+#include "run/text_file.h"
 
 namespace datarestore {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "datacore/io_error.h"
-#include "datacore/testing/console_checks.h"
-#include "datacore/testing/dat_bytes.h"
-#include "datacore/testing/export_samples.h"
-#include "datacore/testing/fault_host.h"
-#include "datacore/testing/fixed_texts.h"
-#include "datacore/testing/run_harness.h"
 #include "datarestore/exporter_run.h"
+#include "testing/console_checks.h"
+#include "testing/dat_bytes.h"
+#include "testing/export_samples.h"
+#include "testing/fault_host.h"
+#include "testing/fixed_texts.h"
+#include "testing/run_harness.h"
 
 namespace datarestore {
 namespace {
@@ -29,7 +29,7 @@ const char* const datFiles[] = {"map.dat", "group.dat", "card.dat"};
 const char* const dtfFiles[] = {"map.dtf", "group.dtf", "card.dtf"};
 
 // The sample dat files and what a complete run makes of them
-// (datacore/testing/export_samples.h).
+// (testing/export_samples.h).
 const auto& datBytes = datacore::testing::sampleDat;
 const auto& completeText = datacore::testing::sampleDtf;
 const auto& fill = datacore::testing::putSampleDatFiles;

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "datacore/testing/check_in_memory.h"
-#include "datacore/testing/run_harness.h"
 #include "datainit/builder_steps.h"
 #include "datainit/check/source_check.h"
 #include "fuzz/require.h"
+#include "testing/check_in_memory.h"
+#include "testing/run_harness.h"
 
 namespace {
 

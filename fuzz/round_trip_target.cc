@@ -11,10 +11,10 @@
 
 #include "datacore/card_data.h"
 #include "datacore/record_bytes.h"
-#include "datacore/testing/run_harness.h"
 #include "datainit/builder_run.h"
 #include "datarestore/exporter_run.h"
 #include "fuzz/require.h"
+#include "testing/run_harness.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "datacore/testing/whole_file.h"
+#include "testing/whole_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 

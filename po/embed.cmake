@@ -6,7 +6,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)"
   "\\1\n" bytes "${bytes}")
 file(WRITE ${OUTPUT}.new "// Made by po/embed.cmake from po/ja.po compiled by msgfmt: do not edit.
-#include \"datacore/run/catalog.h\"
+#include \"run/catalog.h\"
 
 namespace datacore {
 namespace {

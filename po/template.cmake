@@ -10,9 +10,11 @@ get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
 get_filename_component(OUTPUT ${OUTPUT} ABSOLUTE)
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/datacore/*.cc ${SOURCE_DIR}/datacore/*.h
+  ${SOURCE_DIR}/host/*.cc ${SOURCE_DIR}/host/*.h
+  ${SOURCE_DIR}/run/*.cc ${SOURCE_DIR}/run/*.h
   ${SOURCE_DIR}/datainit/*.cc ${SOURCE_DIR}/datainit/*.h
   ${SOURCE_DIR}/datarestore/*.cc ${SOURCE_DIR}/datarestore/*.h)
-list(FILTER sources EXCLUDE REGEX "_test\\.cc$|^datacore/testing/")
+list(FILTER sources EXCLUDE REGEX "_test\\.cc$|^testing/")
 list(SORT sources)
 find_program(XGETTEXT xgettext REQUIRED)
 execute_process(

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "datacore/testing/fixed_texts.h"
-#include "datacore/testing/shift_jis.h"
+#include "testing/fixed_texts.h"
+#include "testing/shift_jis.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "datacore/testing/console_checks.h"
-#include "datacore/testing/dat_bytes.h"
-#include "datacore/testing/fixed_texts.h"
-#include "datacore/testing/shift_jis.h"
-#include "datacore/testing/whole_file.h"
+#include "testing/console_checks.h"
+#include "testing/dat_bytes.h"
+#include "testing/fixed_texts.h"
+#include "testing/shift_jis.h"
+#include "testing/whole_file.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
@@ -30,7 +30,7 @@ using datacore::testing::mapDat;
 using datacore::testing::Place;
 using datacore::testing::stoppedWith;
 
-// The expected files are put together byte by byte (datacore/testing/dat_bytes.h).
+// The expected files are put together byte by byte (testing/dat_bytes.h).
 
 // What tests/fixtures/builder/*.dtf are meant to build, record by record.
 std::vector<Place> fixturePlaces() {

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "datacore/digits.h"
-#include "datacore/testing/dat_bytes.h"
-#include "datacore/testing/dtf_lines.h"
-#include "datacore/testing/line_pieces.h"
-#include "datacore/testing/random_text.h"
+#include "testing/dat_bytes.h"
+#include "testing/dtf_lines.h"
+#include "testing/line_pieces.h"
+#include "testing/random_text.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "datacore/testing/console_checks.h"
-#include "datacore/testing/export_samples.h"
+#include "testing/console_checks.h"
+#include "testing/export_samples.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {
@@ -21,7 +21,7 @@ using namespace datacore::testing;
 const char* const datFiles[] = {"map.dat", "group.dat", "card.dat"};
 const char* const dtfFiles[] = {"map.dtf", "group.dtf", "card.dtf"};
 
-// The sample dat files of a complete export (datacore/testing/export_samples.h).
+// The sample dat files of a complete export (testing/export_samples.h).
 void putDatFiles(const ScratchDir& dir) {
   for (int step = 0; step < 3; ++step) dir.put(datFiles[step], sampleDat(step));
 }

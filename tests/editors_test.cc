@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "datacore/testing/shift_jis.h"
+#include "testing/shift_jis.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {

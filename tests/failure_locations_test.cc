@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "datacore/testing/console_checks.h"
-#include "datacore/testing/fault_sweep.h"
+#include "testing/console_checks.h"
+#include "testing/fault_sweep.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {

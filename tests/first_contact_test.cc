@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "datacore/testing/said_records.h"
-#include "datacore/testing/shift_jis.h"
 #include "datacore/version.h"
+#include "testing/said_records.h"
+#include "testing/shift_jis.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {

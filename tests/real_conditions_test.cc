@@ -21,8 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "datacore/testing/dat_bytes.h"
-#include "datacore/testing/many_cards.h"
+#include "testing/dat_bytes.h"
+#include "testing/many_cards.h"
 #include "tests/tool_runner.h"
 
 namespace wholetool {

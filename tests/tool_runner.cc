@@ -22,8 +22,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "datacore/testing/shift_jis.h"
-#include "datacore/testing/whole_file.h"
+#include "testing/shift_jis.h"
+#include "testing/whole_file.h"
 
 namespace wholetool {
 namespace fs = std::filesystem;

@@ -5,12 +5,12 @@
 #include <span>
 
 #include "datacore/digits.h"
-#include "datacore/host/host.h"
-#include "datacore/run/console.h"
-#include "datacore/run/messages.h"
-#include "datacore/run/run.h"
-#include "datacore/run/text_pattern.h"
 #include "datacore/version.h"
+#include "host/host.h"
+#include "run/console.h"
+#include "run/messages.h"
+#include "run/run.h"
+#include "run/text_pattern.h"
 
 namespace datainit {
 

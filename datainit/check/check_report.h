@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "datacore/host/cp932_to_utf8.h"
-#include "datacore/run/command_line.h"
-#include "datacore/run/messages.h"
-#include "datacore/run/source_place.h"
 #include "datainit/check/findings.h"
 #include "datainit/check/sources.h"
+#include "host/cp932_to_utf8.h"
+#include "run/command_line.h"
+#include "run/messages.h"
+#include "run/source_place.h"
 
 namespace datainit {
 

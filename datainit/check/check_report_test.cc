@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "datacore/run/run.h"
-#include "datacore/testing/run_harness.h"
 #include "datacore/version.h"
+#include "run/run.h"
+#include "testing/run_harness.h"
 
 namespace datainit {
 namespace {

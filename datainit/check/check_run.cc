@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "datacore/run/source_place.h"
-#include "datacore/run/text_file.h"
 #include "datainit/check/check_report.h"
 #include "datainit/check/source_check.h"
+#include "run/source_place.h"
+#include "run/text_file.h"
 
 namespace datainit {
 

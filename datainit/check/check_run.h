@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "datacore/run/command_line.h"
+#include "run/command_line.h"
 
 namespace datainit {
 

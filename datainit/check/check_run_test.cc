@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "datacore/io_error.h"
-#include "datacore/run/run.h"
-#include "datacore/testing/fault_host.h"
-#include "datacore/testing/fault_sweep.h"
-#include "datacore/testing/run_harness.h"
+#include "run/run.h"
+#include "testing/fault_host.h"
+#include "testing/fault_sweep.h"
+#include "testing/run_harness.h"
 
 namespace datainit {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "datacore/run/text_file.h"
+#include "run/text_file.h"
 
 namespace datainit {
 

@@ -1,7 +1,7 @@
 #include "datainit/check/findings.h"
 
 #include "datacore/digits.h"
-#include "datacore/run/text_pattern.h"
+#include "run/text_pattern.h"
 
 namespace datainit {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "datacore/run/messages.h"
 #include "datainit/check/source_encoding.h"
+#include "run/messages.h"
 
 namespace datainit {
 

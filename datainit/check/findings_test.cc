@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "datacore/testing/check_in_memory.h"
-#include "datacore/testing/many_cards.h"
 #include "datainit/check/source_check.h"
+#include "testing/check_in_memory.h"
+#include "testing/many_cards.h"
 
 namespace datainit {
 namespace {

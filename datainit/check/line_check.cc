@@ -8,10 +8,10 @@
 #include "datacore/field_codec.h"
 #include "datacore/field_layout.h"
 #include "datacore/group_lines.h"
-#include "datacore/host/text_encoding.h"
 #include "datacore/map_lines.h"
-#include "datacore/run/messages.h"
-#include "datacore/run/text_pattern.h"
+#include "host/text_encoding.h"
+#include "run/messages.h"
+#include "run/text_pattern.h"
 
 namespace datainit {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "datacore/host/text_encoding.h"
-#include "datacore/run/messages.h"
-#include "datacore/testing/shift_jis.h"
+#include "host/text_encoding.h"
+#include "run/messages.h"
+#include "testing/shift_jis.h"
 
 namespace datainit {
 namespace {

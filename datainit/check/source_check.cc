@@ -11,11 +11,11 @@
 #include "datacore/field_layout.h"
 #include "datacore/group_lines.h"
 #include "datacore/map_lines.h"
-#include "datacore/run/data_lines.h"
-#include "datacore/run/messages.h"
-#include "datacore/run/text_pattern.h"
 #include "datainit/check/editor_positions.h"
 #include "datainit/check/line_check.h"
+#include "run/data_lines.h"
+#include "run/messages.h"
+#include "run/text_pattern.h"
 
 namespace datainit {
 

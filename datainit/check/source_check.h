@@ -12,11 +12,11 @@
 #include <cstddef>
 #include <string_view>
 
-#include "datacore/run/source_place.h"
-#include "datacore/run/text_file.h"
 #include "datainit/check/findings.h"
 #include "datainit/check/source_encoding.h"
 #include "datainit/check/sources.h"
+#include "run/source_place.h"
+#include "run/text_file.h"
 
 namespace datainit {
 

@@ -20,15 +20,15 @@
 #include "datacore/digits.h"
 #include "datacore/group_lines.h"
 #include "datacore/map_lines.h"
-#include "datacore/run/console.h"
-#include "datacore/testing/check_in_memory.h"
-#include "datacore/testing/line_pieces.h"
-#include "datacore/testing/many_cards.h"
-#include "datacore/testing/run_harness.h"
-#include "datacore/testing/said_records.h"
-#include "datacore/testing/shift_jis.h"
 #include "datainit/builder_steps.h"
 #include "datainit/check/line_check.h"
+#include "run/console.h"
+#include "testing/check_in_memory.h"
+#include "testing/line_pieces.h"
+#include "testing/many_cards.h"
+#include "testing/run_harness.h"
+#include "testing/said_records.h"
+#include "testing/shift_jis.h"
 
 namespace datainit {
 namespace {

@@ -1,3 +1,3 @@
 // Compiled with only what datatools::datacore gives its users, this must fail:
 // the tools' run machinery is no header of the library.
-#include "datacore/run/run.h"
+#include "run/run.h"

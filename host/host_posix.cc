@@ -1,0 +1,312 @@
+#include "host/host_posix.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/cp932_to_utf8.h"
+
+namespace datacore {
+namespace {
+
+volatile std::sig_atomic_t interruptSeen = 0;
+volatile std::sig_atomic_t endingByInterrupt = 0;
+// Set while the tool waits for console input, when nothing else is under way.
+volatile std::sig_atomic_t waitingForInput = 0;
+InterruptHandler interruptHandler = nullptr;
+
+// Ends the run by the interrupt handler, once.
+void answerInterrupt() {
+  if (interruptSeen == 0 || interruptHandler == nullptr || endingByInterrupt != 0) return;
+  endingByInterrupt = 1;
+  interruptHandler();
+}
+
+// An interrupt is answered at the next host operation, where the console buffer
+// is in a settled state. While the tool waits for input it is answered at once:
+// the buffer is settled then, and the handover and the exit are plain writes and
+// _Exit. Answering there also covers an interrupt that comes just before the wait.
+extern "C" void noteInterrupt(int) {
+  interruptSeen = 1;
+  if (waitingForInput != 0) answerInterrupt();
+}
+
+int descriptorOf(FileHandle file) { return static_cast<int>(file.value); }
+
+// Makes a system call again for as long as a signal interrupts it, answering
+// the interrupt in between.
+template <typename Call>
+auto untilDone(Call call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) {
+    answerInterrupt();
+    result = call();
+  }
+  return result;
+}
+
+// Opens or creates a file and locks it for the run (openRegularFile), an
+// interrupt answered before the open and between the retries of its calls.
+IoCode openFile(const SystemCalls& system, std::string_view name, int flags, HostCall call,
+                FileHandle& file) {
+  answerInterrupt();
+  int fd = -1;
+  const IoCode code = openRegularFile(system, name, flags, call, fd, answerInterrupt);
+  if (code == io::ok) file.value = fd;
+  return code;
+}
+
+// Waits until the descriptor can take or give bytes: standard input or output
+// may be set non-blocking by whoever shares it, and then says "try again".
+// 0, or the errno of a wait that failed.
+int awaitReady(const SystemCalls& system, int fd, short events) {
+  pollfd watch{fd, events, 0};
+  return untilDone([&] { return system.poll(&watch, 1, -1); }) < 0 ? errno : 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the encoding the user's locale gives (LC_ALL, LC_CTYPE, LANG) is
+// UTF-8: a locale the machine does not have gives none, so its bytes go out as
+// they are. The tools' own locale stays as it was: only the encoding is asked.
+bool localeSpeaksUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return utf8;
+}
+
+}  // namespace
+
+PosixHost::PosixHost(const SystemCalls& system) : system_(system) {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Only a terminal is read by a person; a pipe or a file gets the bytes.
+  const bool utf8 = localeSpeaksUtf8();
+  const auto terminalConverter = [utf8](int fd) -> std::unique_ptr<Cp932ToUtf8> {
+    if (!utf8 || ::isatty(fd) != 1) return nullptr;
+    auto converter = std::make_unique<Cp932ToUtf8>();
+    if (!converter->ready()) return nullptr;
+    return converter;
+  };
+  terminalText_ = terminalConverter(STDOUT_FILENO);
+  errorText_ = terminalConverter(STDERR_FILENO);
+}
+
+PosixHost::~PosixHost() = default;
+
+void PosixHost::chooseConsoleText(ConsoleText text) {
+  switch (text) {
+    case ConsoleText::automatic:
+      break;
+    case ConsoleText::utf8:
+      // Standard error, which the console's own lines go to as well, follows.
+      for (auto* text : {&terminalText_, &errorText_}) {
+        if (*text != nullptr) continue;
+        auto converter = std::make_unique<Cp932ToUtf8>();
+        if (converter->ready()) *text = std::move(converter);
+      }
+      break;
+    case ConsoleText::cp932:
+      terminalText_.reset();
+      errorText_.reset();
+      break;
+    case ConsoleText::ownUtf8:
+      // Standard error still takes the console's text, as chosen by the locale.
+      terminalText_.reset();
+      break;
+  }
+}
+
+IoCode PosixHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
+  return openFile(system_, name, mode == OpenMode::readWrite ? O_RDWR : O_RDONLY, HostCall::openExisting,
+                  file);
+}
+
+IoCode PosixHost::create(std::string_view name, FileHandle& file) {
+  return openFile(system_, name, O_RDWR | O_CREAT, HostCall::create, file);
+}
+
+namespace {
+
+// Reads through `call` (one read or pread of the bytes from `done` on) until
+// `size` bytes are in, the end of the file or a failure; standard input hands
+// over what it has at once. A descriptor set non-blocking is waited for.
+template <typename Call>
+Transfer readAll(const SystemCalls& system, int descriptor, std::size_t size, Call call) {
+  answerInterrupt();
+  const bool console = descriptor == STDIN_FILENO;
+  std::size_t done = 0;
+  while (done < size) {
+    waitingForInput = console ? 1 : 0;
+    const ssize_t got = call(done);
+    waitingForInput = 0;
+    if (got < 0) {
+      if (errno == EINTR) {
+        if (done == 0) answerInterrupt();
+        continue;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        waitingForInput = console ? 1 : 0;
+        const int error = awaitReady(system, descriptor, POLLIN);
+        waitingForInput = 0;
+        if (error != 0) return {ioCodeFromErrno(error, HostCall::read), done};
+        continue;
+      }
+      return {ioCodeFromErrno(errno, HostCall::read), done};
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+    // A terminal or a pipe hands over what it has: take it rather than wait.
+    if (console) break;
+  }
+  return {io::ok, done};
+}
+
+// Writes through `call` (one write or pwrite of the bytes from `done` on) until
+// all `size` bytes are out or the system takes no more.
+template <typename Call>
+Transfer writeAll(const SystemCalls& system, int descriptor, std::size_t size, Call call) {
+  answerInterrupt();
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = call(done);
+    if (put < 0) {
+      if (errno == EINTR) {
+        // Bytes already out are not handed over twice: finish the transfer first.
+        if (done == 0) answerInterrupt();
+        continue;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        if (const int error = awaitReady(system, descriptor, POLLOUT); error != 0)
+          return {ioCodeFromErrno(error, HostCall::write), done};
+        continue;
+      }
+      // A failure after part of the transfer carries its own number, with the
+      // count of what went through.
+      return {ioCodeFromErrno(errno, HostCall::write), done};
+    }
+    if (put == 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  return {io::ok, done};
+}
+
+off_t offsetOf(std::uint32_t position, std::size_t done) {
+  return static_cast<off_t>(position) + static_cast<off_t>(done);
+}
+
+}  // namespace
+
+Transfer PosixHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
+  const int fd = descriptorOf(file);
+  return readAll(system_, fd, size,
+                 [&](std::size_t done) { return system_.read(fd, bytes + done, size - done); });
+}
+
+Transfer PosixHost::write(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
+  const int fd = descriptorOf(file);
+  if (fd == STDOUT_FILENO && terminalText_ != nullptr)
+    return writeToTerminal(*terminalText_, fd, bytes, size);
+  if (fd == STDERR_FILENO && errorText_ != nullptr) return writeToTerminal(*errorText_, fd, bytes, size);
+  return writeAll(system_, fd, size,
+                  [&](std::size_t done) { return system_.write(fd, bytes + done, size - done); });
+}
+
+Transfer PosixHost::writeToTerminal(Cp932ToUtf8& converter, int fd, const std::uint8_t* bytes,
+                                    std::size_t size) {
+  const std::string& text = converter.convert({bytes, size});
+  const Transfer put = writeAll(system_, fd, text.size(), [&](std::size_t done) {
+    return system_.write(fd, text.data() + done, text.size() - done);
+  });
+  return {put.code, converter.takenFor(put.count)};
+}
+
+Transfer PosixHost::readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) {
+  const int fd = descriptorOf(file);
+  return readAll(system_, fd, size, [&](std::size_t done) {
+    return system_.pread(fd, bytes + done, size - done, offsetOf(position, done));
+  });
+}
+
+Transfer PosixHost::writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                            std::size_t size) {
+  const int fd = descriptorOf(file);
+  return writeAll(system_, fd, size, [&](std::size_t done) {
+    return system_.pwrite(fd, bytes + done, size - done, offsetOf(position, done));
+  });
+}
+
+IoCode PosixHost::close(FileHandle file) {
+  answerInterrupt();
+  // No retry on EINTR: the descriptor is released either way on Linux.
+  if (system_.close(descriptorOf(file)) < 0 && errno != EINTR) return ioCodeFromErrno(errno, HostCall::close);
+  return io::ok;
+}
+
+FileHandle PosixHost::standardInput() { return {STDIN_FILENO}; }
+FileHandle PosixHost::standardOutput() { return {STDOUT_FILENO}; }
+FileHandle PosixHost::standardError() { return {STDERR_FILENO}; }
+
+// A console the system cannot describe is taken for a file: it gets its output
+// in blocks, the same bytes.
+bool PosixHost::isCharacterDevice(FileHandle file) {
+  struct stat info;
+  return untilDone([&] { return system_.fstat(descriptorOf(file), &info); }) == 0 && S_ISCHR(info.st_mode);
+}
+
+bool PosixHost::isPipe(FileHandle file) {
+  struct stat info;
+  return untilDone([&] { return system_.fstat(descriptorOf(file), &info); }) == 0 &&
+         (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
+void PosixHost::watchInterrupt(InterruptHandler handler) {
+  interruptHandler = handler;
+  // A tool started with the interrupt ignored (a background job of a script)
+  // leaves it ignored.
+  struct sigaction previous {};
+  if (::sigaction(SIGINT, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = noteInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns with EINTR
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+Language PosixHost::userLanguage() {
+  return languageFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                 std::getenv("LANG"));
+}
+
+void PosixHost::exitProcess(int code) {
+  // A lead byte that nothing followed is shown before the run ends.
+  for (const auto& [converter, fd] :
+       {std::pair{terminalText_.get(), STDOUT_FILENO}, std::pair{errorText_.get(), STDERR_FILENO}}) {
+    if (converter == nullptr) continue;
+    const std::string& rest = converter->finish();
+    if (!rest.empty() && system_.write(fd, rest.data(), rest.size()) < 0) {
+      // Nothing is left to report it to.
+    }
+  }
+  std::_Exit(code);
+}
+
+Host& systemHost() {
+  static PosixHost host;
+  return host;
+}
+
+}  // namespace datacore

@@ -1,0 +1,86 @@
+#include "run/run.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "run/console.h"
+#include "run/messages.h"
+#include "run/text_file.h"
+
+namespace datacore {
+namespace {
+
+// Everything a run holds, made by startRun and gone with dropRun.
+struct RunState {
+  RunState(Host& runOn, std::string_view tool) : host(runOn), toolName(tool) {
+    const FileHandle in = host.standardInput();
+    const FileHandle out = host.standardOutput();
+    // Standard input that is no terminal may hand over less than a block at any
+    // time, as a pipe does, whatever it is.
+    consoleInput.attachForReading(
+        in, host.isCharacterDevice(in) ? TextFile::Peer::device : TextFile::Peer::stream);
+    consoleOutput.attachForWriting(out, host.isCharacterDevice(out) ? TextFile::Peer::device
+                                        : host.isPipe(out)          ? TextFile::Peer::stream
+                                                                    : TextFile::Peer::file);
+  }
+
+  Host& host;
+  std::string_view toolName;
+  TextFile consoleInput;
+  TextFile consoleOutput;
+  IoCode pendingIoCode = io::ok;
+};
+
+std::optional<RunState> run;
+
+RunState& state() {
+  assert(run.has_value() && "startRun comes first");
+  return *run;
+}
+
+[[noreturn]] void endByInterrupt() {
+  state().consoleOutput.handOverQuietly();
+  endProcess(255);
+}
+
+}  // namespace
+
+void startRun(Host& host, std::string_view tool) {
+  run.emplace(host, tool);
+  setMessageLanguage(host.userLanguage());
+  host.watchInterrupt(endByInterrupt);
+}
+
+void dropRun() {
+  run.reset();
+  setMessageLanguage(Language::english);
+}
+
+Host& runHost() { return state().host; }
+
+std::string_view runToolName() { return state().toolName; }
+
+TextFile& consoleInput() { return state().consoleInput; }
+TextFile& consoleOutput() { return state().consoleOutput; }
+
+void writeOwnLine(TextFile& file, std::string_view bytes, TextFile::Where where) {
+  std::string line(bytes);
+  line += ownLineEnd;
+  file.write(line, where);
+}
+
+void endProcess(int code) {
+  runHost().exitProcess(code);
+  std::abort();  // a host's exitProcess never returns
+}
+
+void finishRun(int exitCode) {
+  consoleOutput().handOverQuietly();
+  endProcess(exitCode);
+}
+
+IoCode& pendingIoCode() { return state().pendingIoCode; }
+
+}  // namespace datacore

@@ -1,0 +1,40 @@
+#pragma once
+// The one run of a tool in this process: it starts on a host, every file
+// operation goes through that host, and it ends normally, by a failure or by a
+// keyboard interrupt. run.cc owns the run's state (its host, the console files
+// and the pending I/O code); nothing else holds any.
+
+#include <string_view>
+
+#include "host/host.h"
+
+namespace datacore {
+
+// Starts the run of the tool named `tool` on `host`: the console files open on
+// its standard input and output, no I/O code pending, a keyboard interrupt
+// ending the run with 255.
+void startRun(Host& host, std::string_view tool = {});
+
+// The name the run was started with ("datainit"), which a failure's note on
+// standard error begins with; empty for a run started without one.
+std::string_view runToolName();
+
+// The host of the run; startRun comes first.
+Host& runHost();
+
+// The normal end: hands over the console output and exits with the code, 0
+// unless told otherwise. A failure of that last handover is not reported.
+[[noreturn]] void finishRun(int exitCode = 0);
+
+// Ends the process through the host with the exit code.
+[[noreturn]] void endProcess(int code);
+
+// The run's one pending I/O code, which a guarded create sets and takeIoResult
+// takes (run_failure.h).
+IoCode& pendingIoCode();
+
+// Forgets the run, so that no file operation can reach its host any more. A
+// process never needs it; a test that ran a tool on a host of its own does.
+void dropRun();
+
+}  // namespace datacore

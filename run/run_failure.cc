@@ -1,0 +1,101 @@
+#include "run/run_failure.h"
+
+#include <cstdio>
+
+#include "run/console.h"
+#include "run/exit_codes.h"
+#include "run/run.h"
+#include "run/text_pattern.h"
+
+namespace datacore {
+
+std::uint16_t sourceSegment(std::string_view path) {
+  for (const SourceSegment& known : sourceSegments) {
+    if (!path.ends_with(known.file)) continue;
+    const std::size_t before = path.size() - known.file.size();
+    if (before == 0 || path[before - 1] == '/') return known.segment;
+  }
+  return 0;
+}
+
+Location locationOf(const SourcePlace& where) {
+  std::string path = where.file_name();
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return {sourceSegment(path), static_cast<std::uint16_t>(where.line())};
+}
+
+std::string failureMessage(IoCode number, Location where) {
+  char text[40];
+  std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.\r\n", static_cast<unsigned>(number),
+                static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
+  return text;
+}
+
+namespace {
+
+constexpr std::string_view operationWords(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::open:
+      return N_("cannot open");
+    case FileOperation::create:
+      return N_("cannot create");
+    case FileOperation::read:
+      return N_("cannot read");
+    case FileOperation::write:
+      return N_("cannot write");
+    case FileOperation::close:
+      return N_("cannot close");
+    case FileOperation::build:
+      return N_("cannot build");
+  }
+  return "";
+}
+
+std::string reasonWords(IoCode number) {
+  for (const ExitCodeMeaning& code : exitCodes)
+    if (code.code == number) return std::string(tr(code.meaning));
+  return fillPattern(tr(otherFailurePattern), {std::to_string(number)});
+}
+
+}  // namespace
+
+std::string failureNote(std::string_view tool, const FailedFile& file, IoCode number) {
+  const bool afterCreate = file.createFailure != io::ok;
+  const std::string reason = reasonWords(afterCreate ? file.createFailure : number);
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(number));
+  std::string note =
+      fillPattern(tr(failureNotePattern),
+                  {tool, noteName(file.name),
+                   tr(operationWords(afterCreate ? FileOperation::create : file.operation)), reason, digits});
+  // Without the tool's name (a test's run) the note begins with the file.
+  return tool.empty() ? note.substr(2) : note;
+}
+
+void IoFailure(IoCode number, SourcePlace where) { IoFailure(number, where, FailedFile{}); }
+
+void IoFailure(IoCode number, SourcePlace where, const FailedFile& file) {
+  consoleOutput().handOverQuietly();
+  // The message goes straight to the host: the console file may be the very
+  // thing that failed, and a failure here has nowhere left to be reported.
+  const std::string message = failureMessage(number, locationOf(where));
+  Host& host = runHost();
+  host.write(host.standardOutput(), reinterpret_cast<const std::uint8_t*>(message.data()), message.size());
+  if (!file.name.empty()) {
+    std::string note = failureNote(runToolName(), file, number);
+    note += ownLineEnd;
+    host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(note.data()), note.size());
+  }
+  endProcess(number);
+}
+
+IoCode takeIoResult() {
+  const IoCode code = pendingIoCode();
+  pendingIoCode() = io::ok;
+  return code;
+}
+
+void setPendingIoCode(IoCode code) { pendingIoCode() = code; }
+
+}  // namespace datacore

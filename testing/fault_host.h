@@ -1,0 +1,65 @@
+#pragma once
+// FaultHost: wraps any host and makes a chosen operation fail, so that every
+// failure path can be run without a broken disk. A fault names the kind of
+// operation, optionally the file, and which matching call fails (1 = the first);
+// it fails once or from then on, with a number or as a short transfer. A read or
+// write is either kind of transfer: sequential, or at a position of a record file.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testing/host_wrapper.h"
+
+namespace datacore::testing {
+
+struct Fault {
+  HostCall operation;
+  std::string name;  // "" for any file; "<stdout>" and "<stdin>" name the console
+  int nth = 1;       // the matching call that fails first
+  IoCode code = io::generalFailure;
+  bool persistent = false;     // keep failing after the first
+  bool shortTransfer = false;  // a read or write moves half the bytes, code 0
+};
+
+// One call that reached the host: its kind and the file it was made on.
+struct CallSeen {
+  HostCall operation;
+  std::string name;
+};
+
+class FaultHost : public HostWrapper {
+ public:
+  explicit FaultHost(Host& inner) : HostWrapper(inner) {}
+
+  void arm(Fault fault) { faults_.push_back({std::move(fault), 0}); }
+  // How many times an armed fault fired.
+  int fired() const { return fired_; }
+  // Every file and console call made so far, in order, faulted or not.
+  const std::vector<CallSeen>& calls() const { return calls_; }
+
+  IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
+  IoCode create(std::string_view name, FileHandle& file) override;
+  Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
+  Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
+  Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
+  Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
+                   std::size_t size) override;
+  IoCode close(FileHandle file) override;
+
+ private:
+  struct Armed {
+    Fault fault;
+    int seen;
+  };
+  // The fault that fires for this call, if any.
+  const Fault* strike(HostCall operation, const std::string& name);
+  template <typename Pass>
+  Transfer transfer(HostCall operation, FileHandle file, std::size_t size, Pass pass);
+
+  std::vector<Armed> faults_;
+  std::vector<CallSeen> calls_;
+  int fired_ = 0;
+};
+
+}  // namespace datacore::testing
