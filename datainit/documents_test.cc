@@ -1,7 +1,7 @@
 // The documents say what the code does: the exit codes that the help, the
 // manual pages, the README and docs/behaviours.md list are the code's table,
-// and the check's finding codes in the README and the manual page are those it
-// prints.
+// and the check's finding codes in docs/check.md and the manual page are those
+// it prints.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,7 +89,7 @@ TEST(Documents, ListTheExitCodesOfTheCodesTable) {
   for (const int code : named) EXPECT_TRUE(codesOf(true).count(code) || codesOf(false).count(code)) << code;
 }
 
-// Each code of the table has one row in the README and one entry in the manual
+// Each code of the table has one row in docs/check.md and one entry in the manual
 // page, each with its severity and its short description, and one example
 // finding in the JSON document's schema, with its severity.
 TEST(Documents, GiveEachCheckFindingCodeItsSeverityAndOneExample) {
@@ -109,7 +109,7 @@ TEST(Documents, GiveEachCheckFindingCodeItsSeverityAndOneExample) {
   for (const FindingCode& code : findingCodes)
     expected[std::string(code.code)].push_back(std::string(severityName(code.severity)) + " " +
                                                std::string(code.shortDescription));
-  EXPECT_EQ(rows(document("README.md"), R"(\n\| (C\d{3}) \| (error|warning) \| ([^|\n]*) \|)"), expected);
+  EXPECT_EQ(rows(document("docs/check.md"), R"(\n\| (C\d{3}) \| (error|warning) \| ([^|\n]*) \|)"), expected);
   EXPECT_EQ(rows(document("datainit/datainit.1"), R"(\n\.B (C\d{3})\n(error|warning) \\\(em ([^\n]*))"),
             expected);
   // The schema's examples: "code": "C101", then its severity, one a code.
@@ -126,7 +126,8 @@ TEST(Documents, GiveEachCheckFindingCodeItsSeverityAndOneExample) {
 }
 
 // The options and the environment beyond a bare run are described in each
-// place a user looks: the help on each system, the manual page, the README.
+// place a user looks: the help on each system, the manual page, and the
+// document the README sends a reader to for each.
 TEST(Documents, DescribeTheOptionsTheFormatsAndTheConsoleRequest) {
   const std::vector<std::string> builderSays = {
       "--yes", "-y",     "--check", "--format", "gcc", "json", "sarif", "FILE", "DATATOOLS_CONSOLE=utf-8",
@@ -145,11 +146,19 @@ TEST(Documents, DescribeTheOptionsTheFormatsAndTheConsoleRequest) {
     }
     EXPECT_NE(page.find(".B DATATOOLS_CONSOLE"), std::string::npos);
   }
-  const std::string readme = document("README.md");
-  for (const std::string word : {"--yes", "--format=json", "--format=sarif", "datainit --check card.dtf",
-                                 "DATATOOLS_CONSOLE=utf-8", "DATATOOLS_CONSOLE=cp932", "editors/vim/",
-                                 "editors/vscode/problem-matcher.json", "check-findings.schema.json"})
-    EXPECT_NE(readme.find(word), std::string::npos) << "README: " << word;
+  const std::vector<std::pair<std::string, std::vector<std::string>>> documents = {
+      {"README.md",
+       {"--yes", "docs/check.md", "docs/console.md", "docs/editors.md", "DATATOOLS_CONSOLE=utf-8",
+        "DATATOOLS_CONSOLE=cp932"}},
+      {"docs/check.md",
+       {"--format=json", "--format=sarif", "datainit --check card.dtf", "check-findings.schema.json"}},
+      {"docs/console.md", {"DATATOOLS_CONSOLE=utf-8", "DATATOOLS_CONSOLE=cp932"}},
+      {"docs/editors.md", {"editors/vim/", "editors/vscode/problem-matcher.json"}}};
+  for (const auto& [path, words] : documents) {
+    const std::string text = document(path);
+    for (const std::string& word : words)
+      EXPECT_NE(text.find(word), std::string::npos) << path << ": " << word;
+  }
 }
 
 // The Japanese manual pages hold what the English ones hold: the same

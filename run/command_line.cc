@@ -19,16 +19,30 @@ namespace datacore {
 namespace {
 
 // The refusals' words, each given to tr where it is used.
+// TRANSLATORS: the one line of a refused command line, on standard error; %1
+// is the tool's name (datainit), %2 why it was refused (one of the messages
+// below), %3 the tool's usage as typed ("datainit [--yes] | --check
+// [--format=FORMAT] [FILE...] | --help | --version"), which stays English.
 constexpr std::string_view refusalPattern = N_("%1: %2; usage: %3");
+// TRANSLATORS: %1 is the option as typed, in quotes ('--force').
 constexpr std::string_view unknownOptionPattern = N_("unknown option %1");
 constexpr std::string_view unexpectedArgumentPattern =
+    // TRANSLATORS: %1 is the argument as typed, in quotes ('../game').
     N_("unexpected argument %1 (it takes no file or folder: it works in the current folder)");
+// TRANSLATORS: %1 and %2 are two of the options given, in quotes, as typed
+// ('--help' and '--version').
 constexpr std::string_view oneAtATimePattern = N_("one option at a time, not %1 and %2");
+// TRANSLATORS: %1 is the format as typed, in quotes ('xml').
 constexpr std::string_view unknownFormatPattern = N_("unknown format %1 (it takes gcc, json or sarif)");
 constexpr std::string_view formatMissing = N_("--format wants a format: gcc, json or sarif");
 constexpr std::string_view formatWithoutCheck = N_("--format goes with --check");
 constexpr std::string_view notASourcePattern =
+    // TRANSLATORS: %1 is the file named for --check, in quotes, as typed
+    // ('notes.txt').
     N_("%1 is no file to check: its name must be map.dtf, group.dtf or card.dtf");
+// TRANSLATORS: a line on standard error when the console's variable holds a
+// value the tools do not know; %1 is the tool's name, %2 the variable's name
+// (DATATOOLS_CONSOLE), %3 its value as set, in quotes ('latin1').
 constexpr std::string_view ignoredConsolePattern = N_("%1: %2=%3 is ignored: it takes utf-8, cp932 or auto");
 
 // An argument as the refusal shows it: control bytes as \xNN, so that the
@@ -181,6 +195,10 @@ std::string helpText(const ToolCommand& tool, HostSystem system) {
   }
   text += "\n";
   if (system == HostSystem::windows) {
+    // TRANSLATORS: the end of the help on Windows; %1 is the tool's name
+    // (datainit), twice in the manual page's path "datainit/datainit.1". A
+    // line may hold at most 80 bytes in code page 932, where a full-width
+    // character takes two.
     text += fillPattern(tr("The console speaks Shift_JIS (code page 932). In a console window the tool\n"
                            "switches the window to code page 932 (as chcp 932 does) for the run and\n"
                            "puts the previous code page back at the end, so the Japanese lines read\n"
@@ -192,6 +210,9 @@ std::string helpText(const ToolCommand& tool, HostSystem system) {
                            "%1/%1.1.\n"),
                         {name});
   } else {
+    // TRANSLATORS: the end of the help on Linux; %1 is the tool's name
+    // (datainit) each time. A line may hold at most 80 bytes in code page 932,
+    // where a full-width character takes two.
     text += fillPattern(tr("The console speaks Shift_JIS (code page 932). On a terminal whose locale\n"
                            "is installed and UTF-8 it is shown in UTF-8; LC_ALL=C %1 shows the\n"
                            "bytes themselves. A pipe or a file gets the Shift_JIS bytes, unless\n"

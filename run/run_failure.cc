@@ -34,20 +34,38 @@ std::string failureMessage(IoCode number, Location where) {
 
 namespace {
 
-constexpr std::string_view operationWords(FileOperation operation) {
+// The whole note for each operation, so that a translator sees each sentence
+// whole and may order its parts as the language wants.
+constexpr std::string_view notePattern(FileOperation operation) {
   switch (operation) {
     case FileOperation::open:
-      return N_("cannot open");
+      // TRANSLATORS: the note on standard error after "Runtime error NNN at
+      // SSSS:OOOO."; %1 is the tool's name (datainit), %2 the file as the tool
+      // names it (card.dtf, or "standard input"), %3 why it failed, the exit
+      // code's meaning ("a file to be read is missing"), %4 the exit code in
+      // three digits (002). "Runtime error" stays English, as the failure line.
+      return N_("%1: %2: cannot open: %3 (Runtime error %4)");
     case FileOperation::create:
-      return N_("cannot create");
+      // TRANSLATORS: as for "cannot open"; %3 is why the create failed, and
+      // %4 the 103 or 105 that followed it.
+      return N_("%1: %2: cannot create: %3 (Runtime error %4)");
     case FileOperation::read:
-      return N_("cannot read");
+      // TRANSLATORS: as for "cannot open": %1 the tool, %2 the file, %3 why,
+      // %4 the exit code.
+      return N_("%1: %2: cannot read: %3 (Runtime error %4)");
     case FileOperation::write:
-      return N_("cannot write");
+      // TRANSLATORS: as for "cannot open": %1 the tool, %2 the file (or
+      // "standard output"), %3 why, %4 the exit code.
+      return N_("%1: %2: cannot write: %3 (Runtime error %4)");
     case FileOperation::close:
-      return N_("cannot close");
+      // TRANSLATORS: as for "cannot open": %1 the tool, %2 the file, %3 why,
+      // %4 the exit code.
+      return N_("%1: %2: cannot close: %3 (Runtime error %4)");
     case FileOperation::build:
-      return N_("cannot build");
+      // TRANSLATORS: the build stopped at a card past the most the card header
+      // counts; %1 the tool, %2 the file (card.dtf), %3 why, %4 the exit code
+      // (201).
+      return N_("%1: %2: cannot build: %3 (Runtime error %4)");
   }
   return "";
 }
@@ -65,10 +83,8 @@ std::string failureNote(std::string_view tool, const FailedFile& file, IoCode nu
   const std::string reason = reasonWords(afterCreate ? file.createFailure : number);
   char digits[8];
   std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(number));
-  std::string note =
-      fillPattern(tr(failureNotePattern),
-                  {tool, noteName(file.name),
-                   tr(operationWords(afterCreate ? FileOperation::create : file.operation)), reason, digits});
+  std::string note = fillPattern(tr(notePattern(afterCreate ? FileOperation::create : file.operation)),
+                                 {tool, noteName(file.name), reason, digits});
   // Without the tool's name (a test's run) the note begins with the file.
   return tool.empty() ? note.substr(2) : note;
 }

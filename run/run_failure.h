@@ -96,7 +96,9 @@ struct FailedFile {
 
 // The names of the standard streams in a note, in the user's language as the
 // rest of the note is; a file's name is shown as it was typed.
+// TRANSLATORS: the console's input, named in a note as a file is.
 inline constexpr std::string_view standardInputName = N_("standard input");
+// TRANSLATORS: the console's output, named in a note as a file is.
 inline constexpr std::string_view standardOutputName = N_("standard output");
 inline std::string noteName(std::string_view name) {
   if (name == standardInputName || name == standardOutputName) return std::string(tr(name));
@@ -107,8 +109,9 @@ inline std::string noteName(std::string_view name) {
 // (Runtime error 002)", without a line end. The reason in words is the exit
 // code's meaning (exit_codes.h); after a failed create it is the create's, and
 // the operation named is the create.
+// TRANSLATORS: the reason in a note for a system error the exit codes do
+// not name; %1 is its number.
 inline constexpr std::string_view otherFailurePattern = N_("failure %1 of the system");
-inline constexpr std::string_view failureNotePattern = N_("%1: %2: %3: %4 (Runtime error %5)");
 std::string failureNote(std::string_view tool, const FailedFile& file, IoCode number);
 
 // Ends the run: hands over the console output still buffered, writes the

@@ -79,7 +79,7 @@ std::vector<Said> saids() {
        {"--force"},
        nothing,
        64,
-       {"datainit: 不明なオプション '--force' です。使い方: datainit [--yes] | --check [--format=FORMAT] "
+       {"datainit: 不明なオプション '--force'です。使い方: datainit [--yes] | --check [--format=FORMAT] "
         "[FILE...] | "
         "--help | --version"},
        {"datainit: unknown option '--force'; usage: datainit [--yes] | --check [--format=FORMAT] [FILE...] | "
@@ -89,7 +89,7 @@ std::vector<Said> saids() {
        {"../game"},
        nothing,
        64,
-       {"datarestore: 余分な引数 '../game' です"},
+       {"datarestore: 余分な引数 '../game'です"},
        {"datarestore: unexpected argument '../game'"}},
       {"a check with a finding",
        datainitPath(),
