@@ -8,10 +8,12 @@
 #include "testing/fixed_texts.h"
 #include "testing/run_harness.h"
 #include "testing/shift_jis.h"
+#include "testing/test_place.h"
 
 namespace datacore {
 namespace {
 
+using testing::inTest;
 using testing::MemoryHost;
 using testing::runOn;
 using testing::shiftJisFromUtf8;
@@ -134,9 +136,9 @@ TEST(AskConfirmation, AnInterruptWhileWaitingEndsWith255AndHandsOverTheConsole) 
 TEST(ConsoleLines, EachIsALineOfItsOwn) {
   MemoryHost host;
   runOn(host, [] {
-    announceStep("card data initializing");
-    reportWriteError();
-    reportCompletion();
+    announceStep("card data initializing", inTest);
+    reportWriteError(inTest);
+    reportCompletion(inTest);
     finishRun();
   });
   EXPECT_EQ(host.output, "card data initializing\r\nwrite error\r\nall data initialized.\r\n");
@@ -147,7 +149,7 @@ TEST(ConsoleLines, AFailingConsoleWriteStopsTheRun) {
   memory.outputIsDevice = true;
   testing::FaultHost host(memory);
   host.arm({HostCall::write, "<stdout>", 1, 109});
-  EXPECT_EQ(runOn(host, [] { announceStep("map data restoring"); }), 109);
+  EXPECT_EQ(runOn(host, [] { announceStep("map data restoring", inTest); }), 109);
 }
 
 TEST(ConsoleDialogue, UpperCaseLetterChangesOnlyAsciiLetters) {

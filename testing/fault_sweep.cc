@@ -180,32 +180,37 @@ std::map<std::string, std::set<std::string>> promisedLocations(const std::filesy
   for (const std::string& place : heldElsewhere) promised.erase(place);
   const StopsSeen stops = stopsOf(prepare, work, placeOf);
   if (!stops.unlocated.empty()) return ::testing::AssertionFailure() << stops.unlocated;
-  if (stops.locationsAt == promised) return ::testing::AssertionSuccess();
+  return keptThePromise(tool, promised, stops.locationsAt);
+}
 
+::testing::AssertionResult keptThePromise(const std::string& tool, const PlacesAndLocations& promised,
+                                          const PlacesAndLocations& seen) {
+  if (seen == promised) return ::testing::AssertionSuccess();
+  const std::string goldenFile = releasedLocationsFile().filename().string();
   ::testing::AssertionResult result = ::testing::AssertionFailure();
   result
       << "Locations are a promise: a user who reports \"Runtime error NNN at SSSS:OOOO.\" names one call,\n"
-      << "the same in every version. Keep each failing call on its line (the offset is its line number).\n";
+      << "the same in every version. Keep the location written at each failing call as it is.\n";
   const auto listed = [](const std::set<std::string>& locations) {
     std::string text;
     for (const std::string& location : locations) text += (text.empty() ? "" : ", ") + location;
     return text;
   };
   for (const auto& [place, locations] : promised) {
-    const auto found = stops.locationsAt.find(place);
-    if (found == stops.locationsAt.end())
+    const auto found = seen.find(place);
+    if (found == seen.end())
       result << tool << " no longer stops at \"" << place << "\" (" << listed(locations)
-             << "): only if that call is gone from the tool, take its line out of " << goldenFile.filename()
+             << "): only if that call is gone from the tool, take its line out of " << goldenFile
              << ", and give its location to no other call\n";
     else if (found->second != locations)
-      result << tool << " stops at \"" << place << "\" at " << listed(found->second) << ", but "
-             << goldenFile.filename() << " promises " << listed(locations) << "\n";
+      result << tool << " stops at \"" << place << "\" at " << listed(found->second) << ", but " << goldenFile
+             << " promises " << listed(locations) << "\n";
   }
-  for (const auto& [place, locations] : stops.locationsAt)
+  for (const auto& [place, locations] : seen)
     if (promised.count(place) == 0)
       for (const std::string& location : locations)
-        result << "a new place, to be added to " << goldenFile.filename() << ": " << tool << " " << location
-               << " " << place << "\n";
+        result << "a new place, to be added to " << goldenFile << ": " << tool << " " << location << " "
+               << place << "\n";
   return result;
 }
 

@@ -82,8 +82,14 @@ std::filesystem::path releasedLocationsFile();
 // The places at which `tool` can stop and their locations as `goldenFile`
 // promises them: place -> locations. Each line of the golden file is
 // "tool SSSS:OOOO place"; lines starting with "#" are comments.
-std::map<std::string, std::set<std::string>> promisedLocations(const std::filesystem::path& goldenFile,
-                                                               const std::string& tool);
+using PlacesAndLocations = std::map<std::string, std::set<std::string>>;
+PlacesAndLocations promisedLocations(const std::filesystem::path& goldenFile, const std::string& tool);
+
+// Whether the places `tool` stopped at, and their locations, are those
+// `promised`: on any difference, each place whose location changed, each
+// promised place not seen and each place seen not promised, with what to do.
+::testing::AssertionResult keptThePromise(const std::string& tool, const PlacesAndLocations& promised,
+                                          const PlacesAndLocations& seen);
 
 // Runs `work` with every call failing in turn, as everyPlaceHasALocationOfItsOwn
 // does, and holds the places it stopped at and their locations to what the
