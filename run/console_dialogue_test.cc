@@ -126,11 +126,18 @@ TEST(AskConfirmation, ShowsThePromptOnATerminalBeforeWaiting) {
 }
 
 TEST(AskConfirmation, AnInterruptWhileWaitingEndsWith255AndHandsOverTheConsole) {
-  MemoryHost host;
-  host.interruptAtEndOfInput = true;
+  MemoryHost memory;
+  testing::FaultHost host(memory);
+  // The banner and the prompt wait in the console's buffer: the first call is
+  // the read of the answer.
+  host.interruptAt(1);
   const auto ended = runOn(host, [] { askConfirmation(builderBanner); });
   EXPECT_EQ(ended, 255);
-  EXPECT_EQ(host.output, banner + std::string(confirmationPrompt));
+  ASSERT_FALSE(host.calls().empty());
+  EXPECT_EQ(host.calls()[0].operation, HostCall::read);
+  EXPECT_EQ(host.calls()[0].name, "<stdin>");
+  EXPECT_EQ(memory.inputReads, 0u);
+  EXPECT_EQ(memory.output, banner + std::string(confirmationPrompt));
 }
 
 TEST(ConsoleLines, EachIsALineOfItsOwn) {

@@ -2,8 +2,15 @@
 
 namespace datacore::testing {
 
+void FaultHost::watchInterrupt(InterruptHandler handler) {
+  interrupt_ = handler;
+  HostWrapper::watchInterrupt(handler);
+}
+
 const Fault* FaultHost::strike(HostCall operation, const std::string& name) {
   calls_.push_back({operation, name});
+  // The handler ends the run; the call is never made.
+  if (calls_.size() == interruptAt_ && interrupt_ != nullptr) interrupt_();
   for (Armed& armed : faults_) {
     if (armed.fault.operation != operation) continue;
     if (!armed.fault.name.empty() && armed.fault.name != name) continue;

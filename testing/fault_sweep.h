@@ -135,6 +135,16 @@ struct ToolRules {
 void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<void(MemoryHost&)>& prepare,
                                        const std::function<void()>& work, const ToolRules& rules);
 
+// Runs `work` once for every call of its fault-free run with a keyboard
+// interrupt raised just before that call (FaultHost::interruptAt), and holds
+// each run to what an interrupt may leave: exit code 255, no failure message
+// and nothing on standard error, the console as the fault-free run wrote it up
+// to the stop, `inputs` unchanged and the outputs of a stopped run
+// (expectOutputsOfAStoppedRun). `rules.exitCode` and `completedOnLess` are not
+// used: an interrupted run never completes.
+void expectEveryInterruptEndsTheRun(const char* tool, const std::function<void(MemoryHost&)>& prepare,
+                                    const std::function<void()>& work, const ToolRules& rules);
+
 // "read map.dtf", "write <stdout>", ...
 std::string describe(const CallSeen& call);
 

@@ -53,10 +53,6 @@ MemoryHost::Open* MemoryHost::find(FileHandle file) {
 Transfer MemoryHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
   if (file.value == 0) {
     ++inputReads;
-    if (inputNext_ >= input.size() && interruptAtEndOfInput && interrupt_ != nullptr) {
-      interruptAtEndOfInput = false;
-      interrupt_();
-    }
     // A terminal delivers one typed line at a time.
     std::size_t n = std::min(size, input.size() - inputNext_);
     if (inputIsDevice) {

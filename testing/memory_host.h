@@ -35,8 +35,6 @@ class MemoryHost : public Host {
   // Standard input as the run will read it, and whether it is a terminal.
   Bytes input;
   bool inputIsDevice = false;
-  // A keyboard interrupt arrives when the run reads past the end of `input`.
-  bool interruptAtEndOfInput = false;
   // Standard output as written, and each handover separately.
   Bytes output;
   std::vector<Bytes> outputWrites;
@@ -73,7 +71,8 @@ class MemoryHost : public Host {
   bool isCharacterDevice(FileHandle file) override;
   bool isPipe(FileHandle file) override { return file.value == 1 && outputIsPipe; }
   void chooseConsoleText(ConsoleText text) override { consoleText = text; }
-  void watchInterrupt(InterruptHandler handler) override { interrupt_ = handler; }
+  // No key is ever pressed here; the fault host raises the interrupt (fault_host.h).
+  void watchInterrupt(InterruptHandler) override {}
   [[noreturn]] void exitProcess(int code) override;
 
  private:
@@ -90,7 +89,6 @@ class MemoryHost : public Host {
 
   std::vector<Open> handles_;  // handle value - 3
   std::size_t inputNext_ = 0;
-  InterruptHandler interrupt_ = nullptr;
 };
 
 }  // namespace datacore::testing
