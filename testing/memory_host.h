@@ -57,8 +57,9 @@ class MemoryHost : public Host {
   // How many files the run left open.
   std::size_t openCount() const;
 
-  IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
-  IoCode create(std::string_view name, FileHandle& file) override;
+  IoCode openForReading(std::string_view name, FileHandle& file) override;
+  IoCode openForReadingAndWriting(std::string_view name, FileHandle& file) override;
+  IoCode createOrEmpty(std::string_view name, FileHandle& file) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
   Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
@@ -76,6 +77,8 @@ class MemoryHost : public Host {
   [[noreturn]] void exitProcess(int code) override;
 
  private:
+  IoCode open(std::string_view name, bool writable, FileHandle& file);
+
   struct Open {
     std::string name;
     std::uint64_t position = 0;
