@@ -9,7 +9,48 @@
 // The first two digits of a segment name the part of the tree (10 the library
 // and the tools' shared machinery, 20 datainit/, 30 datarestore/), the last two
 // the file. No two files share a segment, and within a file no two calls share
-// an offset (scripts/check-locations holds both).
+// an offset (scripts/check-locations holds both, and each file to its line
+// below). The segments given out so far, which stay their files' even where a
+// file names no location of its own (its calls stop the run at their callers'
+// places) or is gone; a new file takes a new one:
+//   1001 run/console_dialogue.cc
+//   1002 run/record_file.cc
+//   1003 run/text_file.cc
+//   1004 run/run.cc
+//   1005 run/run_failure.cc
+//   1006 datacore/field_codec.cc
+//   1007 datacore/map_data.cc
+//   1008 datacore/group_data.cc
+//   1009 datacore/card_data.cc
+//   100A host/host_posix.cc
+//   100B host/host_win32.cc
+//   100C run/command_line.cc
+//   100D run/data_lines.cc
+//   100E run/line_cutting.cc
+//   100F host/cp932_to_utf8.cc
+//   1010 datacore/dat_file.cc
+//   1011 run/text_pattern.cc
+//   1012 datacore/posix_files.cc
+//   1013 datacore/win32_files.cc
+//   1020 host/user_language.cc
+//   1021 host/text_encoding_posix.cc
+//   1022 host/text_encoding_win32.cc
+//   1023 run/messages.cc
+//   1024 run/catalog_ja.cc
+//   2001 datainit/main.cc
+//   2002 datainit/builder_run.cc
+//   2003 datainit/player_master.cc
+//   2004 datainit/builder_steps.cc
+//   2005 datainit/check/source_check.cc
+//   2006 datainit/check/check_run.cc
+//   2007 datainit/check/editor_positions.cc
+//   2008 datainit/check/findings.cc
+//   2009 datainit/check/line_check.cc
+//   200A datainit/check/source_encoding.cc
+//   200B datainit/check/check_report.cc
+//   3001 datarestore/main.cc
+//   3002 datarestore/exporter_run.cc
+//   3003 datarestore/restore_steps.cc
 
 #include <cstdint>
 
