@@ -19,8 +19,8 @@ constexpr Segment here{0x2006};
 namespace {
 
 // Hands the findings and records of one source to the report as they are
-// found. A failing write stops the run at the place that made the listener,
-// one place a source.
+// found. A failing write stops the run at the place it is given, one place a
+// source.
 class ReportListener final : public CheckListener {
  public:
   ReportListener(const CheckedFile& file, const SourceJudgement& judgement, CheckReport& report,
@@ -75,8 +75,8 @@ int summarize(CheckReport& report, const std::vector<CheckedFile>& files) {
 
 const SourceCheckPlaces& sourceCheckPlaces(Source source) {
   // Each source has its own places, so that a failure's location tells the
-  // source and the call; they stay those of the check that read only the
-  // current folder's three files.
+  // source and the call: open, judge, close; a finding's line; open, check,
+  // close. They are the locations the check was released with.
   static constexpr SourceCheckPlaces map{here.at(0x0054), here.at(0x0055), here.at(0x0056), here.at(0x0057),
                                          here.at(0x0058), here.at(0x0059), here.at(0x005A)};
   static constexpr SourceCheckPlaces group{here.at(0x005E), here.at(0x005F), here.at(0x0060), here.at(0x0061),
