@@ -203,6 +203,13 @@ TEST(CheckRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
                                           {"the summary of a clean check"}));
 }
 
+// An interrupt anywhere ends the check with 255 and no failure message, its
+// sources as they were.
+TEST(CheckRun, AnInterruptAtEveryCallEndsItWith255) {
+  expectEveryInterruptEndsTheRun("check", prepareFindings, checkToTheEnd,
+                                 {.exitCode = nullptr, .inputs = {"map.dtf", "group.dtf", "card.dtf"}});
+}
+
 // A clean check's summary is its only console line, so the sweep over a check
 // with findings never meets it. On a terminal the line is written at once.
 TEST(CheckRun, TheSummaryOfACleanCheckKeepsItsReleasedLocation) {
