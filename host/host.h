@@ -11,8 +11,8 @@
 // reading and writing, the sequential transfers, the console, the interrupt,
 // the locale and the exit are the host's alone.
 //
-// One host per process: a run holds its host from startRun to its end, and the
-// system's host (systemHost) is made once. The POSIX host keeps the interrupt's
+// One host serves a process at a time: a run holds its host from startRun to
+// its end, and the system's host (systemHost) is made once. The POSIX host keeps the interrupt's
 // state in statics, where its signal handler reaches it, so a second POSIX host
 // in one process would take the interrupt over from the first. A host is used
 // from one thread, the run's: the tools have no other, and no host guards its
@@ -41,7 +41,7 @@ using InterruptHandler = void (*)();
 
 // The files as FileSystem has them: openForReading (shared with other readers),
 // createOrEmpty (with ordinary attributes, the caller's alone), readAt, writeAt
-// and close. A create that fails leaves an existing file as it was.
+// and close.
 class Host : public FileSystem {
  public:
   // Opens an existing file for reading and writing at its first byte, shared
