@@ -13,11 +13,13 @@
 #include "run/text_file.h"
 #include "testing/memory_host.h"
 #include "testing/run_harness.h"
+#include "testing/test_place.h"
 
 namespace bench {
 namespace {
 
 using namespace datacore;
+using testing::inTest;
 
 // Fields as they stand in card lines: blanks before the digits, signs, the
 // widths of type, p1 and p3, and a hexadecimal p3.
@@ -78,16 +80,16 @@ void ReadLine(benchmark::State& state) {
   host.files["card.dtf"].bytes = cardText(32767);
   const testing::ScopedRun run(host);
   auto file = std::make_unique<TextFile>();
-  file->openForReading("card.dtf");
+  file->openForReading("card.dtf", inTest);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const Text line = file->readLine();
+    const Text line = file->readLine(inTest);
     bytes += line.size() + 2;
     if (file->readPastEnd()) {
       state.PauseTiming();
-      file->close();
+      file->close(inTest);
       file = std::make_unique<TextFile>();
-      file->openForReading("card.dtf");
+      file->openForReading("card.dtf", inTest);
       state.ResumeTiming();
     }
   }

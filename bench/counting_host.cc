@@ -2,15 +2,19 @@
 
 namespace bench {
 
-datacore::IoCode CountingHost::openExisting(std::string_view name, datacore::OpenMode mode,
-                                            FileHandle& file) {
+datacore::IoCode CountingHost::openForReading(std::string_view name, FileHandle& file) {
   ++calls_[std::string(name)].opens;
-  return MemoryConsole::openExisting(name, mode, file);
+  return MemoryConsole::openForReading(name, file);
 }
 
-datacore::IoCode CountingHost::create(std::string_view name, FileHandle& file) {
+datacore::IoCode CountingHost::openForReadingAndWriting(std::string_view name, FileHandle& file) {
   ++calls_[std::string(name)].opens;
-  return MemoryConsole::create(name, file);
+  return MemoryConsole::openForReadingAndWriting(name, file);
+}
+
+datacore::IoCode CountingHost::createOrEmpty(std::string_view name, FileHandle& file) {
+  ++calls_[std::string(name)].opens;
+  return MemoryConsole::createOrEmpty(name, file);
 }
 
 datacore::Transfer CountingHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {

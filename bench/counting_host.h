@@ -12,7 +12,7 @@
 namespace bench {
 
 struct CallCounts {
-  int opens = 0;  // openExisting and create
+  int opens = 0;  // opens and creates
   int reads = 0;  // sequential
   int writes = 0;
   int readsAt = 0;  // positioned
@@ -36,8 +36,9 @@ class CountingHost : public datacore::testing::MemoryConsole {
   using FileHandle = datacore::FileHandle;
   using Transfer = datacore::Transfer;
 
-  IoCode openExisting(std::string_view name, datacore::OpenMode mode, FileHandle& file) override;
-  IoCode create(std::string_view name, FileHandle& file) override;
+  IoCode openForReading(std::string_view name, FileHandle& file) override;
+  IoCode openForReadingAndWriting(std::string_view name, FileHandle& file) override;
+  IoCode createOrEmpty(std::string_view name, FileHandle& file) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
   Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;

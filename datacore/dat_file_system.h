@@ -1,7 +1,7 @@
 #pragma once
 // The whole-file calls of dat_file.h on a file system of the caller's choosing:
 // the library's own calls go to systemFiles(), the tests' to a memory or
-// fault-injecting host seen as a file system (testing/host_files.h). Not
+// fault-injecting host, which is a file system too (host/host.h). Not
 // installed.
 
 #include <string_view>

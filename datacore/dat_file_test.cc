@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "datacore/dat_file_system.h"
 #include "datacore/file_system.h"
 #include "testing/fault_host.h"
-#include "testing/host_files.h"
 #include "testing/memory_host.h"
 
 namespace datacore {

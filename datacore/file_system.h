@@ -3,8 +3,8 @@
 // run on. Open an existing regular file for reading, create one or empty it,
 // transfer bytes at a position, close it: nothing of the console, the keyboard
 // interrupt, the locale or the end of the process, which are the tools' own
-// (host/host.h). The library's calls go to systemFiles(); tests give the calls
-// a file system over a memory or fault-injecting host (testing/host_files.h).
+// (host/host.h), whose hosts are file systems too. The library's calls go to
+// systemFiles(); tests give the calls a memory or fault-injecting host.
 // Every failure comes back as one of the tools' numbers (io_error.h).
 //
 // Not installed: a program that uses the library reaches it through dat_file.h.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -38,6 +39,28 @@ TEST(GroupRecordTest, EncodesTheExactByteLayout) {
   };
   EXPECT_EQ(encodeGroupRecord(record), bytes);
   EXPECT_EQ(decodeGroupRecord(bytes.data()), record);
+}
+
+// The value is four bytes, little-endian and signed: each of these needs all
+// 32 bits, so that a reader of fewer bytes or without the sign gets another number.
+TEST(GroupRecordTest, TheValueIsAllFourBytesLittleEndianAndSigned) {
+  struct Case {
+    std::array<std::uint8_t, 4> stored;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {{0xFF, 0xFF, 0x00, 0x00}, 65535},           {{0x00, 0x00, 0x01, 0x00}, 65536},
+      {{0x40, 0xE2, 0x01, 0x00}, 123456},          {{0xC0, 0x1D, 0xFE, 0xFF}, -123456},
+      {{0xFF, 0x7F, 0xFF, 0xFF}, -32769},          {{0xFF, 0xFF, 0xFF, 0x7F}, 2147483647},
+      {{0x00, 0x00, 0x00, 0x80}, -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::array<std::uint8_t, groupRecordSize> bytes = {2, 'O', 'u', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::copy(c.stored.begin(), c.stored.end(), bytes.begin() + 15);
+    EXPECT_EQ(decodeGroupRecord(bytes.data()), groupRecord("Ou", c.value));
+    EXPECT_EQ(encodeGroupRecord(groupRecord("Ou", c.value)), bytes);
+  }
 }
 
 TEST(GroupRecordTest, NameCountOverCapacityTakesTheStoredBytes) {

@@ -6,6 +6,8 @@
 
 namespace datainit {
 
+constexpr datacore::Segment here{0x2002};
+
 void runBuilderWith(datacore::Answer answer) {
   if (!datacore::askConfirmation(datacore::builderBanner, answer)) return;
   buildPlayerData();
@@ -13,7 +15,7 @@ void runBuilderWith(datacore::Answer answer) {
   buildGroupData();
   buildMasterData();
   buildCardData();
-  datacore::reportCompletion();
+  datacore::reportCompletion(here.at(0x0010));
 }
 
 void runBuilder() { runBuilderWith(datacore::Answer::typed); }

@@ -92,7 +92,8 @@ int expectedExitCode(const FaultedRun& run) {
   return run.fault->code;
 }
 
-TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
+// What a stopped build must leave.
+datacore::testing::ToolRules builderRules() {
   datacore::testing::ToolRules rules{
       .exitCode = expectedExitCode,
       .inputs = {"map.dtf", "group.dtf", "card.dtf"},
@@ -122,7 +123,17 @@ TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
     rules.progressLines.push_back(step.progressLine);
     rules.outputs.push_back(step.output);
   }
-  datacore::testing::expectEveryFaultEndsAsTheRulesSay("builder", prepare, runBuilder, rules);
+  return rules;
+}
+
+TEST(BuilderRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
+  datacore::testing::expectEveryFaultEndsAsTheRulesSay("builder", prepare, runBuilder, builderRules());
+}
+
+// A Ctrl-C before any call of the run: 255, and card.dat never counts a card
+// that is not there whole.
+TEST(BuilderRun, AnInterruptAtEveryCallEndsTheRunWith255AndLeavesWhatAStopMay) {
+  datacore::testing::expectEveryInterruptEndsTheRun("builder", prepare, runBuilder, builderRules());
 }
 
 }  // namespace

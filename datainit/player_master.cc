@@ -9,6 +9,8 @@ namespace datainit {
 
 using namespace datacore;
 
+constexpr Segment here{0x2003};
+
 std::array<std::uint8_t, playerRecordSize> encodePlayerRecord(const PlayerRecord& record) {
   std::array<std::uint8_t, playerRecordSize> bytes{};
   std::uint8_t* at = bytes.data();
@@ -43,30 +45,30 @@ std::array<std::uint8_t, masterRecordSize> encodeMasterRecord(const MasterRecord
 }
 
 void buildPlayerData() {
-  announceStep("player data initializing.");
+  announceStep("player data initializing.", here.at(0x002E));
   const auto record = encodePlayerRecord(PlayerRecord{});
   RecordFile playerDat;
   playerDat.create("player.dat", playerRecordSize);
   if (takeIoResult() == io::ok) {
-    for (int i = 0; i < playerCount; ++i) playerDat.writeRecord(record);
+    for (int i = 0; i < playerCount; ++i) playerDat.writeRecord(record, here.at(0x0033));
   } else {
-    reportWriteError();
+    reportWriteError(here.at(0x0035));
   }
   // After a failed create the file is not open: this close stops the run with 103.
-  playerDat.close();
+  playerDat.close(here.at(0x0038));
 }
 
 void buildMasterData() {
-  announceStep("master data initializing");
+  announceStep("master data initializing", here.at(0x003C));
   const auto record = encodeMasterRecord(MasterRecord{});
   RecordFile masterDat;
   masterDat.create("master.dat", masterRecordSize);
   if (takeIoResult() == io::ok) {
-    masterDat.writeRecord(record);
+    masterDat.writeRecord(record, here.at(0x0041));
   } else {
-    reportWriteError();
+    reportWriteError(here.at(0x0043));
   }
-  masterDat.close();
+  masterDat.close(here.at(0x0045));
 }
 
 }  // namespace datainit

@@ -5,12 +5,14 @@
 
 namespace datarestore {
 
+constexpr datacore::Segment here{0x3002};
+
 void runExporterWith(datacore::Answer answer) {
   if (!datacore::askConfirmation(datacore::exporterBanner, answer)) return;
   restoreMapText();
   restoreGroupText();
   restoreCardText();
-  datacore::reportCompletion();
+  datacore::reportCompletion(here.at(0x000D));
 }
 
 void runExporter() { runExporterWith(datacore::Answer::typed); }

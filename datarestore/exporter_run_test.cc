@@ -98,7 +98,8 @@ int expectedExitCode(const FaultedRun& run) {
   return run.fault->code;
 }
 
-TEST(ExporterRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
+// What a stopped export must leave.
+datacore::testing::ToolRules exporterRules() {
   datacore::testing::ToolRules rules{
       .exitCode = expectedExitCode,
       .checkCurrent =
@@ -111,7 +112,15 @@ TEST(ExporterRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
     rules.outputs.push_back(step.text);
     rules.inputs.push_back(step.data);  // no dat file ever changes
   }
-  datacore::testing::expectEveryFaultEndsAsTheRulesSay("exporter", prepare, runExporter, rules);
+  return rules;
+}
+
+TEST(ExporterRun, EveryFaultAtEveryCallEndsTheRunAsTheRulesSay) {
+  datacore::testing::expectEveryFaultEndsAsTheRulesSay("exporter", prepare, runExporter, exporterRules());
+}
+
+TEST(ExporterRun, AnInterruptAtEveryCallEndsTheRunWith255AndLeavesWhatAStopMay) {
+  datacore::testing::expectEveryInterruptEndsTheRun("exporter", prepare, runExporter, exporterRules());
 }
 
 }  // namespace

@@ -5,9 +5,18 @@
 // Nothing above this interface knows which system it is: host_posix.cc and
 // host_win32.cc implement it. Tests use the memory and fault-injecting hosts in
 // testing/. Every failure comes back as one of the tools' numbers (io_error.h),
-// never as a host error code. The library reaches files through a narrower
-// interface of its own (file_system.h), whose handles and transfers the host
-// shares; a process's console, interrupt, locale and exit are the host's alone.
+// never as a host error code. A host is the library's file system (file_system.h)
+// and more: its files are opened, transferred and closed by FileSystem's calls,
+// so the library's whole-file calls run on any host as they are; the open for
+// reading and writing, the sequential transfers, the console, the interrupt,
+// the locale and the exit are the host's alone.
+//
+// One host serves a process at a time: a run holds its host from startRun to
+// its end, and the system's host (systemHost) is made once. The POSIX host keeps the interrupt's
+// state in statics, where its signal handler reaches it, so a second POSIX host
+// in one process would take the interrupt over from the first. A host is used
+// from one thread, the run's: the tools have no other, and no host guards its
+// state against a second.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +27,6 @@
 #include "host/user_language.h"
 
 namespace datacore {
-
-enum class OpenMode { readWrite, readOnly };
 
 // What the process's standard output gets of the console text the tools write.
 enum class ConsoleText {
@@ -32,20 +39,15 @@ enum class ConsoleText {
 // Called once when a keyboard interrupt is seen; it must end the process.
 using InterruptHandler = void (*)();
 
-class Host {
+// The files as FileSystem has them: openForReading (shared with other readers),
+// createOrEmpty (with ordinary attributes, the caller's alone), readAt, writeAt
+// and close.
+class Host : public FileSystem {
  public:
-  Host() = default;
-  Host(const Host&) = delete;
-  Host& operator=(const Host&) = delete;
-  virtual ~Host() = default;
-
-  // Opens an existing file at its first byte. 0 and the handle, or 2, 3, 4, 5, ...
-  // What is no file (a directory; on POSIX any special file) is refused with 5.
-  virtual IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) = 0;
-
-  // Creates a file with ordinary attributes, or empties an existing one, and opens
-  // it for reading and writing at position 0. 0 and the handle, or 3, 4, 5, ...
-  virtual IoCode create(std::string_view name, FileHandle& file) = 0;
+  // Opens an existing file for reading and writing at its first byte, shared
+  // as openForReading shares it. 0 and the handle, or 2, 3, 4, 5, ...; a file
+  // that may not be written, and what is no regular file, are refused with 5.
+  virtual IoCode openForReadingAndWriting(std::string_view name, FileHandle& file) = 0;
 
   // Sequential transfers, for text files and the console: up to `size` bytes
   // from the file's position on, which they advance. The host retries what the
@@ -56,18 +58,12 @@ class Host {
   virtual Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) = 0;
   virtual Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) = 0;
 
-  // Positioned transfers, for record files: up to `size` bytes at byte offset
-  // `position` (past the end is allowed), with the same retries and short counts.
-  // The offset goes with the transfer (pread and pwrite, ReadFile and WriteFile
-  // with an OVERLAPPED offset), so a record costs one call of the system. A file
-  // is used either sequentially or by position, never both: what a positioned
-  // transfer leaves of the sequential position is the host's own affair.
-  virtual Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) = 0;
-  virtual Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
-                           std::size_t size) = 0;
-
-  // Closes the file. The handle is released even when the system reports a failure.
-  virtual IoCode close(FileHandle file) = 0;
+  // The positioned transfers (FileSystem's readAt and writeAt) are for record
+  // files: the offset goes with the transfer (pread and pwrite, ReadFile and
+  // WriteFile with an OVERLAPPED offset), so a record costs one call of the
+  // system, and past the end is allowed. A file is used either sequentially or
+  // by position, never both: what a positioned transfer leaves of the
+  // sequential position is the host's own affair.
 
   // The process's standard input and output, open for the whole run, and its
   // standard error, which only a refused command line is written to.

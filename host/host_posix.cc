@@ -130,16 +130,37 @@ void PosixHost::chooseConsoleText(ConsoleText text) {
   }
 }
 
-IoCode PosixHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
-  return openFile(system_, name, mode == OpenMode::readWrite ? O_RDWR : O_RDONLY, HostCall::openExisting,
-                  file);
+IoCode PosixHost::openForReading(std::string_view name, FileHandle& file) {
+  return openFile(system_, name, O_RDONLY, HostCall::openExisting, file);
 }
 
-IoCode PosixHost::create(std::string_view name, FileHandle& file) {
+IoCode PosixHost::openForReadingAndWriting(std::string_view name, FileHandle& file) {
+  return openFile(system_, name, O_RDWR, HostCall::openExisting, file);
+}
+
+IoCode PosixHost::createOrEmpty(std::string_view name, FileHandle& file) {
   return openFile(system_, name, O_RDWR | O_CREAT, HostCall::create, file);
 }
 
 namespace {
+
+// What follows a transfer the system refused with `error`, `done` bytes into it:
+// 0 when it is made again, else the errno it fails with. A signal is answered
+// first, unless bytes have moved already: those are not handed over twice, so
+// the transfer is finished first. A descriptor set non-blocking is waited for,
+// as the console input (`waitsForInput`) is, where an interrupt is answered at once.
+int retryAfter(const SystemCalls& system, int descriptor, short events, int error, std::size_t done,
+               bool waitsForInput) {
+  if (error == EINTR) {
+    if (done == 0) answerInterrupt();
+    return 0;
+  }
+  if (error != EAGAIN && error != EWOULDBLOCK) return error;
+  waitingForInput = waitsForInput ? 1 : 0;
+  const int failed = awaitReady(system, descriptor, events);
+  waitingForInput = 0;
+  return failed;
+}
 
 // Reads through `call` (one read or pread of the bytes from `done` on) until
 // `size` bytes are in, the end of the file or a failure; standard input hands
@@ -154,18 +175,9 @@ Transfer readAll(const SystemCalls& system, int descriptor, std::size_t size, Ca
     const ssize_t got = call(done);
     waitingForInput = 0;
     if (got < 0) {
-      if (errno == EINTR) {
-        if (done == 0) answerInterrupt();
-        continue;
-      }
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        waitingForInput = console ? 1 : 0;
-        const int error = awaitReady(system, descriptor, POLLIN);
-        waitingForInput = 0;
-        if (error != 0) return {ioCodeFromErrno(error, HostCall::read), done};
-        continue;
-      }
-      return {ioCodeFromErrno(errno, HostCall::read), done};
+      if (const int error = retryAfter(system, descriptor, POLLIN, errno, done, console); error != 0)
+        return {ioCodeFromErrno(error, HostCall::read), done};
+      continue;
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -184,19 +196,11 @@ Transfer writeAll(const SystemCalls& system, int descriptor, std::size_t size, C
   while (done < size) {
     const ssize_t put = call(done);
     if (put < 0) {
-      if (errno == EINTR) {
-        // Bytes already out are not handed over twice: finish the transfer first.
-        if (done == 0) answerInterrupt();
-        continue;
-      }
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        if (const int error = awaitReady(system, descriptor, POLLOUT); error != 0)
-          return {ioCodeFromErrno(error, HostCall::write), done};
-        continue;
-      }
       // A failure after part of the transfer carries its own number, with the
       // count of what went through.
-      return {ioCodeFromErrno(errno, HostCall::write), done};
+      if (const int error = retryAfter(system, descriptor, POLLOUT, errno, done, false); error != 0)
+        return {ioCodeFromErrno(error, HostCall::write), done};
+      continue;
     }
     if (put == 0) break;
     done += static_cast<std::size_t>(put);

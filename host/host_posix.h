@@ -23,8 +23,9 @@ class PosixHost final : public Host {
   explicit PosixHost(const SystemCalls& system = systemCalls());
   ~PosixHost() override;
 
-  IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
-  IoCode create(std::string_view name, FileHandle& file) override;
+  IoCode openForReading(std::string_view name, FileHandle& file) override;
+  IoCode openForReadingAndWriting(std::string_view name, FileHandle& file) override;
+  IoCode createOrEmpty(std::string_view name, FileHandle& file) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
   Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;

@@ -54,17 +54,17 @@ class PosixHostFiles : public ::testing::Test {
 
 TEST_F(PosixHostFiles, OpenRefusesWhatIsNoFile) {
   FileHandle file;
-  EXPECT_EQ(host.openExisting("none.dat", OpenMode::readOnly, file), 2);
-  EXPECT_EQ(host.openExisting("nodir/map.dat", OpenMode::readOnly, file), 3);
+  EXPECT_EQ(host.openForReading("none.dat", file), 2);
+  EXPECT_EQ(host.openForReading("nodir/map.dat", file), 3);
   fs::create_directory("map.dtf");
-  EXPECT_EQ(host.openExisting("map.dtf", OpenMode::readOnly, file), 5);
-  EXPECT_EQ(host.openExisting("map.dtf", OpenMode::readWrite, file), 5);
-  EXPECT_EQ(host.create("map.dtf", file), 5);
-  EXPECT_EQ(host.create("nodir/map.dat", file), 3);
+  EXPECT_EQ(host.openForReading("map.dtf", file), 5);
+  EXPECT_EQ(host.openForReadingAndWriting("map.dtf", file), 5);
+  EXPECT_EQ(host.createOrEmpty("map.dtf", file), 5);
+  EXPECT_EQ(host.createOrEmpty("nodir/map.dat", file), 3);
   // A FIFO is refused at once, without waiting for a writer.
   ASSERT_EQ(::mkfifo("card.dtf", 0666), 0);
-  EXPECT_EQ(host.openExisting("card.dtf", OpenMode::readOnly, file), 5);
-  EXPECT_EQ(host.create("card.dtf", file), 5);
+  EXPECT_EQ(host.openForReading("card.dtf", file), 5);
+  EXPECT_EQ(host.createOrEmpty("card.dtf", file), 5);
   // A socket, which the system will not open at all.
   const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(listening, 0);
@@ -72,13 +72,13 @@ TEST_F(PosixHostFiles, OpenRefusesWhatIsNoFile) {
   address.sun_family = AF_UNIX;
   std::strcpy(address.sun_path, "group.dtf");
   ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  EXPECT_EQ(host.openExisting("group.dtf", OpenMode::readOnly, file), 5);
-  EXPECT_EQ(host.create("group.dtf", file), 5);
+  EXPECT_EQ(host.openForReading("group.dtf", file), 5);
+  EXPECT_EQ(host.createOrEmpty("group.dtf", file), 5);
   ::close(listening);
   // A character device, which would give bytes for ever.
   fs::create_symlink("/dev/zero", "map.dat");
-  EXPECT_EQ(host.openExisting("map.dat", OpenMode::readOnly, file), 5);
-  EXPECT_EQ(host.create("map.dat", file), 5);
+  EXPECT_EQ(host.openForReading("map.dat", file), 5);
+  EXPECT_EQ(host.createOrEmpty("map.dat", file), 5);
 }
 
 // Two runs in one folder: a file being read may be read by another run but not
@@ -88,26 +88,26 @@ TEST_F(PosixHostFiles, AFileInUseByAnotherRunIsRefusedWith5) {
   put("card.dtf", "cards");
   PosixHost other;
   FileHandle reading, second, writing, refused;
-  ASSERT_EQ(host.openExisting("card.dtf", OpenMode::readOnly, reading), 0);
-  EXPECT_EQ(other.openExisting("card.dtf", OpenMode::readWrite, second), 0);
-  EXPECT_EQ(other.create("card.dtf", refused), 5);
+  ASSERT_EQ(host.openForReading("card.dtf", reading), 0);
+  EXPECT_EQ(other.openForReadingAndWriting("card.dtf", second), 0);
+  EXPECT_EQ(other.createOrEmpty("card.dtf", refused), 5);
   EXPECT_EQ(host.close(reading), 0);
   EXPECT_EQ(other.close(second), 0);
   EXPECT_EQ(testing::wholeFile("card.dtf"), "cards");
 
-  ASSERT_EQ(host.create("card.dtf", writing), 0);
-  EXPECT_EQ(other.openExisting("card.dtf", OpenMode::readOnly, refused), 5);
-  EXPECT_EQ(other.create("card.dtf", refused), 5);
+  ASSERT_EQ(host.createOrEmpty("card.dtf", writing), 0);
+  EXPECT_EQ(other.openForReading("card.dtf", refused), 5);
+  EXPECT_EQ(other.createOrEmpty("card.dtf", refused), 5);
   EXPECT_EQ(host.close(writing), 0);
   // Closed, the file is free again.
-  ASSERT_EQ(other.create("card.dtf", writing), 0);
+  ASSERT_EQ(other.createOrEmpty("card.dtf", writing), 0);
   EXPECT_EQ(other.close(writing), 0);
 }
 
 TEST_F(PosixHostFiles, CreateEmptiesAndTransfersReportTheirCounts) {
   put("r.dat", std::string(100, 'x'));
   FileHandle file;
-  ASSERT_EQ(host.create("r.dat", file), 0);
+  ASSERT_EQ(host.createOrEmpty("r.dat", file), 0);
   const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
   EXPECT_EQ(host.write(file, bytes, 6).count, 6u);
   std::uint8_t back[8] = {};
@@ -234,13 +234,15 @@ TEST_F(PosixHostFiles, EveryCallInterruptedTwiceInARowIsMadeAgain) {
   PosixHost striking{callsThatStrike()};
   int ends[2] = {-1, -1};
   ASSERT_EQ(::pipe(ends), 0);
-  const auto opens = [&](OpenMode mode) {
+  const auto opens = [&](bool forWriting) {
     FileHandle file;
-    return striking.openExisting("map.dat", mode, file) == 0 && striking.close(file) == 0;
+    const IoCode code = forWriting ? striking.openForReadingAndWriting("map.dat", file)
+                                   : striking.openForReading("map.dat", file);
+    return code == 0 && striking.close(file) == 0;
   };
   const auto creates = [&] {
     FileHandle file;
-    return striking.create("new.dat", file) == 0 && striking.close(file) == 0;
+    return striking.createOrEmpty("new.dat", file) == 0 && striking.close(file) == 0;
   };
   const auto readsThePipe = [&] {
     std::uint8_t bytes[3] = {};
@@ -257,7 +259,7 @@ TEST_F(PosixHostFiles, EveryCallInterruptedTwiceInARowIsMadeAgain) {
   const auto transfersAtAPosition = [&] {
     FileHandle file;
     std::uint8_t bytes[3] = {};
-    if (striking.openExisting("map.dat", OpenMode::readWrite, file) != 0) return false;
+    if (striking.openForReadingAndWriting("map.dat", file) != 0) return false;
     const Transfer put = striking.writeAt(file, 1, reinterpret_cast<const std::uint8_t*>("XY"), 2);
     const Transfer got = striking.readAt(file, 2, bytes, 3);
     return striking.close(file) == 0 && put.code == 0 && put.count == 2 && got.code == 0 &&
@@ -269,18 +271,16 @@ TEST_F(PosixHostFiles, EveryCallInterruptedTwiceInARowIsMadeAgain) {
     std::function<bool()> works;
   };
   const Case cases[] = {
-      {"the open of a file", {{"open", EINTR}, {"open", EINTR}}, [&] { return opens(OpenMode::readOnly); }},
-      {"the look at a file opened",
-       {{"fstat", EINTR}, {"fstat", EINTR}},
-       [&] { return opens(OpenMode::readOnly); }},
-      {"its lock", {{"flock", EINTR}, {"flock", EINTR}}, [&] { return opens(OpenMode::readWrite); }},
-      {"its mode", {{"fcntl", EINTR}, {"fcntl", EINTR}}, [&] { return opens(OpenMode::readOnly); }},
+      {"the open of a file", {{"open", EINTR}, {"open", EINTR}}, [&] { return opens(false); }},
+      {"the look at a file opened", {{"fstat", EINTR}, {"fstat", EINTR}}, [&] { return opens(false); }},
+      {"its lock", {{"flock", EINTR}, {"flock", EINTR}}, [&] { return opens(true); }},
+      {"its mode", {{"fcntl", EINTR}, {"fcntl", EINTR}}, [&] { return opens(false); }},
       {"the emptying of a file created", {{"ftruncate", EINTR}, {"ftruncate", EINTR}}, creates},
       {"the look for the folder of a missing file",
        {{"open", ENOENT}, {"stat", EINTR}, {"stat", EINTR}},
        [&] {
          FileHandle file;
-         return striking.openExisting("nodir/map.dat", OpenMode::readOnly, file) == 3;
+         return striking.openForReading("nodir/map.dat", file) == 3;
        }},
       {"a read", {{"read", EINTR}, {"read", EINTR}}, readsThePipe},
       {"a write", {{"write", EINTR}, {"write", EINTR}}, writesThePipe},

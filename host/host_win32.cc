@@ -131,16 +131,18 @@ void Win32Host::chooseConsoleText(ConsoleText text) {
   }
 }
 
-IoCode Win32Host::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
-  // The exporter opens its dat files for reading and writing but never writes
-  // them: two exports may share them; a build, which creates them, may not.
-  const bool readWrite = mode == OpenMode::readWrite;
-  const DWORD access = readWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-  const DWORD share = readWrite ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
-  return openFile(name, access, share, OPEN_EXISTING, HostCall::openExisting, file);
+IoCode Win32Host::openForReading(std::string_view name, FileHandle& file) {
+  return openFile(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, HostCall::openExisting, file);
 }
 
-IoCode Win32Host::create(std::string_view name, FileHandle& file) {
+IoCode Win32Host::openForReadingAndWriting(std::string_view name, FileHandle& file) {
+  // The exporter opens its dat files for reading and writing but never writes
+  // them: two exports may share them; a build, which creates them, may not.
+  return openFile(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                  HostCall::openExisting, file);
+}
+
+IoCode Win32Host::createOrEmpty(std::string_view name, FileHandle& file) {
   // A read-only file is refused with 5, as on DOS.
   return openFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, HostCall::create, file);
 }

@@ -20,8 +20,9 @@ class Win32Host final : public Host {
   // exitProcess puts the previous one back.
   Win32Host();
 
-  IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
-  IoCode create(std::string_view name, FileHandle& file) override;
+  IoCode openForReading(std::string_view name, FileHandle& file) override;
+  IoCode openForReadingAndWriting(std::string_view name, FileHandle& file) override;
+  IoCode createOrEmpty(std::string_view name, FileHandle& file) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
   Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;

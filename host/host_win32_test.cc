@@ -138,14 +138,14 @@ void openAndCreateRefuseWhatIsNoFile() {
   ScratchDir dir;
   Win32Host host;
   FileHandle file;
-  EXPECT_EQ(host.openExisting("none.dat", OpenMode::readOnly, file), 2);
-  EXPECT_EQ(host.openExisting("nodir/map.dat", OpenMode::readOnly, file), 3);
-  EXPECT_EQ(host.openExisting("nodir\\map.dat", OpenMode::readWrite, file), 3);
-  EXPECT_EQ(host.create("nodir/map.dat", file), 3);
+  EXPECT_EQ(host.openForReading("none.dat", file), 2);
+  EXPECT_EQ(host.openForReading("nodir/map.dat", file), 3);
+  EXPECT_EQ(host.openForReadingAndWriting("nodir\\map.dat", file), 3);
+  EXPECT_EQ(host.createOrEmpty("nodir/map.dat", file), 3);
   CreateDirectoryA("map.dtf", nullptr);
-  EXPECT_EQ(host.openExisting("map.dtf", OpenMode::readOnly, file), 5);
-  EXPECT_EQ(host.openExisting("map.dtf", OpenMode::readWrite, file), 5);
-  EXPECT_EQ(host.create("map.dtf", file), 5);
+  EXPECT_EQ(host.openForReading("map.dtf", file), 5);
+  EXPECT_EQ(host.openForReadingAndWriting("map.dtf", file), 5);
+  EXPECT_EQ(host.createOrEmpty("map.dtf", file), 5);
 }
 
 void theReadOnlyAttributeRefusesWriting() {
@@ -154,10 +154,10 @@ void theReadOnlyAttributeRefusesWriting() {
   ScratchDir::put("r.dat", "old");
   SetFileAttributesA("r.dat", FILE_ATTRIBUTE_READONLY);
   FileHandle file;
-  EXPECT_EQ(host.openExisting("r.dat", OpenMode::readWrite, file), 5);
-  EXPECT_EQ(host.create("r.dat", file), 5);
+  EXPECT_EQ(host.openForReadingAndWriting("r.dat", file), 5);
+  EXPECT_EQ(host.createOrEmpty("r.dat", file), 5);
   EXPECT_EQ(ScratchDir::sizeOf("r.dat"), 3);
-  EXPECT_EQ(host.openExisting("r.dat", OpenMode::readOnly, file), 0);
+  EXPECT_EQ(host.openForReading("r.dat", file), 0);
   EXPECT_EQ(host.close(file), 0);
 }
 
@@ -168,10 +168,10 @@ void aFileHeldExclusivelyIsASharingViolation() {
   const HANDLE held =
       CreateFileA("map.dtf", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   FileHandle file;
-  EXPECT_EQ(host.openExisting("map.dtf", OpenMode::readOnly, file), 5);
-  EXPECT_EQ(host.create("map.dtf", file), 5);
+  EXPECT_EQ(host.openForReading("map.dtf", file), 5);
+  EXPECT_EQ(host.createOrEmpty("map.dtf", file), 5);
   CloseHandle(held);
-  EXPECT_EQ(host.openExisting("map.dtf", OpenMode::readOnly, file), 0);
+  EXPECT_EQ(host.openForReading("map.dtf", file), 0);
   EXPECT_EQ(host.close(file), 0);
 }
 
@@ -183,22 +183,22 @@ void aFileInUseByAnotherRunIsRefusedWith5() {
   Win32Host host, other;
   ScratchDir::put("card.dtf", "cards");
   FileHandle reading, second, writing, refused;
-  EXPECT_EQ(host.openExisting("card.dtf", OpenMode::readOnly, reading), 0);
-  EXPECT_EQ(other.openExisting("card.dtf", OpenMode::readOnly, second), 0);
-  EXPECT_EQ(other.create("card.dtf", refused), 5);
+  EXPECT_EQ(host.openForReading("card.dtf", reading), 0);
+  EXPECT_EQ(other.openForReading("card.dtf", second), 0);
+  EXPECT_EQ(other.createOrEmpty("card.dtf", refused), 5);
   EXPECT_EQ(host.close(reading), 0);
   EXPECT_EQ(other.close(second), 0);
   EXPECT_EQ(ScratchDir::sizeOf("card.dtf"), 5);
 
-  EXPECT_EQ(host.create("card.dtf", writing), 0);
-  EXPECT_EQ(other.openExisting("card.dtf", OpenMode::readOnly, refused), 5);
-  EXPECT_EQ(other.create("card.dtf", refused), 5);
+  EXPECT_EQ(host.createOrEmpty("card.dtf", writing), 0);
+  EXPECT_EQ(other.openForReading("card.dtf", refused), 5);
+  EXPECT_EQ(other.createOrEmpty("card.dtf", refused), 5);
   EXPECT_EQ(host.close(writing), 0);
 
   ScratchDir::put("card.dat", "records");
-  EXPECT_EQ(host.openExisting("card.dat", OpenMode::readWrite, reading), 0);
-  EXPECT_EQ(other.openExisting("card.dat", OpenMode::readWrite, second), 0);
-  EXPECT_EQ(other.create("card.dat", refused), 5);
+  EXPECT_EQ(host.openForReadingAndWriting("card.dat", reading), 0);
+  EXPECT_EQ(other.openForReadingAndWriting("card.dat", second), 0);
+  EXPECT_EQ(other.createOrEmpty("card.dat", refused), 5);
   EXPECT_EQ(host.close(reading), 0);
   EXPECT_EQ(other.close(second), 0);
   EXPECT_EQ(ScratchDir::sizeOf("card.dat"), 7);
@@ -209,7 +209,7 @@ void createEmptiesAndTransfersReportTheirCounts() {
   Win32Host host;
   ScratchDir::put("r.dat", std::string(100, 'x'));
   FileHandle file;
-  EXPECT_EQ(host.create("r.dat", file), 0);
+  EXPECT_EQ(host.createOrEmpty("r.dat", file), 0);
   const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
   EXPECT_EQ(host.writeAt(file, 0, bytes, 6).count, 6);
   std::uint8_t back[8] = {};
@@ -285,11 +285,11 @@ void theNullDeviceIsACharacterDeviceAndAFileIsNot() {
   ScratchDir dir;
   Win32Host host;
   FileHandle file;
-  EXPECT_EQ(host.openExisting("NUL", OpenMode::readWrite, file), 0);
+  EXPECT_EQ(host.openForReadingAndWriting("NUL", file), 0);
   EXPECT_EQ(host.isCharacterDevice(file), true);
   host.close(file);
   ScratchDir::put("f.dat", "x");
-  EXPECT_EQ(host.openExisting("f.dat", OpenMode::readOnly, file), 0);
+  EXPECT_EQ(host.openForReading("f.dat", file), 0);
   EXPECT_EQ(host.isCharacterDevice(file), false);
   host.close(file);
 }
@@ -299,7 +299,7 @@ void theNullDeviceIsACharacterDeviceAndAFileIsNot() {
 void aWriteToAFullDeviceIsAShortWrite() {
   Win32Host host;
   FileHandle file;
-  if (host.openExisting("Z:\\dev\\full", OpenMode::readWrite, file) != 0) {
+  if (host.openForReadingAndWriting("Z:\\dev\\full", file) != 0) {
     std::printf("  skipped: no full device (Z:\\dev\\full under Wine)\n");
     return;
   }

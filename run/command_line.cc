@@ -16,6 +16,9 @@
 #include "run/text_pattern.h"
 
 namespace datacore {
+
+constexpr Segment here{0x100C};
+
 namespace {
 
 // The refusals' words, each given to tr where it is used.
@@ -237,13 +240,13 @@ CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* con
       const std::string help = helpText(tool);
       for (std::string_view rest = help; !rest.empty();) {
         const std::size_t end = rest.find('\n');
-        writeOwnLine(consoleOutput(), rest.substr(0, end));
+        writeOwnLine(consoleOutput(), rest.substr(0, end), here.at(0x00DB));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
       }
       finishRun();
     }
     case Request::version:
-      for (const std::string& line : versionLines(tool)) writeOwnLine(consoleOutput(), line);
+      for (const std::string& line : versionLines(tool)) writeOwnLine(consoleOutput(), line, here.at(0x00E1));
       finishRun();
     case Request::refused:
       break;

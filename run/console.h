@@ -23,7 +23,7 @@ inline constexpr std::string_view ownLineEnd = "\n";
 #endif
 
 // Writes the bytes and ownLineEnd to the console file, as one write.
-void writeOwnLine(TextFile& file, std::string_view bytes, TextFile::Where where = TextFile::Where::current());
+void writeOwnLine(TextFile& file, std::string_view bytes, TextFile::Where where);
 
 TextFile& consoleInput();
 TextFile& consoleOutput();

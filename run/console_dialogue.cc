@@ -5,15 +5,17 @@
 
 namespace datacore {
 
+constexpr Segment here{0x1001};
+
 bool askConfirmation(const Banner& banner, Answer given) {
   TextFile& out = consoleOutput();
   TextFile& in = consoleInput();
-  out.writeLine(banner.firstLine);
-  out.writeLine(banner.secondLine);
+  out.writeLine(banner.firstLine, here.at(0x000B));
+  out.writeLine(banner.secondLine, here.at(0x000C));
   for (;;) {
-    out.write(confirmationPrompt);
-    const Text answer = given == Answer::givenYes ? Text(answerGivenYes) : in.readLine();
-    out.writeLine(given == Answer::givenYes ? answerGivenYesEchoed : answerEcho);
+    out.write(confirmationPrompt, here.at(0x000E));
+    const Text answer = given == Answer::givenYes ? Text(answerGivenYes) : in.readLine(here.at(0x000F));
+    out.writeLine(given == Answer::givenYes ? answerGivenYesEchoed : answerEcho, here.at(0x0010));
     const std::uint8_t letter = answer.empty() ? 0 : upperCaseLetter(answer[0]);
     if (letter == 'Y') return true;
     if (letter == 'N') return false;
@@ -21,12 +23,12 @@ bool askConfirmation(const Banner& banner, Answer given) {
   }
 }
 
-void announceStep(std::string_view progressLine, SourcePlace where) {
+void announceStep(std::string_view progressLine, Location where) {
   consoleOutput().writeLine(progressLine, where);
 }
 
-void reportWriteError(SourcePlace where) { consoleOutput().writeLine(writeErrorLine, where); }
+void reportWriteError(Location where) { consoleOutput().writeLine(writeErrorLine, where); }
 
-void reportCompletion(SourcePlace where) { consoleOutput().writeLine(closingLine, where); }
+void reportCompletion(Location where) { consoleOutput().writeLine(closingLine, where); }
 
 }  // namespace datacore

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/source_place.h"
+#include "run/location.h"
 
 namespace datacore {
 
@@ -64,8 +64,8 @@ bool askConfirmation(const Banner& banner, Answer answer = Answer::typed);
 // A step's progress line, "write error", "all data initialized.": each a line.
 // A failure of the write stops the run at the caller's place, so that each step's
 // lines have locations of their own.
-void announceStep(std::string_view progressLine, SourcePlace where = SourcePlace::current());
-void reportWriteError(SourcePlace where = SourcePlace::current());
-void reportCompletion(SourcePlace where = SourcePlace::current());
+void announceStep(std::string_view progressLine, Location where);
+void reportWriteError(Location where);
+void reportCompletion(Location where);
 
 }  // namespace datacore

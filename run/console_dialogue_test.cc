@@ -8,10 +8,12 @@
 #include "testing/fixed_texts.h"
 #include "testing/run_harness.h"
 #include "testing/shift_jis.h"
+#include "testing/test_place.h"
 
 namespace datacore {
 namespace {
 
+using testing::inTest;
 using testing::MemoryHost;
 using testing::runOn;
 using testing::shiftJisFromUtf8;
@@ -124,19 +126,26 @@ TEST(AskConfirmation, ShowsThePromptOnATerminalBeforeWaiting) {
 }
 
 TEST(AskConfirmation, AnInterruptWhileWaitingEndsWith255AndHandsOverTheConsole) {
-  MemoryHost host;
-  host.interruptAtEndOfInput = true;
+  MemoryHost memory;
+  testing::FaultHost host(memory);
+  // The banner and the prompt wait in the console's buffer: the first call is
+  // the read of the answer.
+  host.interruptAt(1);
   const auto ended = runOn(host, [] { askConfirmation(builderBanner); });
   EXPECT_EQ(ended, 255);
-  EXPECT_EQ(host.output, banner + std::string(confirmationPrompt));
+  ASSERT_FALSE(host.calls().empty());
+  EXPECT_EQ(host.calls()[0].operation, HostCall::read);
+  EXPECT_EQ(host.calls()[0].name, "<stdin>");
+  EXPECT_EQ(memory.inputReads, 0u);
+  EXPECT_EQ(memory.output, banner + std::string(confirmationPrompt));
 }
 
 TEST(ConsoleLines, EachIsALineOfItsOwn) {
   MemoryHost host;
   runOn(host, [] {
-    announceStep("card data initializing");
-    reportWriteError();
-    reportCompletion();
+    announceStep("card data initializing", inTest);
+    reportWriteError(inTest);
+    reportCompletion(inTest);
     finishRun();
   });
   EXPECT_EQ(host.output, "card data initializing\r\nwrite error\r\nall data initialized.\r\n");
@@ -147,7 +156,7 @@ TEST(ConsoleLines, AFailingConsoleWriteStopsTheRun) {
   memory.outputIsDevice = true;
   testing::FaultHost host(memory);
   host.arm({HostCall::write, "<stdout>", 1, 109});
-  EXPECT_EQ(runOn(host, [] { announceStep("map data restoring"); }), 109);
+  EXPECT_EQ(runOn(host, [] { announceStep("map data restoring", inTest); }), 109);
 }
 
 TEST(ConsoleDialogue, UpperCaseLetterChangesOnlyAsciiLetters) {

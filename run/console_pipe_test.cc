@@ -18,12 +18,14 @@
 #include "testing/fault_host.h"
 #include "testing/fault_sweep.h"
 #include "testing/run_harness.h"
+#include "testing/test_place.h"
 
 namespace datacore {
 namespace {
 
 using testing::Fault;
 using testing::FaultHost;
+using testing::inTest;
 using testing::MemoryHost;
 
 TEST(PosixHostPipe, TellsAPipeOrASocketFromAFileAndADevice) {
@@ -53,9 +55,9 @@ TEST(PosixHostPipe, TellsAPipeOrASocketFromAFileAndADevice) {
 
 TEST(ConsoleOnAPipe, GetsEveryWriteAtOnceAndTheSameBytes) {
   const auto work = [] {
-    consoleOutput().write("prompt >");
-    consoleOutput().writeLine("line");
-    consoleOutput().writeLine(std::string(130, 'x'));
+    consoleOutput().write("prompt >", inTest);
+    consoleOutput().writeLine("line", inTest);
+    consoleOutput().writeLine(std::string(130, 'x'), inTest);
   };
   MemoryHost file;
   testing::runToEnd(file, work);
@@ -88,13 +90,13 @@ Ending endingOf(const std::function<void()>& work, const Fault& fault, bool pipe
 
 TEST(ConsoleOnAPipe, AFailingPipeStopsTheRunWhereAFailingFileDoes) {
   const auto fewBytes = [] {
-    consoleOutput().write("prompt >");
-    consoleOutput().writeLine("answer");
+    consoleOutput().write("prompt >", inTest);
+    consoleOutput().writeLine("answer", inTest);
   };
   const auto twoBlocks = [] {
-    consoleOutput().writeLine("first");
-    consoleOutput().writeLine(std::string(200, 'x'));
-    consoleOutput().writeLine(std::string(200, 'y'));
+    consoleOutput().writeLine("first", inTest);
+    consoleOutput().writeLine(std::string(200, 'x'), inTest);
+    consoleOutput().writeLine(std::string(200, 'y'), inTest);
   };
   struct Case {
     const char* what;
@@ -131,8 +133,8 @@ TEST(ConsoleOnAPipe, AFailureMessageFollowsTheBytesPassedOnWithoutRepeatingThem)
   FaultHost host(memory);
   host.arm(Fault{.operation = HostCall::write, .name = "<stdout>", .nth = 2, .code = io::generalFailure});
   testing::runToEnd(host, [] {
-    consoleOutput().writeLine("first");
-    consoleOutput().writeLine(std::string(200, 'x'));
+    consoleOutput().writeLine("first", inTest);
+    consoleOutput().writeLine(std::string(200, 'x'), inTest);
   });
   // "first" went out at once; the failed rest of the block is tried once more
   // before the message, as for a file.

@@ -5,14 +5,14 @@
 
 namespace datacore {
 
-Text nextDataLine(TextFile& source, SourcePlace where) {
+Text nextDataLine(TextFile& source, Location where) {
   for (;;) {
     const Text line = source.readLine(where);
     if (!isCommentLine(line)) return line;
   }
 }
 
-CardListLine CardList::next(SourcePlace where) {
+CardListLine CardList::next(Location where) {
   CardListLine line{nextDataLine(source_, where)};
   // The empty lines read past the end of the text stand for no card.
   if (isCardEndLine(line.text))

@@ -10,7 +10,7 @@
 // to the end of the text, and holds as many cards as the card header can count.
 
 #include "datacore/short_string.h"
-#include "run/source_place.h"
+#include "run/location.h"
 #include "run/text_file.h"
 
 namespace datacore {
@@ -18,7 +18,7 @@ namespace datacore {
 // The next line that is not a comment line. Past the end of the source this is
 // the empty line, which is a data line. A failing read stops the run at the
 // caller's place.
-Text nextDataLine(TextFile& source, SourcePlace where = SourcePlace::current());
+Text nextDataLine(TextFile& source, Location where);
 
 // What a data line of card.dtf is to the card list.
 enum class CardLineRole {
@@ -40,7 +40,7 @@ class CardList {
 
   // The next data line and its role; the lines after one that is no card are
   // not the list's. A failing read stops the run at the caller's place.
-  CardListLine next(SourcePlace where = SourcePlace::current());
+  CardListLine next(Location where);
 
   // The cards the list has given so far.
   int cards() const { return cards_; }

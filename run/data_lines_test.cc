@@ -10,6 +10,7 @@
 #include "run/run_failure.h"
 #include "testing/fault_host.h"
 #include "testing/run_harness.h"
+#include "testing/test_place.h"
 
 namespace datacore {
 namespace {
@@ -20,7 +21,7 @@ using namespace datacore::testing;
 std::vector<std::string> dataLinesOf(const std::string& bytes, int count) {
   std::vector<std::string> lines;
   const auto ended = testing::runReading("map.dtf", bytes, [&](TextFile& source) {
-    for (int i = 0; i < count; ++i) lines.emplace_back(nextDataLine(source).view());
+    for (int i = 0; i < count; ++i) lines.emplace_back(nextDataLine(source, inTest).view());
   });
   EXPECT_FALSE(ended.has_value());
   return lines;
@@ -60,14 +61,14 @@ TEST(NextDataLineTest, AFailingReadStopsTheRunAtTheCallersPlace) {
   memory.files["map.dtf"].bytes = "; head\r\n";
   FaultHost host(memory);
   host.arm(Fault{.operation = HostCall::read, .name = "map.dtf", .code = 162});
-  const SourcePlace caller = SourcePlace::current();
+  const Location caller{0x0ABC, 0x0DEF};
   const auto ended = runOn(host, [&] {
     TextFile source;
-    source.openForReading("map.dtf");
+    source.openForReading("map.dtf", inTest);
     nextDataLine(source, caller);
   });
   EXPECT_EQ(ended, 162);
-  EXPECT_EQ(memory.output, failureMessage(162, locationOf(caller)));
+  EXPECT_EQ(memory.output, "Runtime error 162 at 0ABC:0DEF.\r\n");
 }
 
 // CardLineRole by name, in its order.
@@ -84,7 +85,7 @@ std::pair<std::vector<std::string>, int> cardListOf(const std::string& bytes) {
   testing::runReading("card.dtf", bytes, [&](TextFile& source) {
     CardList list(source);
     for (;;) {
-      const CardListLine line = list.next();
+      const CardListLine line = list.next(inTest);
       lines.push_back(roleName(line.role) + ": " + std::string(line.text.view()));
       if (line.role != CardLineRole::card) break;
     }

@@ -11,7 +11,7 @@ void RecordFile::openExisting(std::string_view name, std::uint16_t recordSize, W
   assert(!open_);
   name_ = name;
   createFailure_ = io::ok;
-  const IoCode code = runHost().openExisting(name, OpenMode::readWrite, file_);
+  const IoCode code = runHost().openForReadingAndWriting(name, file_);
   if (code != io::ok) fail(code, FileOperation::open, where);
   open_ = true;
   recordSize_ = recordSize;
@@ -21,7 +21,7 @@ void RecordFile::openExisting(std::string_view name, std::uint16_t recordSize, W
 void RecordFile::create(std::string_view name, std::uint16_t recordSize) {
   assert(!open_);
   name_ = name;
-  const IoCode code = runHost().create(name, file_);
+  const IoCode code = runHost().createOrEmpty(name, file_);
   setPendingIoCode(code);
   createFailure_ = code;
   open_ = code == io::ok;

@@ -16,14 +16,14 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "run/location.h"
 #include "run/run_failure.h"
-#include "run/source_place.h"
 
 namespace datacore {
 
 class RecordFile {
  public:
-  using Where = SourcePlace;
+  using Where = Location;
 
   RecordFile() = default;
   RecordFile(const RecordFile&) = delete;
@@ -31,23 +31,23 @@ class RecordFile {
 
   // Opens an existing file for reading and writing at record 0. Fails with 2, 3, 4,
   // 5 (a file that may not be written, too).
-  void openExisting(std::string_view name, std::uint16_t recordSize, Where where = Where::current());
+  void openExisting(std::string_view name, std::uint16_t recordSize, Where where);
 
   // Creates the file, or empties an existing one, open at record 0. Guarded.
   void create(std::string_view name, std::uint16_t recordSize);
 
   // Reads one record at the position and moves on. Fewer bytes left: 100.
-  void readRecord(std::span<std::uint8_t> record, Where where = Where::current());
+  void readRecord(std::span<std::uint8_t> record, Where where);
 
   // Writes one record at the position and moves on. Taken short: 101.
-  void writeRecord(std::span<const std::uint8_t> record, Where where = Where::current());
+  void writeRecord(std::span<const std::uint8_t> record, Where where);
 
   // Positions at record n; the byte offset n * size is worked out modulo 2^32,
   // and so is each move on by a record. Not open: 103.
-  void seekRecord(std::int32_t n, Where where = Where::current());
+  void seekRecord(std::int32_t n, Where where);
 
   // Closes the file; it is not open afterwards, whatever the system says.
-  void close(Where where = Where::current());
+  void close(Where where);
 
  private:
   void requireOpen(FileOperation operation, Where where) const;

@@ -11,6 +11,7 @@
 #include "run/run_failure.h"
 #include "testing/fault_host.h"
 #include "testing/run_harness.h"
+#include "testing/test_place.h"
 
 namespace datacore {
 namespace {
@@ -26,13 +27,13 @@ TEST(RecordFile, RecordsLieBackToBackWithoutHeader) {
     RecordFile file;
     file.create("r.dat", 4);
     ASSERT_EQ(takeIoResult(), 0);
-    file.writeRecord(a);
-    file.writeRecord(b);
-    file.seekRecord(0);
-    file.writeRecord(b);  // over what is there
-    file.seekRecord(1);
-    file.readRecord(back);
-    file.close();
+    file.writeRecord(a, inTest);
+    file.writeRecord(b, inTest);
+    file.seekRecord(0, inTest);
+    file.writeRecord(b, inTest);  // over what is there
+    file.seekRecord(1, inTest);
+    file.readRecord(back, inTest);
+    file.close(inTest);
   });
   EXPECT_EQ(host.bytesOf("r.dat"), "\x05\x06\x07\x08\x05\x06\x07\x08");
   EXPECT_EQ(back, b);
@@ -46,8 +47,8 @@ TEST(RecordFile, CreateEmptiesAnExistingFile) {
     RecordFile file;
     file.create("r.dat", 4);
     takeIoResult();
-    file.writeRecord(Record4{});
-    file.close();
+    file.writeRecord(Record4{}, inTest);
+    file.close(inTest);
   });
   EXPECT_EQ(host.bytesOf("r.dat").size(), 4u);
 }
@@ -90,13 +91,13 @@ TEST(RecordFile, TheOffsetGoesWithEachTransferWorkedOutIn32Bits) {
       file.create("r.dat", 80);
       takeIoResult();
       for (std::size_t i = 0; i < c.seeks.size(); ++i) {
-        if (c.seeks[i]) file.seekRecord(*c.seeks[i]);
+        if (c.seeks[i]) file.seekRecord(*c.seeks[i], inTest);
         if (i % 2 == 0)
-          file.writeRecord(record);
+          file.writeRecord(record, inTest);
         else
-          file.readRecord(record);
+          file.readRecord(record, inTest);
       }
-      file.close();
+      file.close(inTest);
     });
     EXPECT_EQ(host.positions, c.positions) << c.what;
   }
@@ -111,25 +112,25 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
     int exitCode;
   };
   Record4 record{};
-  const auto open = [](RecordFile& f) { f.openExisting("r.dat", 4); };
+  const auto open = [](RecordFile& f) { f.openExisting("r.dat", 4, inTest); };
   const auto openAndRead = [&](RecordFile& f) {
     open(f);
-    f.readRecord(record);
+    f.readRecord(record, inTest);
   };
   const auto openAndWrite = [&](RecordFile& f) {
     open(f);
-    f.writeRecord(record);
+    f.writeRecord(record, inTest);
   };
   const Case cases[] = {
-      {"missing file", "", [](RecordFile& f) { f.openExisting("none.dat", 4); }, {}, 2},
+      {"missing file", "", [](RecordFile& f) { f.openExisting("none.dat", 4, inTest); }, {}, 2},
       {"open refused", "", open, Fault{.operation = HostCall::openExisting, .name = "r.dat", .code = 5}, 5},
       {"read at the end", "", openAndRead, {}, 100},
       {"read of a part record",
        "abcdef",
        [&](RecordFile& f) {
          open(f);
-         f.readRecord(record);
-         f.readRecord(record);
+         f.readRecord(record, inTest);
+         f.readRecord(record, inTest);
        },
        {},
        100},
@@ -142,34 +143,34 @@ TEST(RecordFile, EveryOperationIsFatalWithItsNumber) {
       {"the write after a seek fails", "",
        [&](RecordFile& f) {
          open(f);
-         f.seekRecord(1);
-         f.writeRecord(record);
+         f.seekRecord(1, inTest);
+         f.writeRecord(record, inTest);
        },
        Fault{.operation = HostCall::write, .name = "r.dat", .code = 162}, 162},
       {"the read after a seek past the end",
        "abcd",
        [&](RecordFile& f) {
          open(f);
-         f.seekRecord(1);
-         f.readRecord(record);
+         f.seekRecord(1, inTest);
+         f.readRecord(record, inTest);
        },
        {},
        100},
       {"close fails", "",
        [&](RecordFile& f) {
          open(f);
-         f.close();
+         f.close(inTest);
        },
        Fault{.operation = HostCall::close, .name = "r.dat", .code = 162}, 162},
-      {"read not open", "", [&](RecordFile& f) { f.readRecord(record); }, {}, 103},
-      {"write not open", "", [&](RecordFile& f) { f.writeRecord(record); }, {}, 103},
-      {"seek not open", "", [&](RecordFile& f) { f.seekRecord(0); }, {}, 103},
-      {"close not open", "", [&](RecordFile& f) { f.close(); }, {}, 103},
+      {"read not open", "", [&](RecordFile& f) { f.readRecord(record, inTest); }, {}, 103},
+      {"write not open", "", [&](RecordFile& f) { f.writeRecord(record, inTest); }, {}, 103},
+      {"seek not open", "", [&](RecordFile& f) { f.seekRecord(0, inTest); }, {}, 103},
+      {"close not open", "", [&](RecordFile& f) { f.close(inTest); }, {}, 103},
       {"close after a failed create", "",
        [&](RecordFile& f) {
          f.create("r.dat", 4);
          takeIoResult();
-         f.close();
+         f.close(inTest);
        },
        Fault{.operation = HostCall::create, .name = "r.dat", .code = 5}, 103},
   };
@@ -192,7 +193,7 @@ TEST(RecordFile, AReadOnlyFileCannotBeOpenedForWritingNorCreatedAnew) {
   EXPECT_EQ(runOn(host,
                   [] {
                     RecordFile f;
-                    f.openExisting("r.dat", 4);
+                    f.openExisting("r.dat", 4, inTest);
                   }),
             5);
   IoCode code = 0;

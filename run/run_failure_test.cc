@@ -10,10 +10,12 @@
 #include "run/record_file.h"
 #include "testing/console_checks.h"
 #include "testing/run_harness.h"
+#include "testing/test_place.h"
 
 namespace datacore {
 namespace {
 
+using testing::inTest;
 using testing::MemoryHost;
 using testing::runOn;
 
@@ -25,13 +27,12 @@ TEST(FailureMessage, HasTheFixedForm) {
 
 TEST(IoFailure, HandsOverTheConsoleThenWritesTheMessageAndExits) {
   MemoryHost host;
-  Location where;
   const auto ended = runOn(host, [&] {
-    consoleOutput().writeLine("map data initializing");
-    where = locationOf(SourcePlace::current()), IoFailure(2);
+    consoleOutput().writeLine("map data initializing", inTest);
+    IoFailure(2, {0x2004, 0x0025});
   });
   EXPECT_EQ(ended, 2);
-  EXPECT_EQ(host.output, "map data initializing\r\n" + failureMessage(2, where));
+  EXPECT_EQ(host.output, "map data initializing\r\nRuntime error 002 at 2004:0025.\r\n");
 }
 
 TEST(FailureNote, NamesTheToolTheFileTheOperationAndTheReason) {
@@ -55,82 +56,39 @@ TEST(FailureNote, NamesTheToolTheFileTheOperationAndTheReason) {
 // holds the message alone, as it always has. A failure no file befell has none.
 TEST(IoFailure, NamesTheFileOnStandardErrorOnly) {
   MemoryHost host;
-  Location where;
-  const auto ended = runOn(host, [&] {
-    where = locationOf(SourcePlace::current()), IoFailure(2, SourcePlace::current(), {"card.dtf"});
-  });
+  const auto ended = runOn(host, [&] { IoFailure(2, {0x2004, 0x004E}, {"card.dtf"}); });
   EXPECT_EQ(ended, 2);
-  EXPECT_EQ(host.output, failureMessage(2, where));
+  EXPECT_EQ(host.output, "Runtime error 002 at 2004:004E.\r\n");
   EXPECT_EQ(host.errors, "card.dtf: cannot open: a file to be read is missing (Runtime error 002)\n");
   MemoryHost none;
-  runOn(none, [&] { IoFailure(162); });
+  runOn(none, [&] { IoFailure(162, inTest); });
   EXPECT_EQ(none.errors, "");
 }
 
 TEST(IoFailure, TheMessageFollowsAPromptWithoutALineEndInFront) {
   MemoryHost host;
   const auto ended = runOn(host, [&] {
-    consoleOutput().write("prompt >");
-    IoFailure(162);
+    consoleOutput().write("prompt >", inTest);
+    IoFailure(162, inTest);
   });
   EXPECT_EQ(ended, 162);
   EXPECT_TRUE(testing::stoppedWith(host.output, "prompt >", 162));
 }
 
-TEST(FailureLocation, DifferentPlacesGetDifferentLocations) {
+// A file's operations stop the run at the location their call names, each its own.
+TEST(FailureLocation, IsTheOneTheFailingCallNames) {
   MemoryHost host;
-  std::string first, second;
   runOn(host, [] {
     RecordFile f;
-    f.close();
+    f.close({0x1002, 0x0031});
   });
-  first = host.output;
+  EXPECT_EQ(host.output, "Runtime error 103 at 1002:0031.\r\n");
   host.output.clear();
   runOn(host, [] {
-    RecordFile f;
-    f.seekRecord(0);
+    TextFile f;
+    f.readLine({0xFEDC, 0xBA98});
   });
-  second = host.output;
-  EXPECT_TRUE(testing::stoppedWith(first, "", 103));
-  EXPECT_TRUE(testing::stoppedWith(second, "", 103));
-  EXPECT_NE(testing::failureLocation(first), testing::failureLocation(second));
-}
-
-TEST(FailureLocation, EveryToolSourceHasASegmentOfItsOwn) {
-  const char* names[] = {TOOL_SOURCE_NAMES};
-  std::map<std::uint16_t, std::string> seen;
-  for (const char* name : names) {
-    const std::uint16_t segment = sourceSegment(name);
-    EXPECT_NE(segment, 0) << name << " is not in the segment table";
-    const auto [at, fresh] = seen.emplace(segment, name);
-    EXPECT_TRUE(fresh) << name << " and " << at->second << " share a segment";
-  }
-  EXPECT_GT(seen.size(), 10u);
-}
-
-// The table itself, the other system's host included: no file twice, no segment
-// twice, none of them 0000.
-TEST(FailureLocation, TheSegmentTableNamesEachFileOnceWithASegmentOfItsOwn) {
-  std::map<std::uint16_t, std::string_view> segments;
-  std::map<std::string_view, std::uint16_t> files;
-  for (const SourceSegment& entry : sourceSegments) {
-    EXPECT_NE(entry.segment, 0) << entry.file;
-    EXPECT_TRUE(segments.emplace(entry.segment, entry.file).second) << entry.file << " shares its segment";
-    EXPECT_TRUE(files.emplace(entry.file, entry.segment).second) << entry.file << " stands twice";
-  }
-}
-
-TEST(FailureLocation, TheSegmentComesFromTheFolderAndNameAndTheOffsetIsTheLine) {
-  EXPECT_EQ(sourceSegment("/a/b/datacore/card_data.cc"), 0x1009);
-  EXPECT_EQ(sourceSegment("datainit/builder_steps.cc"), 0x2004);
-  EXPECT_EQ(sourceSegment("datarestore/main.cc"), 0x3001);
-  EXPECT_EQ(sourceSegment("other/datarestore/main.cc"), 0x3001);
-  // Only a whole folder name counts.
-  EXPECT_EQ(sourceSegment("/a/xdatarestore/main.cc"), 0);
-  EXPECT_EQ(sourceSegment("main.cc"), 0);
-  const Location here = locationOf(SourcePlace::current());
-  EXPECT_EQ(here.segment, 0);  // a test file has no segment
-  EXPECT_EQ(here.offset, __LINE__ - 2);
+  EXPECT_EQ(host.output, "Runtime error 104 at FEDC:BA98.\r\n");
 }
 
 TEST(TakeIoResult, GivesThePendingCodeOnce) {

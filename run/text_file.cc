@@ -32,7 +32,7 @@ void TextFile::openForReading(std::string_view name, Where where) {
   FileHandle file;
   name_ = name;
   createFailure_ = io::ok;
-  const IoCode code = runHost().openExisting(name, OpenMode::readOnly, file);
+  const IoCode code = runHost().openForReading(name, file);
   if (code != io::ok) fail(code, FileOperation::open, where);
   reset(State::reading, file, Peer::file);
 }
@@ -41,7 +41,7 @@ void TextFile::create(std::string_view name) {
   assert(state_ == State::notOpen);
   FileHandle file;
   name_ = name;
-  const IoCode code = runHost().create(name, file);
+  const IoCode code = runHost().createOrEmpty(name, file);
   setPendingIoCode(code);
   createFailure_ = code;
   if (code == io::ok) reset(State::writing, file, Peer::file);

@@ -18,8 +18,8 @@
 #include "datacore/short_string.h"
 #include "host/host.h"
 #include "run/line_cutting.h"
+#include "run/location.h"
 #include "run/run_failure.h"
-#include "run/source_place.h"
 
 namespace datacore {
 
@@ -49,7 +49,7 @@ class LineWatcher {
 
 class TextFile {
  public:
-  using Where = SourcePlace;
+  using Where = Location;
   static constexpr std::size_t bufferSize = 128;
   // The block a reader that is no tool's step may read in instead (the check,
   // which reads each source twice, a whole file for itself): the same lines,
@@ -70,7 +70,7 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
 
   // Opens an existing file for reading only, at its first byte. Fails with 2, 3, 4, 5.
-  void openForReading(std::string_view name, Where where = Where::current());
+  void openForReading(std::string_view name, Where where);
 
   // Creates the file, or empties an existing one, open for writing. Guarded.
   void create(std::string_view name);
@@ -84,7 +84,7 @@ class TextFile {
   // line is skipped). CR and CR LF end a line, a lone LF is an ordinary byte, and
   // 0x1A or the end of the file ends the readable text: from there every call
   // yields an empty line. Not open for reading: 104.
-  Text readLine(Where where = Where::current());
+  Text readLine(Where where);
 
   // Whether the last readLine met the end of the readable text before any byte of
   // a line, so that its empty line stands for nothing in the file.
@@ -102,14 +102,14 @@ class TextFile {
     std::uint64_t bytes = 0;
     bool onlyLineEnds = true;
   };
-  Rest readRest(Where where = Where::current());
+  Rest readRest(Where where);
 
   // Append the bytes (and CR LF). Not open for writing: 105; taken short: 101.
-  void write(std::string_view bytes, Where where = Where::current());
-  void writeLine(std::string_view bytes, Where where = Where::current());
+  void write(std::string_view bytes, Where where);
+  void writeLine(std::string_view bytes, Where where);
 
   // Hands the buffered bytes over, then closes. Not open: 103.
-  void close(Where where = Where::current());
+  void close(Where where);
 
   // Hands the buffered bytes over at the end of a run, reporting nothing.
   void handOverQuietly();

@@ -11,6 +11,7 @@
 #include "run/run_failure.h"
 #include "testing/fault_host.h"
 #include "testing/run_harness.h"
+#include "testing/test_place.h"
 
 namespace datacore {
 namespace {
@@ -31,8 +32,8 @@ std::vector<std::string> linesOf(const std::string& bytes, int count, bool devic
   const auto ended = runOn(host, [&] {
     TextFile file(readBlock);
     TextFile& in = device ? consoleInput() : file;
-    if (!device) in.openForReading("in.dtf");
-    for (int i = 0; i < count; ++i) lines.emplace_back(in.readLine().view());
+    if (!device) in.openForReading("in.dtf", inTest);
+    for (int i = 0; i < count; ++i) lines.emplace_back(in.readLine(inTest).view());
   });
   EXPECT_FALSE(ended.has_value());
   return lines;
@@ -87,9 +88,9 @@ TEST(TextFileReadLine, TellsAnEmptyLineFromTheEndOfTheText) {
   std::vector<bool> pastEnd;
   runOn(host, [&] {
     TextFile in;
-    in.openForReading("in.dtf");
+    in.openForReading("in.dtf", inTest);
     for (int i = 0; i < 4; ++i) {
-      in.readLine();
+      in.readLine(inTest);
       pastEnd.push_back(in.readPastEnd());
     }
   });
@@ -111,8 +112,8 @@ TEST(TextFileReadLine, AFileIsReadInBlocksAndEndsAtItsShortLastOne) {
     std::size_t taken = 0;
     runOn(host, [&] {
       TextFile in;
-      in.openForReading("in.dtf");
-      for (int i = 0; i < 3 || !in.readPastEnd(); ++i) taken += in.readLine().size();
+      in.openForReading("in.dtf", inTest);
+      for (int i = 0; i < 3 || !in.readPastEnd(); ++i) taken += in.readLine(inTest).size();
     });
     EXPECT_EQ(taken, std::min<std::size_t>(c.bytes, 255));
     std::size_t reads = 0;
@@ -156,7 +157,7 @@ std::vector<std::string> shapesOf(const std::string& bytes) {
   ShapeRecorder recorder;
   const auto ended = testing::runReading("in.dtf", bytes, [&](TextFile& in) {
     in.watchLines(&recorder);
-    do in.readLine();
+    do in.readLine(inTest);
     while (!in.readPastEnd());
   });
   EXPECT_FALSE(ended.has_value());
@@ -209,15 +210,15 @@ TEST(TextFileLineWatcher, IsToldWhereEachLineLiesAndWhereItsLoneLineFeedsStand) 
 std::string restOf(const std::string& bytes) {
   std::string found;
   const auto ended = testing::runReading("in.dtf", bytes, [&](TextFile& in) {
-    do in.readLine();
+    do in.readLine(inTest);
     while (!in.readPastEnd());
-    const TextFile::Rest rest = in.readRest();
+    const TextFile::Rest rest = in.readRest(inTest);
     found = std::string(rest.marked ? "marked, " : "unmarked, ") + std::to_string(rest.bytes) + " bytes" +
             (rest.onlyLineEnds ? ", only line ends" : "");
     // Whatever lay after the mark, no line gives it.
-    EXPECT_EQ(in.readLine().view(), "");
+    EXPECT_EQ(in.readLine(inTest).view(), "");
     EXPECT_TRUE(in.readPastEnd());
-    EXPECT_EQ(in.readRest().bytes, 0u);
+    EXPECT_EQ(in.readRest(inTest).bytes, 0u);
   });
   EXPECT_FALSE(ended.has_value());
   return found;
@@ -254,21 +255,21 @@ TEST(TextFileReadRest, AFailingReadStopsTheRunAtTheCallersPlace) {
   memory.files["in.dtf"].bytes = "a\x1A" + std::string(300, ' ');
   FaultHost host(memory);
   host.arm(Fault{.operation = HostCall::read, .name = "in.dtf", .nth = 2, .code = 162});
-  const SourcePlace caller = SourcePlace::current();
+  const Location caller{0x0ABC, 0x0DEF};
   const auto ended = runOn(host, [&] {
     TextFile in;
-    in.openForReading("in.dtf");
-    in.readLine();
+    in.openForReading("in.dtf", inTest);
+    in.readLine(inTest);
     in.readRest(caller);
   });
   EXPECT_EQ(ended, 162);
-  EXPECT_EQ(memory.output, failureMessage(162, locationOf(caller)));
+  EXPECT_EQ(memory.output, "Runtime error 162 at 0ABC:0DEF.\r\n");
 }
 
 TEST(TextFileWrite, HandsOverFullBlocksToFilesAndEveryWriteToDevices) {
   MemoryHost host;
   runOn(host, [&] {
-    for (int i = 0; i < 30; ++i) consoleOutput().writeLine("0123456789");  // 12 bytes each
+    for (int i = 0; i < 30; ++i) consoleOutput().writeLine("0123456789", inTest);  // 12 bytes each
   });
   // Redirected output collects in 128-byte blocks; the rest waits for the end.
   ASSERT_EQ(host.outputWrites.size(), 2u);
@@ -277,14 +278,14 @@ TEST(TextFileWrite, HandsOverFullBlocksToFilesAndEveryWriteToDevices) {
 
   // A block is handed over the moment it is full, not when a further byte comes.
   MemoryHost exact;
-  runOn(exact, [&] { consoleOutput().writeLine(std::string(126, 'x')); });
+  runOn(exact, [&] { consoleOutput().writeLine(std::string(126, 'x'), inTest); });
   EXPECT_EQ(exact.outputWrites, (std::vector<std::string>{std::string(126, 'x') + "\r\n"}));
 
   MemoryHost terminal;
   terminal.outputIsDevice = true;
   runOn(terminal, [&] {
-    consoleOutput().write("prompt >");
-    consoleOutput().writeLine("line");
+    consoleOutput().write("prompt >", inTest);
+    consoleOutput().writeLine("line", inTest);
   });
   EXPECT_EQ(terminal.outputWrites, (std::vector<std::string>{"prompt >", "line\r\n"}));
 }
@@ -295,10 +296,10 @@ TEST(TextFileWrite, CloseHandsOverTheRestAndWritesNothingElse) {
     TextFile out;
     out.create("out.dtf");
     ASSERT_EQ(takeIoResult(), 0);
-    out.write("ab");
-    out.writeLine("");
-    out.writeLine("\x83\x5c");
-    out.close();
+    out.write("ab", inTest);
+    out.writeLine("", inTest);
+    out.writeLine("\x83\x5c", inTest);
+    out.close(inTest);
   });
   EXPECT_EQ(host.bytesOf("out.dtf"), "ab\r\n\x83\x5c\r\n");
   EXPECT_EQ(host.openCount(), 0u);
@@ -326,14 +327,14 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
     TextFile out;
     out.create("out.dtf");
     takeIoResult();
-    out.writeLine(std::string(200, 'x'));
-    out.close();
+    out.writeLine(std::string(200, 'x'), inTest);
+    out.close(inTest);
   };
   const auto readFile = [] {
     TextFile in;
-    in.openForReading("in.dtf");
-    in.readLine();
-    in.close();
+    in.openForReading("in.dtf", inTest);
+    in.readLine(inTest);
+    in.close(inTest);
   };
   struct Case {
     const char* what;
@@ -345,7 +346,7 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
       {"missing file",
        [] {
          TextFile in;
-         in.openForReading("none.dtf");
+         in.openForReading("none.dtf", inTest);
        },
        {},
        2},
@@ -359,7 +360,7 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
       {"readLine on a file not open",
        [] {
          TextFile f;
-         f.readLine();
+         f.readLine(inTest);
        },
        {},
        104},
@@ -368,38 +369,38 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
          TextFile f;
          f.create("out.dtf");
          takeIoResult();
-         f.readLine();
+         f.readLine(inTest);
        },
        {},
        104},
       {"write on a file not open",
        [] {
          TextFile f;
-         f.write("x");
+         f.write("x", inTest);
        },
        {},
        105},
       {"writeLine on a file being read",
        [] {
          TextFile f;
-         f.openForReading("in.dtf");
-         f.writeLine("x");
+         f.openForReading("in.dtf", inTest);
+         f.writeLine("x", inTest);
        },
        {},
        105},
       {"close on a file not open",
        [] {
          TextFile f;
-         f.close();
+         f.close(inTest);
        },
        {},
        103},
       {"close twice",
        [] {
          TextFile f;
-         f.openForReading("in.dtf");
-         f.close();
-         f.close();
+         f.openForReading("in.dtf", inTest);
+         f.close(inTest);
+         f.close(inTest);
        },
        {},
        103},
@@ -408,7 +409,7 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
          TextFile f;
          f.create("out.dtf");
          takeIoResult();
-         f.writeLine("x");
+         f.writeLine("x", inTest);
        },
        Fault{.operation = HostCall::create, .name = "out.dtf", .code = 5}, 105},
       {"close after a failed create",
@@ -416,10 +417,10 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
          TextFile f;
          f.create("out.dtf");
          takeIoResult();
-         f.close();
+         f.close(inTest);
        },
        Fault{.operation = HostCall::create, .name = "out.dtf", .code = 5}, 103},
-      {"console write fails", [] { consoleOutput().writeLine(std::string(130, 'x')); },
+      {"console write fails", [] { consoleOutput().writeLine(std::string(130, 'x'), inTest); },
        Fault{.operation = HostCall::write, .name = "<stdout>", .code = 101}, 101},
   };
   for (const Case& c : cases) {
@@ -430,7 +431,7 @@ TEST(TextFileFailures, EveryOperationIsFatalWithItsNumber) {
 
 TEST(TextFileFailures, AShortTransferToADeviceIsNoFailure) {
   const Outcome outcome =
-      runWithFault([] { consoleOutput().writeLine("abcd"); },
+      runWithFault([] { consoleOutput().writeLine("abcd", inTest); },
                    Fault{.operation = HostCall::write, .name = "<stdout>", .code = 0, .shortTransfer = true},
                    /*outputIsDevice=*/true);
   EXPECT_FALSE(outcome.exitCode.has_value());
@@ -449,7 +450,7 @@ TEST(TextFileCreate, IsGuardedAndLeavesItsCodeForTakeIoResult) {
     b.create("locked.dtf");
     codes.push_back(takeIoResult());
     codes.push_back(takeIoResult());
-    a.close();
+    a.close(inTest);
   });
   EXPECT_FALSE(ended.has_value());
   EXPECT_EQ(codes, (std::vector<IoCode>{0, 5, 0}));

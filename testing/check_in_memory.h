@@ -1,6 +1,6 @@
 #pragma once
-// The check of one source held in memory, read as `datainit --check` reads it:
-// once to judge it, then again for the check. The tests of the check and its
+// The check of one source held in memory, read as `datainit --check` reads it
+// (checkFile): once to judge it, then again for the check. The tests of the check and its
 // fuzz target share it, with the lines an editor shows to hold its places to.
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datainit/check/check_run.h"
 #include "datainit/check/source_check.h"
 #include "run/text_file.h"
 #include "testing/memory_host.h"
@@ -24,12 +25,9 @@ inline std::optional<int> checkInMemory(datainit::Source source, const std::stri
   host.files["source.dtf"].bytes = bytes;
   return runOn(host, [&] {
     TextFile file;
-    file.openForReading("source.dtf");
-    const datainit::SourceJudgement judgement = datainit::judgeSource(source, file);
-    file.close();
-    file.openForReading("source.dtf");
-    datainit::checkSource(source, judgement, file, listener);
-    file.close();
+    const datainit::SourceCheckPlaces& at = datainit::sourceCheckPlaces(source);
+    const datainit::SourceJudgement judgement = datainit::judgeSourceFile(source, "source.dtf", file, at);
+    datainit::checkSourceFile(source, "source.dtf", judgement, file, listener, at);
   });
 }
 

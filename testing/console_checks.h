@@ -44,7 +44,7 @@ inline ::testing::AssertionResult stoppedWith(const std::string& console, const 
 // nothing when the console does not end with one. No two places in the tools
 // that can stop a run share a location, so two runs stopped at the same place
 // exactly when their locations are equal; the first four digits name the source
-// file (datacore::sourceSegment).
+// file (run/location.h).
 inline std::optional<std::string> failureLocation(const std::string& console) {
   std::smatch found;
   const std::string::size_type start = console.rfind("Runtime error ");

@@ -2,8 +2,15 @@
 
 namespace datacore::testing {
 
+void FaultHost::watchInterrupt(InterruptHandler handler) {
+  interrupt_ = handler;
+  HostWrapper::watchInterrupt(handler);
+}
+
 const Fault* FaultHost::strike(HostCall operation, const std::string& name) {
   calls_.push_back({operation, name});
+  // The handler ends the run; the call is never made.
+  if (calls_.size() == interruptAt_ && interrupt_ != nullptr) interrupt_();
   for (Armed& armed : faults_) {
     if (armed.fault.operation != operation) continue;
     if (!armed.fault.name.empty() && armed.fault.name != name) continue;
@@ -16,14 +23,19 @@ const Fault* FaultHost::strike(HostCall operation, const std::string& name) {
   return nullptr;
 }
 
-IoCode FaultHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
+IoCode FaultHost::openForReading(std::string_view name, FileHandle& file) {
   if (const Fault* fault = strike(HostCall::openExisting, std::string(name))) return fault->code;
-  return HostWrapper::openExisting(name, mode, file);
+  return HostWrapper::openForReading(name, file);
 }
 
-IoCode FaultHost::create(std::string_view name, FileHandle& file) {
+IoCode FaultHost::openForReadingAndWriting(std::string_view name, FileHandle& file) {
+  if (const Fault* fault = strike(HostCall::openExisting, std::string(name))) return fault->code;
+  return HostWrapper::openForReadingAndWriting(name, file);
+}
+
+IoCode FaultHost::createOrEmpty(std::string_view name, FileHandle& file) {
   if (const Fault* fault = strike(HostCall::create, std::string(name))) return fault->code;
-  return HostWrapper::create(name, file);
+  return HostWrapper::createOrEmpty(name, file);
 }
 
 // The transfer `pass` makes of `size` bytes, unless a fault strikes it.

@@ -4,7 +4,10 @@
 // operation, optionally the file, and which matching call fails (1 = the first);
 // it fails once or from then on, with a number or as a short transfer. A read or
 // write is either kind of transfer: sequential, or at a position of a record file.
+// It can also raise the keyboard interrupt at the nth call of any kind, as a
+// Ctrl-C would that came just before that call.
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,19 +36,24 @@ class FaultHost : public HostWrapper {
   explicit FaultHost(Host& inner) : HostWrapper(inner) {}
 
   void arm(Fault fault) { faults_.push_back({std::move(fault), 0}); }
+  // The nth file or console call (1 = the first) meets a keyboard interrupt
+  // before it is made: the run's interrupt handler is called in its place.
+  void interruptAt(std::size_t nthCall) { interruptAt_ = nthCall; }
   // How many times an armed fault fired.
   int fired() const { return fired_; }
   // Every file and console call made so far, in order, faulted or not.
   const std::vector<CallSeen>& calls() const { return calls_; }
 
-  IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
-  IoCode create(std::string_view name, FileHandle& file) override;
+  IoCode openForReading(std::string_view name, FileHandle& file) override;
+  IoCode openForReadingAndWriting(std::string_view name, FileHandle& file) override;
+  IoCode createOrEmpty(std::string_view name, FileHandle& file) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
   Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
   Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
                    std::size_t size) override;
   IoCode close(FileHandle file) override;
+  void watchInterrupt(InterruptHandler handler) override;
 
  private:
   struct Armed {
@@ -60,6 +68,8 @@ class FaultHost : public HostWrapper {
   std::vector<Armed> faults_;
   std::vector<CallSeen> calls_;
   int fired_ = 0;
+  std::size_t interruptAt_ = 0;  // 0: never
+  InterruptHandler interrupt_ = nullptr;
 };
 
 }  // namespace datacore::testing

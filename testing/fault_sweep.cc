@@ -180,32 +180,37 @@ std::map<std::string, std::set<std::string>> promisedLocations(const std::filesy
   for (const std::string& place : heldElsewhere) promised.erase(place);
   const StopsSeen stops = stopsOf(prepare, work, placeOf);
   if (!stops.unlocated.empty()) return ::testing::AssertionFailure() << stops.unlocated;
-  if (stops.locationsAt == promised) return ::testing::AssertionSuccess();
+  return keptThePromise(tool, promised, stops.locationsAt);
+}
 
+::testing::AssertionResult keptThePromise(const std::string& tool, const PlacesAndLocations& promised,
+                                          const PlacesAndLocations& seen) {
+  if (seen == promised) return ::testing::AssertionSuccess();
+  const std::string goldenFile = releasedLocationsFile().filename().string();
   ::testing::AssertionResult result = ::testing::AssertionFailure();
   result
       << "Locations are a promise: a user who reports \"Runtime error NNN at SSSS:OOOO.\" names one call,\n"
-      << "the same in every version. Keep each failing call on its line (the offset is its line number).\n";
+      << "the same in every version. Keep the location written at each failing call as it is.\n";
   const auto listed = [](const std::set<std::string>& locations) {
     std::string text;
     for (const std::string& location : locations) text += (text.empty() ? "" : ", ") + location;
     return text;
   };
   for (const auto& [place, locations] : promised) {
-    const auto found = stops.locationsAt.find(place);
-    if (found == stops.locationsAt.end())
+    const auto found = seen.find(place);
+    if (found == seen.end())
       result << tool << " no longer stops at \"" << place << "\" (" << listed(locations)
-             << "): only if that call is gone from the tool, take its line out of " << goldenFile.filename()
+             << "): only if that call is gone from the tool, take its line out of " << goldenFile
              << ", and give its location to no other call\n";
     else if (found->second != locations)
-      result << tool << " stops at \"" << place << "\" at " << listed(found->second) << ", but "
-             << goldenFile.filename() << " promises " << listed(locations) << "\n";
+      result << tool << " stops at \"" << place << "\" at " << listed(found->second) << ", but " << goldenFile
+             << " promises " << listed(locations) << "\n";
   }
-  for (const auto& [place, locations] : stops.locationsAt)
+  for (const auto& [place, locations] : seen)
     if (promised.count(place) == 0)
       for (const std::string& location : locations)
-        result << "a new place, to be added to " << goldenFile.filename() << ": " << tool << " " << location
-               << " " << place << "\n";
+        result << "a new place, to be added to " << goldenFile << ": " << tool << " " << location << " "
+               << place << "\n";
   return result;
 }
 
@@ -227,6 +232,20 @@ void expectOutputsOfAStoppedRun(const FaultedRun& run, const std::vector<std::st
     }
   }
 }
+
+namespace {
+
+// The outputs of a stopped run as `rules` has them, its step told by the last
+// progress line it wrote.
+void expectFilesOfAStoppedRun(const FaultedRun& run, const ToolRules& rules, const Files& complete,
+                              const Files& before) {
+  std::size_t current = 0;
+  for (std::size_t i = 0; i < rules.progressLines.size(); ++i)
+    if (run.output.find(rules.progressLines[i] + "\r\n") != Bytes::npos) current = i;
+  expectOutputsOfAStoppedRun(run, rules.outputs, current, complete, before, rules.checkCurrent);
+}
+
+}  // namespace
 
 void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<void(MemoryHost&)>& prepare,
                                        const std::function<void()>& work, const ToolRules& rules) {
@@ -258,17 +277,47 @@ void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<voi
                                                              : run.call.name;
       EXPECT_TRUE(run.errors.starts_with(named + ": ")) << run.errors;
       EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-      std::size_t current = 0;
-      for (std::size_t i = 0; i < rules.progressLines.size(); ++i)
-        if (run.output.find(rules.progressLines[i] + "\r\n") != Bytes::npos) current = i;
-      expectOutputsOfAStoppedRun(run, rules.outputs, current, faultFree.files, before.files,
-                                 rules.checkCurrent);
+      expectFilesOfAStoppedRun(run, rules, faultFree.files, before.files);
     }();
     if (::testing::Test::HasFatalFailure()) return;
   }
   if (!::testing::Test::HasFailure())
     std::printf("%s: %zu calls x %zu fault classes: %zu faulted runs, all held\n", tool, calls.size(),
                 everyFaultClass().size(), runs.size());
+}
+
+void expectEveryInterruptEndsTheRun(const char* tool, const std::function<void(MemoryHost&)>& prepare,
+                                    const std::function<void()>& work, const ToolRules& rules) {
+  const FaultFreeRun faultFree = faultFreeRun(prepare, work);
+  MemoryHost before;
+  prepare(before);
+  const std::vector<CallSeen> calls = callsOf(prepare, work);
+  for (std::size_t nth = 1; nth <= calls.size(); ++nth) {
+    SCOPED_TRACE("an interrupt at call " + std::to_string(nth) + ", " + describe(calls[nth - 1]));
+    MemoryHost memory;
+    prepare(memory);
+    FaultHost host(memory);
+    host.interruptAt(nth);
+    const int exitCode = runToEnd(host, work);
+    const FaultedRun run{nullptr,       calls[nth - 1], 0,  exitCode,
+                         memory.output, memory.errors,  "", memory.files};
+    [&] {
+      ASSERT_EQ(exitCode, 255) << memory.output;
+      // After the interrupt only the console's last bytes are handed over.
+      for (std::size_t after = nth; after < host.calls().size(); ++after)
+        EXPECT_EQ(describe(host.calls()[after]), "write <stdout>") << "the run went on after the interrupt";
+      EXPECT_EQ(failureMessagesIn(memory.output), 0u) << memory.output;
+      EXPECT_TRUE(faultFree.output.starts_with(memory.output))
+          << "the console went another way: " << memory.output;
+      EXPECT_EQ(memory.errors, "");
+      for (const std::string& input : rules.inputs)
+        EXPECT_EQ(memory.files.at(input).bytes, before.files.at(input).bytes) << input << " changed";
+      expectFilesOfAStoppedRun(run, rules, faultFree.files, before.files);
+    }();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  if (!::testing::Test::HasFailure())
+    std::printf("%s: %zu calls, each met by an interrupt: all held\n", tool, calls.size());
 }
 
 std::string describe(const CallSeen& call) {

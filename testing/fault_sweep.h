@@ -82,8 +82,14 @@ std::filesystem::path releasedLocationsFile();
 // The places at which `tool` can stop and their locations as `goldenFile`
 // promises them: place -> locations. Each line of the golden file is
 // "tool SSSS:OOOO place"; lines starting with "#" are comments.
-std::map<std::string, std::set<std::string>> promisedLocations(const std::filesystem::path& goldenFile,
-                                                               const std::string& tool);
+using PlacesAndLocations = std::map<std::string, std::set<std::string>>;
+PlacesAndLocations promisedLocations(const std::filesystem::path& goldenFile, const std::string& tool);
+
+// Whether the places `tool` stopped at, and their locations, are those
+// `promised`: on any difference, each place whose location changed, each
+// promised place not seen and each place seen not promised, with what to do.
+::testing::AssertionResult keptThePromise(const std::string& tool, const PlacesAndLocations& promised,
+                                          const PlacesAndLocations& seen);
 
 // Runs `work` with every call failing in turn, as everyPlaceHasALocationOfItsOwn
 // does, and holds the places it stopped at and their locations to what the
@@ -128,6 +134,16 @@ struct ToolRules {
 // each run to `rules`; when all hold, says how many runs `tool` made.
 void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<void(MemoryHost&)>& prepare,
                                        const std::function<void()>& work, const ToolRules& rules);
+
+// Runs `work` once for every call of its fault-free run with a keyboard
+// interrupt raised just before that call (FaultHost::interruptAt), and holds
+// each run to what an interrupt may leave: exit code 255, no failure message
+// and nothing on standard error, the console as the fault-free run wrote it up
+// to the stop, `inputs` unchanged and the outputs of a stopped run
+// (expectOutputsOfAStoppedRun). `rules.exitCode` and `completedOnLess` are not
+// used: an interrupted run never completes.
+void expectEveryInterruptEndsTheRun(const char* tool, const std::function<void(MemoryHost&)>& prepare,
+                                    const std::function<void()>& work, const ToolRules& rules);
 
 // "read map.dtf", "write <stdout>", ...
 std::string describe(const CallSeen& call);

@@ -25,11 +25,14 @@ class HostWrapper : public Host {
     return named != names_.end() ? named->second : "";
   }
 
-  IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override {
-    return named(name, file, inner_.openExisting(name, mode, file));
+  IoCode openForReading(std::string_view name, FileHandle& file) override {
+    return named(name, file, inner_.openForReading(name, file));
   }
-  IoCode create(std::string_view name, FileHandle& file) override {
-    return named(name, file, inner_.create(name, file));
+  IoCode openForReadingAndWriting(std::string_view name, FileHandle& file) override {
+    return named(name, file, inner_.openForReadingAndWriting(name, file));
+  }
+  IoCode createOrEmpty(std::string_view name, FileHandle& file) override {
+    return named(name, file, inner_.createOrEmpty(name, file));
   }
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override {
     return inner_.read(file, bytes, size);

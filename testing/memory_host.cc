@@ -20,9 +20,14 @@ std::size_t MemoryHost::openCount() const {
       std::count_if(handles_.begin(), handles_.end(), [](const Open& o) { return o.open; }));
 }
 
-IoCode MemoryHost::openExisting(std::string_view name, OpenMode mode, FileHandle& file) {
+IoCode MemoryHost::openForReading(std::string_view name, FileHandle& file) { return open(name, false, file); }
+
+IoCode MemoryHost::openForReadingAndWriting(std::string_view name, FileHandle& file) {
+  return open(name, true, file);
+}
+
+IoCode MemoryHost::open(std::string_view name, bool writable, FileHandle& file) {
   const std::string key(name);
-  const bool writable = mode == OpenMode::readWrite;
   log.push_back("open " + key + (writable ? " rw" : " r"));
   auto found = files.find(key);
   if (found == files.end()) return io::fileNotFound;
@@ -33,7 +38,7 @@ IoCode MemoryHost::openExisting(std::string_view name, OpenMode mode, FileHandle
   return io::ok;
 }
 
-IoCode MemoryHost::create(std::string_view name, FileHandle& file) {
+IoCode MemoryHost::createOrEmpty(std::string_view name, FileHandle& file) {
   const std::string key(name);
   log.push_back("create " + key);
   auto found = files.find(key);
@@ -53,10 +58,6 @@ MemoryHost::Open* MemoryHost::find(FileHandle file) {
 Transfer MemoryHost::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
   if (file.value == 0) {
     ++inputReads;
-    if (inputNext_ >= input.size() && interruptAtEndOfInput && interrupt_ != nullptr) {
-      interruptAtEndOfInput = false;
-      interrupt_();
-    }
     // A terminal delivers one typed line at a time.
     std::size_t n = std::min(size, input.size() - inputNext_);
     if (inputIsDevice) {

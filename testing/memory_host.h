@@ -35,8 +35,6 @@ class MemoryHost : public Host {
   // Standard input as the run will read it, and whether it is a terminal.
   Bytes input;
   bool inputIsDevice = false;
-  // A keyboard interrupt arrives when the run reads past the end of `input`.
-  bool interruptAtEndOfInput = false;
   // Standard output as written, and each handover separately.
   Bytes output;
   std::vector<Bytes> outputWrites;
@@ -59,8 +57,9 @@ class MemoryHost : public Host {
   // How many files the run left open.
   std::size_t openCount() const;
 
-  IoCode openExisting(std::string_view name, OpenMode mode, FileHandle& file) override;
-  IoCode create(std::string_view name, FileHandle& file) override;
+  IoCode openForReading(std::string_view name, FileHandle& file) override;
+  IoCode openForReadingAndWriting(std::string_view name, FileHandle& file) override;
+  IoCode createOrEmpty(std::string_view name, FileHandle& file) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
   Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
@@ -73,10 +72,13 @@ class MemoryHost : public Host {
   bool isCharacterDevice(FileHandle file) override;
   bool isPipe(FileHandle file) override { return file.value == 1 && outputIsPipe; }
   void chooseConsoleText(ConsoleText text) override { consoleText = text; }
-  void watchInterrupt(InterruptHandler handler) override { interrupt_ = handler; }
+  // No key is ever pressed here; the fault host raises the interrupt (fault_host.h).
+  void watchInterrupt(InterruptHandler) override {}
   [[noreturn]] void exitProcess(int code) override;
 
  private:
+  IoCode open(std::string_view name, bool writable, FileHandle& file);
+
   struct Open {
     std::string name;
     std::uint64_t position = 0;
@@ -90,7 +92,6 @@ class MemoryHost : public Host {
 
   std::vector<Open> handles_;  // handle value - 3
   std::size_t inputNext_ = 0;
-  InterruptHandler interrupt_ = nullptr;
 };
 
 }  // namespace datacore::testing

@@ -10,6 +10,7 @@
 #include "run/run.h"
 #include "run/text_file.h"
 #include "testing/memory_host.h"
+#include "testing/test_place.h"
 
 namespace datacore::testing {
 
@@ -43,7 +44,7 @@ inline std::optional<int> runReading(const std::string& name, const Bytes& bytes
   host.files[name].bytes = bytes;
   return runOn(host, [&] {
     TextFile file;
-    file.openForReading(name);
+    file.openForReading(name, inTest);
     read(file);
   });
 }

@@ -95,6 +95,12 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
        64,
        "",
        "datainit: one option at a time, not '--check' and '--help'" + builderUsage},
+      // "--" ends the options, and no file may follow: it is refused like any other.
+      {datarestorePath(),
+       {"--"},
+       64,
+       "",
+       "datarestore: unknown option '--'; usage: datarestore [--yes] | --help | --version" + ownEnd()},
       {datarestorePath(),
        {"--check"},
        64,

@@ -217,13 +217,23 @@ TEST(RealConditions, AFifoALinkToNowhereOrAFolderInPlaceOfAFileStopsCleanly) {
   }
 }
 
-// A signal once the card step has begun: the run stops there without a
+// Waits until `name` in `dir` holds at least `bytes` bytes; false after ten seconds.
+bool waitForBytes(const ScratchDir& dir, const char* name, std::uintmax_t bytes) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::error_code error;
+  while (fs::file_size(dir.path() / name, error) < bytes || error) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// A signal in the middle of the card step: the run stops there without a
 // "Runtime error", and the header of card.dat never counts a card that is not
 // there whole.
 TEST(RealConditions, ASignalInTheMiddleOfABuildLeavesOnlyCompleteCardsCounted) {
-  // The card step writes every card and rewrites the header after it: with this
-  // many it lasts far longer than a signal takes to land.
-  const int cards = 8000;
+  // The card step writes every card and rewrites the header after it.
+  const int cards = 32767;
   const std::string source = manyCards(cards);
   const std::string complete = datacore::testing::cardDat(datacore::testing::manyCardsStored(cards));
   struct Signal {
@@ -231,26 +241,30 @@ TEST(RealConditions, ASignalInTheMiddleOfABuildLeavesOnlyCompleteCardsCounted) {
     int exitCode;
   };
   const Signal signals[] = {{SIGINT, 255}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
-  std::size_t stopped = 0;
   for (const Signal signal : signals) {
     SCOPED_TRACE("signal " + std::to_string(signal.number));
     ScratchDir dir;
     dir.putExamples();
     dir.put("card.dtf", source);
     StartedTool tool(datainitPath(), dir, "y\r\n");
-    ASSERT_TRUE(tool.waitForOutput("card data initializing\r\n"));
+    // Once card.dat holds its header and a card, the tool is held where it is,
+    // and the signal waits for it there: it lands in the middle of the cards
+    // whatever the machine's speed.
+    ASSERT_TRUE(waitForBytes(dir, "card.dat", 2 * 80));
+    tool.signal(SIGSTOP);
+    const std::string held = dir.read("card.dat");
+    ASSERT_LT(held.size(), complete.size()) << "the card step ended before the tool was held";
     tool.signal(signal.number);
+    tool.signal(SIGCONT);
     const ToolRun run = tool.finish();
     EXPECT_EQ(run.exitCode, signal.exitCode) << run.output;
     EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("all data initialized."), std::string::npos) << run.output;
-    // A signal that lands before card.dat is made leaves none.
-    const std::string file = dir.has("card.dat") ? dir.read("card.dat") : std::string();
-    if (!file.empty()) expectCountsOnlyCompleteCards(file, complete);
-    // Stopped in the middle of its cards, not after them.
-    if (run.exitCode == signal.exitCode && file.size() < static_cast<std::size_t>(cards + 1) * 80) ++stopped;
+    const std::string file = dir.read("card.dat");
+    EXPECT_GE(file.size(), held.size());
+    EXPECT_LT(file.size(), complete.size());
+    expectCountsOnlyCompleteCards(file, complete);
   }
-  EXPECT_EQ(stopped, std::size(signals)) << "runs stopped in the middle of the card step";
 }
 
 // Two runs in one folder: a run that meets a file the other holds stops cleanly
@@ -325,7 +339,9 @@ TEST(RealConditions, AToolStartedWithTheInterruptIgnoredKeepsItIgnored) {
   TerminalSession session(datainitPath(), dir, ignoring);
   ASSERT_TRUE(session.waitFor("(Y/N) >")) << session.screen();
   session.type("\x03");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The terminal echoes ^C once it has raised the interrupt: from then on the
+  // tool has had it, and a tool that had not kept it ignored would have ended.
+  ASSERT_TRUE(session.waitFor("^C")) << session.screen();
   session.type("n\r");
   EXPECT_EQ(session.wait(), 0) << session.screen();
   EXPECT_EQ(dir.snapshot(), before);

@@ -67,15 +67,15 @@ std::string listed(const std::vector<CheckedFile>& files) {
   return text;
 }
 
-void writeText(std::string_view text, SourcePlace where) { consoleOutput().write(text, where); }
+void writeText(std::string_view text, Location where) { consoleOutput().write(text, where); }
 
 // file:line:column: severity: message [bytes] [code], then the summary line.
 class GccReport final : public CheckReport {
-  void write(const CheckedFile& file, Encoding, const Finding& finding, SourcePlace where) override {
+  void write(const CheckedFile& file, Encoding, const Finding& finding, Location where) override {
     writeOwnLine(consoleOutput(), findingLine(consoleName(file.name), finding), where);
   }
 
-  void writeTail(const std::vector<CheckedFile>& files, SourcePlace where) override {
+  void writeTail(const std::vector<CheckedFile>& files, Location where) override {
     if (total_ == 0) {
       writeOwnLine(
           consoleOutput(),
@@ -122,13 +122,13 @@ class DocumentReport : public CheckReport {
 // One JSON document: the tool, the findings as they come, the summary.
 class JsonReport final : public DocumentReport {
   bool wantsStored() const override { return true; }
-  void writeHead(SourcePlace where) override {
+  void writeHead(Location where) override {
     writeText(fillPattern(R"({"tool": {"name": "datainit", "version": %1},%2"findings": [)",
                           {jsonString(version), ownLineEnd}),
               where);
   }
 
-  void write(const CheckedFile& file, Encoding encoding, const Finding& finding, SourcePlace where) override {
+  void write(const CheckedFile& file, Encoding encoding, const Finding& finding, Location where) override {
     const FindingCode& code = findingCodeOf(finding.kind);
     std::string item = total_ == 1 ? std::string(ownLineEnd) + "  " : "," + std::string(ownLineEnd) + "  ";
     item += fillPattern(R"({"file": %1, "line": %2, "column": %3, "characterColumn": %4, "endColumn": %5, )"
@@ -145,7 +145,7 @@ class JsonReport final : public DocumentReport {
     writeText(item, where);
   }
 
-  void writeTail(const std::vector<CheckedFile>& files, SourcePlace where) override {
+  void writeTail(const std::vector<CheckedFile>& files, Location where) override {
     std::string tail = total_ == 0 ? "]," : std::string(ownLineEnd) + "],";
     tail += fillPattern(R"(%1"summary": {"findings": %2, "errors": %3, "warnings": %4, "files": [)",
                         {ownLineEnd, decimal(total_), decimal(errors_), decimal(warnings_)});
@@ -161,7 +161,7 @@ class JsonReport final : public DocumentReport {
 // A SARIF 2.1.0 log of one run: the tool with every code as a rule, then the
 // results as they come, in characters.
 class SarifReport final : public DocumentReport {
-  void writeHead(SourcePlace where) override {
+  void writeHead(Location where) override {
     const std::string end(ownLineEnd);
     std::string head = fillPattern(
         R"({"$schema": "https://json.schemastore.org/sarif-2.1.0.json", "version": "2.1.0", "runs": [{%1)"
@@ -179,7 +179,7 @@ class SarifReport final : public DocumentReport {
     writeText(head, where);
   }
 
-  void write(const CheckedFile& file, Encoding encoding, const Finding& finding, SourcePlace where) override {
+  void write(const CheckedFile& file, Encoding encoding, const Finding& finding, Location where) override {
     const FindingCode& code = findingCodeOf(finding.kind);
     const std::string uri = fileUri(utf8_.name(file.name));
     // A relative reference stands against the folder the check ran in.
@@ -195,7 +195,7 @@ class SarifReport final : public DocumentReport {
     writeText(item, where);
   }
 
-  void writeTail(const std::vector<CheckedFile>&, SourcePlace where) override {
+  void writeTail(const std::vector<CheckedFile>&, Location where) override {
     std::string tail = total_ == 0 ? "]}]}" : std::string(ownLineEnd) + "]}]}";
     tail += ownLineEnd;
     writeText(tail, where);
@@ -207,7 +207,7 @@ class SarifReport final : public DocumentReport {
 void CheckReport::begin(const std::vector<CheckedFile>& files) { counts_.assign(files.size(), 0); }
 
 void CheckReport::finding(const CheckedFile& file, Encoding encoding, const Finding& finding,
-                          SourcePlace where) {
+                          Location where) {
   ++counts_[file.index];
   ++total_;
   ++(findingCodeOf(finding.kind).severity == Severity::error ? errors_ : warnings_);
@@ -216,7 +216,7 @@ void CheckReport::finding(const CheckedFile& file, Encoding encoding, const Find
   write(file, encoding, finding, where);
 }
 
-int CheckReport::end(const std::vector<CheckedFile>& files, SourcePlace where) {
+int CheckReport::end(const std::vector<CheckedFile>& files, Location where) {
   if (!headWritten_) writeHead(where);
   headWritten_ = true;
   writeTail(files, where);

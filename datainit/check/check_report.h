@@ -16,8 +16,8 @@
 #include "datainit/check/sources.h"
 #include "host/cp932_to_utf8.h"
 #include "run/command_line.h"
+#include "run/location.h"
 #include "run/messages.h"
-#include "run/source_place.h"
 
 namespace datainit {
 
@@ -53,8 +53,7 @@ class CheckReport {
   virtual void startFile(const CheckedFile&) {}
   // A finding of that file, whose text reads as `encoding`; a failing write
   // stops the run at `where`.
-  void finding(const CheckedFile& file, Encoding encoding, const Finding& finding,
-               datacore::SourcePlace where);
+  void finding(const CheckedFile& file, Encoding encoding, const Finding& finding, datacore::Location where);
   // The record a build stores at `position` of that file's dat file, told for a
   // data line with findings before they are.
   virtual void stored(std::size_t, std::string_view) {}
@@ -62,16 +61,15 @@ class CheckReport {
   virtual bool wantsStored() const { return false; }
   // After the last file: the summary line, or a document's tail. Returns the
   // exit code: 0 clean, 1 with findings.
-  int end(const std::vector<CheckedFile>& files,
-          datacore::SourcePlace where = datacore::SourcePlace::current());
+  int end(const std::vector<CheckedFile>& files, datacore::Location where);
 
   bool clean() const { return total_ == 0; }
 
  protected:
-  virtual void writeHead(datacore::SourcePlace) {}
+  virtual void writeHead(datacore::Location) {}
   virtual void write(const CheckedFile& file, Encoding encoding, const Finding& finding,
-                     datacore::SourcePlace where) = 0;
-  virtual void writeTail(const std::vector<CheckedFile>& files, datacore::SourcePlace where) = 0;
+                     datacore::Location where) = 0;
+  virtual void writeTail(const std::vector<CheckedFile>& files, datacore::Location where) = 0;
 
   // A few numbers, however many findings.
   std::vector<std::size_t> counts_;  // by file

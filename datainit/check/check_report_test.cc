@@ -8,12 +8,14 @@
 #include "datacore/version.h"
 #include "run/run.h"
 #include "testing/run_harness.h"
+#include "testing/test_place.h"
 
 namespace datainit {
 namespace {
 
 using datacore::CheckFormat;
 using datacore::HostSystem;
+using datacore::testing::inTest;
 using datacore::testing::MemoryHost;
 
 TEST(JsonString, EscapesQuotesBackslashesAndControlBytesOnly) {
@@ -57,13 +59,12 @@ std::string reported(CheckFormat format, bool withFindings) {
     report->stored(5, "\x01\x02");
     if (withFindings)
       report->finding(files[0], Encoding::shiftJis,
-                      {FindingKind::numberTooWide, 7, 23, "'17' stands in columns 23-24", "17", 19},
-                      datacore::SourcePlace::current());
+                      {FindingKind::numberTooWide, 7, 23, "'17' stands in columns 23-24", "17", 19}, inTest);
     report->startFile(files[1]);
     if (withFindings)
       report->finding(files[1], Encoding::shiftJis, {FindingKind::noEndLine, 28, 1, "no end line", ""},
-                      datacore::SourcePlace::current());
-    datacore::finishRun(report->end(files));
+                      inTest);
+    datacore::finishRun(report->end(files, inTest));
   });
   return host.output;
 }

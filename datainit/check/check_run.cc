@@ -7,22 +7,24 @@
 
 #include "datainit/check/check_report.h"
 #include "datainit/check/source_check.h"
-#include "run/source_place.h"
+#include "run/location.h"
 #include "run/text_file.h"
 
 namespace datainit {
 
 using namespace datacore;
 
+constexpr Segment here{0x2006};
+
 namespace {
 
 // Hands the findings and records of one source to the report as they are
-// found. A failing write stops the run at the place that made the listener,
-// one place a source.
+// found. A failing write stops the run at the place it is given, one place a
+// source.
 class ReportListener final : public CheckListener {
  public:
   ReportListener(const CheckedFile& file, const SourceJudgement& judgement, CheckReport& report,
-                 SourcePlace where = SourcePlace::current())
+                 Location where)
       : file_(file), encoding_(judgement.encoding), report_(report), where_(where) {
     report_.startFile(file_);
   }
@@ -35,7 +37,7 @@ class ReportListener final : public CheckListener {
   const CheckedFile& file_;
   Encoding encoding_;
   CheckReport& report_;
-  SourcePlace where_;
+  Location where_;
 };
 
 // The files to check: those named, each the source its name says, or the three
@@ -52,93 +54,66 @@ std::vector<CheckedFile> checkedFiles(const std::vector<std::string>& operands) 
   return files;
 }
 
-// Each source is read twice, first for its encoding, then for the check. Each
-// call that can stop the run stands on a line of its own, and each source has
-// a set of them, so that a failure's location tells the source and the call.
-//
-// The lines of these calls are their locations, which stay what they were when
-// the check read only the current folder's three files.
-//
-// The check reads a file for itself, so it reads it in large blocks: the same
-// lines as a build's 128-byte blocks give, in a thirty-second of the calls.
-//
-//
-//
-//
-//
-//
-//
-//
-//
-//
-//
-//
-//
-//
-//
-//
-//
-//
-void checkMap(const CheckedFile& file, CheckReport& report) {
-  TextFile mapDtf(TextFile::largeBlock);
-  mapDtf.openForReading(file.name);
-  const SourceJudgement mapJudgement = judgeSource(Source::map, mapDtf);
-  mapDtf.close();
-  ReportListener inMap(file, mapJudgement, report);
-  mapDtf.openForReading(file.name);
-  checkSource(Source::map, mapJudgement, mapDtf, inMap);
-  mapDtf.close();
-}
-void checkGroup(const CheckedFile& file, CheckReport& report) {
-  TextFile groupDtf(TextFile::largeBlock);
-  groupDtf.openForReading(file.name);
-  const SourceJudgement groupJudgement = judgeSource(Source::group, groupDtf);
-  groupDtf.close();
-  ReportListener inGroup(file, groupJudgement, report);
-  groupDtf.openForReading(file.name);
-  checkSource(Source::group, groupJudgement, groupDtf, inGroup);
-  groupDtf.close();
-}
-void checkCard(const CheckedFile& file, CheckReport& report) {
-  TextFile cardDtf(TextFile::largeBlock);
-  cardDtf.openForReading(file.name);
-  const SourceJudgement cardJudgement = judgeSource(Source::card, cardDtf);
-  cardDtf.close();
-  ReportListener inCard(file, cardJudgement, report);
-  cardDtf.openForReading(file.name);
-  checkSource(Source::card, cardJudgement, cardDtf, inCard);
-  cardDtf.close();
+// One source's check, its calls stopping the run at the places of its source.
+void checkFile(const CheckedFile& file, CheckReport& report) {
+  const SourceCheckPlaces& at = sourceCheckPlaces(file.source);
+  // The check reads a file for itself, so it reads it in large blocks: the same
+  // lines as a build's 128-byte blocks give, in a thirty-second of the calls.
+  TextFile dtf(TextFile::largeBlock);
+  const SourceJudgement judgement = judgeSourceFile(file.source, file.name, dtf, at);
+  ReportListener listener(file, judgement, report, at.report);
+  checkSourceFile(file.source, file.name, judgement, dtf, listener, at);
 }
 
-// The summary line (or a document's tail), which stops the run, if the console
-// fails, at a place for a clean check and one for a check with findings.
+// The summary line (or a document's tail). A clean check's and one with
+// findings stop the run, if the console fails, at places of their own.
 int summarize(CheckReport& report, const std::vector<CheckedFile>& files) {
-  if (report.clean()) return report.end(files);
-  // With findings the summary counts them by file, and the exit code says
-  // that there are some.
-
-  return report.end(files);
+  return report.end(files, report.clean() ? here.at(0x0074) : here.at(0x0078));
 }
 
 }  // namespace
+
+const SourceCheckPlaces& sourceCheckPlaces(Source source) {
+  // Each source has its own places, so that a failure's location tells the
+  // source and the call: open, judge, close; a finding's line; open, check,
+  // close. They are the locations the check was released with.
+  static constexpr SourceCheckPlaces map{here.at(0x0054), here.at(0x0055), here.at(0x0056), here.at(0x0057),
+                                         here.at(0x0058), here.at(0x0059), here.at(0x005A)};
+  static constexpr SourceCheckPlaces group{here.at(0x005E), here.at(0x005F), here.at(0x0060), here.at(0x0061),
+                                           here.at(0x0062), here.at(0x0063), here.at(0x0064)};
+  static constexpr SourceCheckPlaces card{here.at(0x0068), here.at(0x0069), here.at(0x006A), here.at(0x006B),
+                                          here.at(0x006C), here.at(0x006D), here.at(0x006E)};
+  switch (source) {
+    case Source::map:
+      return map;
+    case Source::group:
+      return group;
+    case Source::card:
+      return card;
+  }
+  return card;
+}
+
+SourceJudgement judgeSourceFile(Source source, std::string_view name, TextFile& file,
+                                const SourceCheckPlaces& at) {
+  file.openForReading(name, at.open);
+  const SourceJudgement judgement = judgeSource(source, file, at.judge);
+  file.close(at.closeJudged);
+  return judgement;
+}
+
+void checkSourceFile(Source source, std::string_view name, const SourceJudgement& judgement, TextFile& file,
+                     CheckListener& listener, const SourceCheckPlaces& at) {
+  file.openForReading(name, at.reopen);
+  checkSource(source, judgement, file, listener, at.check);
+  file.close(at.closeChecked);
+}
 
 int runSourceCheck(CheckFormat format, const std::vector<std::string>& operands) {
   const std::vector<CheckedFile> files = checkedFiles(operands);
   const std::unique_ptr<CheckReport> report = makeCheckReport(format);
   report->begin(files);
-  for (const CheckedFile& file : files) {
-    switch (file.source) {
-      case Source::map:
-        checkMap(file, *report);
-        break;
-      case Source::group:
-        checkGroup(file, *report);
-        break;
-      case Source::card:
-        checkCard(file, *report);
-        break;
-    }
-  }
+  for (const CheckedFile& file : files) checkFile(file, *report);
   return summarize(*report, files);
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "datainit/check/source_check.h"
+#include "datainit/check/sources.h"
 #include "run/command_line.h"
+#include "run/location.h"
+#include "run/text_file.h"
 
 namespace datainit {
 
@@ -15,5 +20,23 @@ namespace datainit {
 // run as it stops a build, and the note on standard error names it.
 int runSourceCheck(datacore::CheckFormat format = datacore::CheckFormat::gcc,
                    const std::vector<std::string>& files = {});
+
+// The check reads each source twice, first to judge it, then to check it.
+// Where each of its calls stops the run: each source has places of its own.
+struct SourceCheckPlaces {
+  datacore::Location open, judge, closeJudged;  // the first reading
+  datacore::Location report;                    // a finding's line on the console
+  datacore::Location reopen, check, closeChecked;
+};
+const SourceCheckPlaces& sourceCheckPlaces(Source source);
+
+// The first reading: opens `name` through `file`, judges it and closes it.
+SourceJudgement judgeSourceFile(Source source, std::string_view name, datacore::TextFile& file,
+                                const SourceCheckPlaces& at);
+
+// The second: opens `name` again, checks it as judged, telling `listener`, and
+// closes it.
+void checkSourceFile(Source source, std::string_view name, const SourceJudgement& judgement,
+                     datacore::TextFile& file, CheckListener& listener, const SourceCheckPlaces& at);
 
 }  // namespace datainit

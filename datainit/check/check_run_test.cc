@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "datacore/io_error.h"
 #include "run/run.h"
+#include "testing/console_checks.h"
 #include "testing/fault_host.h"
 #include "testing/fault_sweep.h"
 #include "testing/run_harness.h"
@@ -197,7 +199,29 @@ TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
 }
 
 TEST(CheckRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
-  EXPECT_TRUE(locationsAreThePromisedOnes("check", prepareFindings, checkToTheEnd, placeOf));
+  EXPECT_TRUE(locationsAreThePromisedOnes("check", prepareFindings, checkToTheEnd, placeOf,
+                                          {"the summary of a clean check"}));
+}
+
+// An interrupt anywhere ends the check with 255 and no failure message, its
+// sources as they were.
+TEST(CheckRun, AnInterruptAtEveryCallEndsItWith255) {
+  expectEveryInterruptEndsTheRun("check", prepareFindings, checkToTheEnd,
+                                 {.exitCode = nullptr, .inputs = {"map.dtf", "group.dtf", "card.dtf"}});
+}
+
+// A clean check's summary is its only console line, so the sweep over a check
+// with findings never meets it. On a terminal the line is written at once.
+TEST(CheckRun, TheSummaryOfACleanCheckKeepsItsReleasedLocation) {
+  MemoryHost host;
+  putSources(host);
+  host.outputIsDevice = true;
+  FaultHost faulty(host);
+  faulty.arm({.operation = HostCall::write, .name = "<stdout>", .code = datacore::io::driveNotReady});
+  EXPECT_EQ(runToEnd(faulty, checkToTheEnd), datacore::io::driveNotReady);
+  const auto promised = promisedLocations(releasedLocationsFile(), "check")["the summary of a clean check"];
+  EXPECT_EQ(promised.size(), 1u);
+  EXPECT_EQ(std::set<std::string>{failureLocation(host.output).value_or("")}, promised) << host.output;
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ struct BuildRead {
 // The data lines a build takes from the source, through the build's own walk,
 // each given to `dataLine`; the lines read past the end of the text are not.
 BuildRead readAsABuild(Source source, TextFile& file, const std::function<void(const Text&)>& dataLine,
-                       SourcePlace where) {
+                       Location where) {
   BuildRead read;
   if (source == Source::card) {
     CardList cards(file);
@@ -531,7 +531,7 @@ std::string nulNote(std::string_view line) {
 // Past the data lines a map or group file has, the lines a build never reads;
 // true when there are none, so that the build read up to the end of the text.
 bool checkUnreadLines(Source source, int count, const LabelWatch& labels, bool oneOver, TextFile& file,
-                      SourceChecker& checker, SourcePlace where) {
+                      SourceChecker& checker, Location where) {
   bool reachedEnd = true;
   for (;;) {
     const Text line = file.readLine(where);
@@ -575,7 +575,7 @@ std::string lostLines(std::uint64_t cards, std::uint64_t endLines) {
 // After the end line, what a build never reads: card lines and further end
 // lines lose what they hold. The end line itself may be a card put out of the
 // list with '//'. True when the end line was the last line of the text.
-bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& checker, SourcePlace where) {
+bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& checker, Location where) {
   const EditorPlace endPlace = checker.lineStart();
   const bool disabled = looksLikeCard(endLine) || looksLikeCard(Text(endLine.view().substr(2)));
   std::uint64_t cards = 0, endLines = 0;
@@ -617,7 +617,7 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
 // A build that reads to the end of the text stops at a 0x1A byte. One that
 // begins a line with nothing but line ends after it closes the file, as DOS
 // editors wrote it.
-void checkEndOfText(TextFile& file, SourceChecker& checker, SourcePlace where) {
+void checkEndOfText(TextFile& file, SourceChecker& checker, Location where) {
   const bool lineStart = checker.lineStart().column == 1;
   const TextFile::Rest rest = file.readRest(where);
   if (!rest.marked || (lineStart && rest.onlyLineEnds)) return;
@@ -633,7 +633,7 @@ void checkEndOfText(TextFile& file, SourceChecker& checker, SourcePlace where) {
 
 }  // namespace
 
-SourceJudgement judgeSource(Source source, TextFile& file, SourcePlace where) {
+SourceJudgement judgeSource(Source source, TextFile& file, Location where) {
   SourceJudge judge;
   file.watchLines(&judge);
   readAsABuild(
@@ -643,7 +643,7 @@ SourceJudgement judgeSource(Source source, TextFile& file, SourcePlace where) {
 }
 
 void checkSource(Source source, const SourceJudgement& judgement, TextFile& file, CheckListener& listener,
-                 SourcePlace where) {
+                 Location where) {
   SourceChecker checker(source, judgement, listener);
   LabelWatch labels(source);
   LabelCheck labelCheck(source, judgement);

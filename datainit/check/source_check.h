@@ -15,7 +15,7 @@
 #include "datainit/check/findings.h"
 #include "datainit/check/source_encoding.h"
 #include "datainit/check/sources.h"
-#include "run/source_place.h"
+#include "run/location.h"
 #include "run/text_file.h"
 
 namespace datainit {
@@ -59,13 +59,12 @@ struct SourceJudgement {
 
 // Judges a source open for reading at its first byte from the lines a build
 // reads. A failing read stops the run at `where`.
-SourceJudgement judgeSource(Source source, datacore::TextFile& file,
-                            datacore::SourcePlace where = datacore::SourcePlace::current());
+SourceJudgement judgeSource(Source source, datacore::TextFile& file, datacore::Location where);
 
 // Checks a source open for reading at its first byte, as judged, and reads it
 // on past what a build reads for lines whose content a build would lose. A
 // failing read stops the run at `where`.
 void checkSource(Source source, const SourceJudgement& judgement, datacore::TextFile& file,
-                 CheckListener& listener, datacore::SourcePlace where = datacore::SourcePlace::current());
+                 CheckListener& listener, datacore::Location where);
 
 }  // namespace datainit
