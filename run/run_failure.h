@@ -66,6 +66,12 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datainit/check/line_check.cc", 0x2009},
     {"datainit/check/source_encoding.cc", 0x200A},
     {"datainit/check/check_report.cc", 0x200B},
+    // The check's rules and what keeps one finding a cause, which stop no run.
+    {"datainit/check/field_rules.cc", 0x2010},
+    {"datainit/check/line_shape_rules.cc", 0x2011},
+    {"datainit/check/line_texts.cc", 0x2012},
+    {"datainit/check/one_cause.cc", 0x2013},
+    {"datainit/check/text_rules.cc", 0x2014},
     {"datarestore/main.cc", 0x3001},
     {"datarestore/exporter_run.cc", 0x3002},
     {"datarestore/restore_steps.cc", 0x3003},

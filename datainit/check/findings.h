@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -235,6 +236,14 @@ constexpr const FindingCode& findingCodeOf(FindingKind kind) {
 
 // "C101", the code printed with the finding.
 constexpr std::string_view findingCode(FindingKind kind) { return findingCodeOf(kind).code; }
+
+// What a build stores in the number field a finding is about: the field, by
+// the name its layout gives it ("p1", "initial value"), and the value.
+struct StoredNumber {
+  std::string_view field;
+  std::int32_t value = 0;
+  bool operator==(const StoredNumber&) const = default;
+};
 
 struct Finding {
   FindingKind kind;

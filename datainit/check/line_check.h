@@ -1,8 +1,10 @@
 #pragma once
 // The checks of one data line: what a build stores from each of its fields, by
-// the data set's own parser and columns, set against what the line shows.
+// the data set's own parser and columns, set against what the line shows. The
+// rules stand in line_rules.h, one list of them a kind of line.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +25,23 @@ struct LineFinding {
   std::size_t index;
   std::string message;
   std::string bytes;
+  // What a build stores in the number field the finding is about, where it names one.
+  std::optional<StoredNumber> stored = std::nullopt;
+};
+
+// What the rules of a data line know of the set around it: how its text reads,
+// and the causes that spoil more than a line, whose findings tell what follows
+// from them in the line.
+struct SetState {
+  Encoding encoding = Encoding::shiftJis;
+  bool utf8File = false;       // the file reads as UTF-8 throughout (C201)
+  bool tabsForBlanks = false;  // the file's runs of blanks are tabs (C116)
 };
 
 // The findings for a data line of `source`, as a build reads it (at most 255
-// bytes), in a file that reads as `encoding`; none when a build stores what the
-// line says.
-std::vector<LineFinding> checkDataLine(Source source, Encoding encoding, const datacore::Text& line);
+// bytes; `cut` where the line went on past them), in a set as `set` says; none
+// when a build stores what the line says. One cause is one finding.
+std::vector<LineFinding> checkDataLine(Source source, const SetState& set, const datacore::Text& line,
+                                       bool cut = false);
 
 }  // namespace datainit

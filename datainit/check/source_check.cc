@@ -13,6 +13,7 @@
 #include "datacore/map_lines.h"
 #include "datainit/check/editor_positions.h"
 #include "datainit/check/line_check.h"
+#include "datainit/check/one_cause.h"
 #include "run/data_lines.h"
 #include "run/messages.h"
 #include "run/text_pattern.h"
@@ -28,8 +29,6 @@ namespace {
 std::string counted(std::string_view one, std::string_view many, std::uint64_t n) {
   return fillPattern(trPlural(one, many, n), {decimal(n)});
 }
-
-std::string recordOf(Source source) { return std::string(tr(recordName(source))); }
 
 int dataLinesOf(Source source) { return source == Source::map ? mapRecordCount : groupRecordCount; }
 
@@ -253,11 +252,6 @@ Finding fileWideFinding(const SourceJudgement& judged) {
   return {};
 }
 
-bool holdsHighBytes(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(),
-                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 Finding tabsFinding(const SourceJudgement& judged) {
   return {
       FindingKind::tabsForBlanks, 1, 1,
@@ -280,7 +274,7 @@ class SourceChecker final : public LineWatcher {
   SourceChecker(Source source, const SourceJudgement& judged, CheckListener& listener)
       : source_(source), judged_(judged), listener_(listener) {
     if (judged.cause != SourceJudgement::Cause::none) listener_.finding(fileWideFinding(judged));
-    if (judged.tabbedLines > 0 && !spoilt()) listener_.finding(tabsFinding(judged));
+    if (judged.tabbedLines > 0 && !spoilsEveryLine(judged.cause)) listener_.finding(tabsFinding(judged));
   }
 
   // While a build would read the lines, their line ends are checked too.
@@ -341,29 +335,12 @@ class SourceChecker final : public LineWatcher {
     if (trailingFeeds_ > 0 && trailingFrom_ < line.size())
       trailingStoresSame_ =
           storedRecord(source_, line) == storedRecord(source_, Text(line.view().substr(0, trailingFrom_)));
-    // Where a whole file's cause shows in a line, the file-wide finding tells it.
-    const std::string_view bytes = line.view();
-    if (judged_.tabbedLines > 0 && bytes.find('\t') != std::string_view::npos) return false;
-    const bool utf8File = judged_.cause == SourceJudgement::Cause::utf8;
-    const std::size_t utf8From =
-        utf8File ? std::string_view::npos : utf8LineStart(bytes, lineLength_ > bytes.size());
-    if (utf8From != std::string_view::npos)
-      pending_.push_back(
-          placed(FindingKind::utf8Line, utf8From,
-                 std::string(
-                     tr("the line reads as UTF-8 from here, though the file is Shift_JIS: a build stores its "
-                        "UTF-8 bytes, which the game shows as other characters, and every character of more "
-                        "than one byte pushes the columns after it (the line most likely came from a tool "
-                        "that writes UTF-8); write it again in Shift_JIS")),
-                 std::string(bytes.substr(utf8From, characterLength(bytes, utf8From, Encoding::utf8)))));
-    // What a line with UTF-8 characters shows follows from its UTF-8, but for
-    // the characters an editor has lost.
-    const bool onlyLoss = utf8From != std::string_view::npos || (utf8File && holdsHighBytes(bytes));
-    for (LineFinding& found : checkDataLine(source_, judged_.encoding, line)) {
-      if (onlyLoss && found.kind != FindingKind::replacementCharacter) continue;
-      if (utf8File && found.bytes.starts_with(byteOrderMark)) continue;
+    SetState set;
+    set.encoding = judged_.encoding;
+    set.utf8File = judged_.cause == SourceJudgement::Cause::utf8;
+    set.tabsForBlanks = judged_.tabbedLines > 0;
+    for (LineFinding& found : checkDataLine(source_, set, line, lineLength_ > line.size()))
       pending_.push_back(placed(found.kind, found.index, std::move(found.message), std::move(found.bytes)));
-    }
     return pending_.size() > before;
   }
 
@@ -379,13 +356,6 @@ class SourceChecker final : public LineWatcher {
 
   EditorPlace lineStart() const { return positions_.placeOf(0); }
 
-  // A build reads none of the file's lines as written.
-  bool spoilt() const {
-    using Cause = SourceJudgement::Cause;
-    return judged_.cause == Cause::utf16 || judged_.cause == Cause::lineFeeds ||
-           judged_.cause == Cause::doubleCarriageReturns;
-  }
-
   // The line's findings by place; at one place, those of its fields before
   // those of its line end. One cause is one finding: never two of one kind, nor
   // two about the same bytes, at one place.
@@ -395,15 +365,8 @@ class SourceChecker final : public LineWatcher {
     lineEnds_.clear();
     lineEndIndex_.clear();
     // A file spoilt as a whole is its one finding.
-    if (spoilt()) pending_.clear();
-    std::stable_sort(pending_.begin(), pending_.end(), [](const Finding& a, const Finding& b) {
-      return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
-    const auto same = [](const Finding& a, const Finding& b) {
-      return a.line == b.line && a.column == b.column &&
-             (a.kind == b.kind || (!a.bytes.empty() && a.bytes == b.bytes));
-    };
-    pending_.erase(std::unique(pending_.begin(), pending_.end(), same), pending_.end());
+    if (spoilsEveryLine(judged_.cause)) pending_.clear();
+    keepOnePerPlace(pending_);
     for (const Finding& finding : pending_) listener_.finding(finding);
     pending_.clear();
   }
