@@ -72,6 +72,8 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datainit/check/line_texts.cc", 0x2012},
     {"datainit/check/one_cause.cc", 0x2013},
     {"datainit/check/text_rules.cc", 0x2014},
+    {"datainit/check/file_rules.cc", 0x2015},
+    {"datainit/check/label_rules.cc", 0x2016},
     {"datarestore/main.cc", 0x3001},
     {"datarestore/exporter_run.cc", 0x3002},
     {"datarestore/restore_steps.cc", 0x3003},

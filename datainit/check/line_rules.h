@@ -78,6 +78,9 @@ bool isNumberStart(char c);
 bool isNumberByte(char c);
 
 // The words of the findings (line_texts.cc).
+// "3 data lines": the count and its form, in the run's language (xgettext
+// takes the two forms given here as a plural message).
+std::string counted(std::string_view one, std::string_view many, std::uint64_t n);
 std::string columnsOf(const datacore::FieldLayout& field);  // "columns 4-5"
 std::string nameOf(const datacore::FieldLayout& field);     // "group", in the run's language
 std::string recordOf(Source source);                        // "place", in the run's language

@@ -40,6 +40,10 @@ bool showsAsText(std::string_view bytes) {
 
 }  // namespace
 
+std::string counted(std::string_view one, std::string_view many, std::uint64_t n) {
+  return fillPattern(trPlural(one, many, n), {decimal(n)});
+}
+
 std::string columnsOf(const FieldLayout& field) {
   return fillPattern(tr("columns %1-%2"), {decimal(field.first), decimal(field.last())});
 }

@@ -12,6 +12,8 @@
 #include "datacore/group_lines.h"
 #include "datacore/map_lines.h"
 #include "datainit/check/editor_positions.h"
+#include "datainit/check/file_rules.h"
+#include "datainit/check/label_rules.h"
 #include "datainit/check/line_check.h"
 #include "datainit/check/one_cause.h"
 #include "run/data_lines.h"
@@ -23,12 +25,6 @@ namespace datainit {
 using namespace datacore;
 
 namespace {
-
-// "3 data lines": the count and its form, in the run's language (xgettext
-// takes the two forms given here as a plural message).
-std::string counted(std::string_view one, std::string_view many, std::uint64_t n) {
-  return fillPattern(trPlural(one, many, n), {decimal(n)});
-}
 
 int dataLinesOf(Source source) { return source == Source::map ? mapRecordCount : groupRecordCount; }
 
@@ -48,30 +44,6 @@ std::string storedRecord(Source source, const Text& line) {
       return std::string(bytesOf(encodeCardRecord(parseCardLine(line))));
   }
   return {};
-}
-
-// The label the exporter writes on the data line at `position` (from 0, from 1
-// for cards), in columns 1-2.
-Text labelDue(Source source, std::size_t position) {
-  const auto number = static_cast<int>(position);
-  switch (source) {
-    case Source::map:
-      return twoDigitText(number);
-    case Source::group:
-      return twoDigitText(number + 1);
-    case Source::card:
-      return cardNumberText(number);
-  }
-  return {};
-}
-
-// Whether the label of a data line reads as a number, and whether that is the
-// number of the label due.
-enum class Label { none, agrees, differs };
-Label labelOf(Source source, const Text& line, std::size_t position) {
-  const ParsedNumber label = parseNumber(columnView(line.view(), 1, labelWidth));
-  if (label.errorPosition != 0) return Label::none;
-  return label.value == parseNumber(labelDue(source, position)).value ? Label::agrees : Label::differs;
 }
 
 // How a build's walk over a source ended.
@@ -111,155 +83,6 @@ BuildRead readAsABuild(Source source, TextFile& file, const std::function<void(c
     ++read.dataLines;
   }
   return read;
-}
-
-// The first reading: the encoding, and what spoils the whole file.
-class SourceJudge final : public LineWatcher {
- public:
-  void lineFeedAt(std::uint64_t) override {}
-  void lineRead(const Text& line, const LineShape& shape) override {
-    if (shape.pastEnd) return;
-    const std::string_view bytes = line.view();
-    if (shape.start == 0) {
-      firstBytes_ = bytes.substr(0, 2);
-      commentAfterMark_ = bytes.starts_with(std::string(byteOrderMark) + ";");
-    }
-    if (bytes.find(replacementCharacter) != std::string_view::npos) lostText_ = true;
-    // CR CR LF ends each line at the first CR and gives an empty line after it.
-    if (loneCarriageReturn_) {
-      loneCarriageReturn_ = false;
-      if (bytes.empty() && shape.end == LineEnd::crLf)
-        ++doubledEnds_;
-      else
-        otherEnds_ = true;
-    } else if (shape.end == LineEnd::cr) {
-      loneCarriageReturn_ = true;
-    } else if (shape.end == LineEnd::crLf || shape.end == LineEnd::lf) {
-      otherEnds_ = true;
-    }
-    encoding_.take(bytes, shape.length > line.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      if (bytes[i] == '\0') ++((shape.start + i) % 2 == 0 ? nulsEven_ : nulsOdd_);
-    seen_ += bytes.size();
-    lineFeeds_ += shape.lineFeeds;
-    if (shape.end == LineEnd::cr || shape.end == LineEnd::crLf) carriageReturns_ = true;
-  }
-
-  // A line a build takes as data.
-  void dataLine(Source source, const Text& line) {
-    // Labels follow each other as the exporter counts them, 99 then 00, from
-    // the first label due.
-    const ParsedNumber label = parseNumber(columnView(line.view(), 1, labelWidth));
-    const bool numbered = label.errorPosition == 0;
-    if (numbered && dataLines_ == 0)
-      ++(labelOf(source, line, source == Source::card ? 1 : 0) == Label::agrees ? labelsFollow_
-                                                                                : labelsJump_);
-    if (numbered && previousLabel_ >= 0)
-      ++(label.value == (previousLabel_ + 1) % 100 ? labelsFollow_ : labelsJump_);
-    previousLabel_ = numbered ? label.value : -1;
-    ++dataLines_;
-    if (line.view().find('\t') != std::string_view::npos) ++tabbedLines_;
-  }
-
-  SourceJudgement judgement() const {
-    SourceJudgement judged;
-    judged.encoding = encoding_.encoding();
-    judged.lostText = lostText_;
-    judged.labelledInOrder = labelsFollow_ > 0 && labelsFollow_ >= labelsJump_;
-    // A few tabs are a few lines' mistakes; tabs in most data lines are an
-    // editor's doing, one cause.
-    if (tabbedLines_ >= 2 && tabbedLines_ * 2 > dataLines_) {
-      judged.tabbedLines = tabbedLines_;
-      judged.dataLines = dataLines_;
-    }
-    const bool littleMark = firstBytes_ == "\xFF\xFE", bigMark = firstBytes_ == "\xFE\xFF";
-    // Text of UTF-16 has a NUL byte beside every ASCII character; Shift_JIS text
-    // has none.
-    const std::uint64_t nuls = nulsEven_ + nulsOdd_;
-    if (littleMark || bigMark || (seen_ >= 8 && nuls * 4 >= seen_)) {
-      judged.cause = SourceJudgement::Cause::utf16;
-      judged.byteOrderMark = littleMark || bigMark;
-      judged.littleEndian = littleMark || (!bigMark && nulsOdd_ >= nulsEven_);
-    } else if (!carriageReturns_ && lineFeeds_ >= 2) {
-      judged.cause = SourceJudgement::Cause::lineFeeds;
-    } else if (doubledEnds_ >= 2 && !otherEnds_) {
-      judged.cause = SourceJudgement::Cause::doubleCarriageReturns;
-    } else if (judged.encoding == Encoding::utf8) {
-      judged.cause = SourceJudgement::Cause::utf8;
-      judged.byteOrderMark = encoding_.markedUtf8();
-      judged.commentAfterMark = commentAfterMark_;
-    }
-    return judged;
-  }
-
- private:
-  EncodingJudge encoding_;
-  std::string firstBytes_;
-  std::uint64_t nulsEven_ = 0, nulsOdd_ = 0, seen_ = 0, lineFeeds_ = 0;
-  std::uint64_t doubledEnds_ = 0, dataLines_ = 0, tabbedLines_ = 0, labelsFollow_ = 0, labelsJump_ = 0;
-  std::int32_t previousLabel_ = -1;
-  bool carriageReturns_ = false, loneCarriageReturn_ = false, otherEnds_ = false;
-  bool commentAfterMark_ = false, lostText_ = false;
-};
-
-// The one finding for a cause that spoils the whole file, at its start.
-Finding fileWideFinding(const SourceJudgement& judged) {
-  using Cause = SourceJudgement::Cause;
-  const std::string mark = judged.byteOrderMark ? std::string(tr(", with a byte order mark")) : "";
-  switch (judged.cause) {
-    case Cause::utf16:
-      return {
-          FindingKind::utf16File, 1, 1,
-          fillPattern(judged.littleEndian
-                          ? tr("the file is saved as UTF-16 (little-endian%1): a build reads its bytes as "
-                               "Shift_JIS, so none of its lines reads as written; save it as Shift_JIS")
-                          : tr("the file is saved as UTF-16 (big-endian%1): a build reads its bytes as "
-                               "Shift_JIS, so none of its lines reads as written; save it as Shift_JIS"),
-                      {mark}),
-          ""};
-    case Cause::lineFeeds:
-      return {FindingKind::lineFeedsOnly, 1, 1,
-              std::string(tr("the file has LF line ends throughout: a build ends a line only at a CR, so the "
-                             "whole file is one line to it, from which it takes at most one record; save it "
-                             "with CR LF line ends")),
-              ""};
-    case Cause::doubleCarriageReturns:
-      return {
-          FindingKind::doubleCarriageReturns, 1, 1,
-          std::string(tr("the file has CR CR LF line ends throughout: a build ends each line at the first "
-                         "CR and reads the CR LF after it as an empty line, a data line of its own; save "
-                         "it with CR LF line ends")),
-          ""};
-    case Cause::utf8:
-      return {
-          FindingKind::utf8File, 1, 1,
-          judged.lostText
-              ? fillPattern(tr("the file is saved as UTF-8%1: a build stores its names and messages as "
-                               "UTF-8 bytes, which the game shows as other characters, and every character "
-                               "of more than one byte pushes the columns after it; and its U+FFFD "
-                               "characters (EF BF BD) show that an editor has already replaced the "
-                               "characters it could not read, which saving it as Shift_JIS does not bring "
-                               "back: %2"),
-                            {mark, tr(lostTextComesBack)})
-              : fillPattern(tr("the file is saved as UTF-8%1: a build stores its names and messages as "
-                               "UTF-8 bytes, which the game shows as other characters, and every character "
-                               "of more than one byte pushes the columns after it; save it as Shift_JIS"),
-                            {mark}),
-          ""};
-    case Cause::none:
-      break;
-  }
-  return {};
-}
-
-Finding tabsFinding(const SourceJudgement& judged) {
-  return {
-      FindingKind::tabsForBlanks, 1, 1,
-      fillPattern(tr("%1 of the %2 hold tabs, most likely where an editor turned runs of blanks into tabs: a "
-                     "build counts a tab as one column, so the fields of those lines are read from the wrong "
-                     "bytes; save the file with blanks for tabs (in vim, :set expandtab, then :retab)"),
-                  {decimal(judged.tabbedLines), counted("%1 data line", "%1 data lines", judged.dataLines)}),
-      ""};
 }
 
 // The message of an LF at the end of the text, where no line follows.
@@ -404,86 +227,6 @@ class SourceChecker final : public LineWatcher {
   Text line_;                                // the last line read, for the character columns of its findings
 };
 
-// Where the labels of a map or group file (columns 1-2, never read) first part
-// from the count of data lines, or a line repeats the one before it: where a
-// line most likely went missing or was doubled.
-class LabelWatch {
- public:
-  explicit LabelWatch(Source source) : first_(source == Source::map ? 0 : 1) {}
-
-  void dataLine(const Text& line, std::uint64_t editorLine, int index) {
-    if (!hint_.empty()) return;
-    if (index > 0 && line == previous_) {
-      hint_ = fillPattern(tr("line %1 repeats the data line before it"), {decimal(editorLine)});
-    } else {
-      const ParsedNumber label = parseNumber(columnText(line, 1, labelWidth));
-      const int due = first_ + index;
-      if (label.errorPosition == 0 && label.value == due) {
-        labelled_ = true;
-      } else if (labelled_) {
-        hint_ =
-            fillPattern(tr("the labels in columns 1-2 first part from the count in line %1, where %2 is due"),
-                        {decimal(editorLine), twoDigitText(due).view()});
-      } else {
-        hint_ = " ";  // the file is not labelled in order: nothing to tell
-      }
-    }
-    previous_ = line;
-  }
-
-  // " (...)" for a message about the count, or "".
-  std::string hint() const { return hint_.size() > 1 ? fillPattern(tr(" (%1)"), {hint_}) : ""; }
-
- private:
-  int first_;
-  bool labelled_ = false;
-  Text previous_;
-  std::string hint_;
-};
-
-// In a file labelled in order, a label (columns 1-2, never read) with another
-// number than a build gives its line: told once for each run of such lines, at
-// its first. A file whose labels do not mostly follow each other (all 01) is not
-// labelled so, and its labels tell nothing; after a comment that a byte order
-// mark made a data line, the labels count from the line after it.
-class LabelCheck {
- public:
-  LabelCheck(Source source, const SourceJudgement& judged)
-      : source_(source), labelled_(judged.labelledInOrder), shift_(judged.commentAfterMark ? 1 : 0) {}
-
-  void dataLine(const Text& line, std::size_t at, SourceChecker& checker) {
-    if (at < shift_) return;
-    const std::size_t position = at - shift_;
-    const bool differs = labelled_ && labelOf(source_, line, position) == Label::differs;
-    if (differs && !inRun_) {
-      const std::string label(columnView(line.view(), 1, labelWidth));
-      const std::string number = decimal(source_ == Source::group ? position + 1 : position);
-      const std::string due(labelDue(source_, position).view());
-      checker.atLineStart(
-          FindingKind::labelNotItsNumber,
-          due == number || due == "0" + number
-              ? fillPattern(tr("the label %1 in columns 1-2 is not the number a build gives this "
-                               "line: it never reads the label, and by the order of the data "
-                               "lines the line is %2 %3 (the labels right after it that part "
-                               "from the order too are not told again)"),
-                            {label, recordOf(source_), number})
-              : fillPattern(tr("the label %1 in columns 1-2 is not the number a build gives this "
-                               "line: it never reads the label, and by the order of the data "
-                               "lines the line is %2 %3, labelled %4 (the labels right after it "
-                               "that part from the order too are not told again)"),
-                            {label, recordOf(source_), number, due}),
-          label);
-    }
-    inRun_ = differs;
-  }
-
- private:
-  Source source_;
-  bool labelled_;
-  std::size_t shift_;
-  bool inRun_ = false;
-};
-
 std::string nulNote(std::string_view line) {
   const auto nuls = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
   if (nuls == 0) return "";
@@ -617,7 +360,8 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
       [&](const Text& line) {
         if (source != Source::card)
           labels.dataLine(line, checker.lineStart().line, static_cast<int>(position));
-        labelCheck.dataLine(line, position, checker);
+        if (std::optional<LineFinding> label = labelCheck.dataLine(line, position))
+          checker.atLineStart(label->kind, std::move(label->message), std::move(label->bytes));
         const bool found = checker.dataLine(line);
         const CheckListener::Records wanted = listener.records();
         if (wanted == CheckListener::Records::all ||
