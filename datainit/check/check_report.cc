@@ -30,33 +30,6 @@ std::string_view datFileName(Source source) {
   return "";
 }
 
-// The findings about what a build stores for a data line, made when the line
-// is read, right after the record it stands for: a report can name that record.
-bool aboutTheRecord(FindingKind kind) {
-  switch (kind) {
-    case FindingKind::emptyDataLine:
-    case FindingKind::misplacedMark:
-    case FindingKind::otherCommentMark:
-    case FindingKind::notShiftJis:
-    case FindingKind::cutCharacter:
-    case FindingKind::textTooLong:
-    case FindingKind::controlByte:
-    case FindingKind::gapNotBlank:
-    case FindingKind::numberNotRead:
-    case FindingKind::numberTooWide:
-    case FindingKind::lineEndsEarly:
-    case FindingKind::noLineOfItsSet:
-    case FindingKind::utf8Line:
-    case FindingKind::replacementCharacter:
-    case FindingKind::questionMarks:
-    case FindingKind::hiddenBlanks:
-    case FindingKind::noSuchGroup:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // "a, b and c".
 std::string listed(const std::vector<CheckedFile>& files) {
   std::string text;
@@ -95,28 +68,10 @@ class GccReport final : public CheckReport {
   }
 };
 
-// The documents' common part: the texts in UTF-8 and the record last stored.
+// The documents' common part: the texts in UTF-8.
 class DocumentReport : public CheckReport {
- public:
-  void stored(std::size_t position, std::string_view record) override {
-    storedPosition_ = position;
-    storedRecord_ = record;
-    storedFile_ = current_;
-  }
-  void startFile(const CheckedFile& file) override { current_ = file.index + 1; }
-
  protected:
-  // The record a build stores for the finding's line, where the check knows it:
-  // the last one told, for a line with findings, before its findings are.
-  bool knowsStored(const CheckedFile& file, const Finding& finding) const {
-    return aboutTheRecord(finding.kind) && storedFile_ == file.index + 1;
-  }
-
   Utf8Text utf8_;
-  std::size_t storedPosition_ = 0;
-  std::string storedRecord_;
-  std::size_t storedFile_ = 0;  // the file's index + 1; 0: none yet
-  std::size_t current_ = 0;     // the same of the file being checked
 };
 
 // One JSON document: the tool, the findings as they come, the summary.
@@ -138,9 +93,10 @@ class JsonReport final : public DocumentReport {
                          decimal(endCharacterColumnOf(finding, encoding)), severityName(code.severity),
                          code.code, jsonString(utf8_(finding.message))});
     item += fillPattern(R"(, "bytes": "%1")", {hexBytes(finding.bytes)});
-    if (knowsStored(file, finding))
-      item += fillPattern(R"(, "stored": {"file": "%1", "record": %2, "bytes": "%3"})",
-                          {datFileName(file.source), decimal(storedPosition_), hexBytes(storedRecord_)});
+    if (finding.record)
+      item += fillPattern(
+          R"(, "stored": {"file": "%1", "record": %2, "bytes": "%3"})",
+          {datFileName(file.source), decimal(finding.record->position), hexBytes(finding.record->bytes)});
     item += "}";
     writeText(item, where);
   }

@@ -49,16 +49,12 @@ class CheckReport {
   // Before the first file. A document's head is written with the first finding
   // or the tail, so that a file that cannot be opened leaves no document begun.
   void begin(const std::vector<CheckedFile>& files);
-  // The file whose findings and records come next.
-  virtual void startFile(const CheckedFile&) {}
   // A finding of that file, whose text reads as `encoding`; a failing write
   // stops the run at `where`.
   void finding(const CheckedFile& file, Encoding encoding, const Finding& finding,
                datacore::SourcePlace where);
-  // The record a build stores at `position` of that file's dat file, told for a
-  // data line with findings before they are.
-  virtual void stored(std::size_t, std::string_view) {}
-  // Whether the report names what a build stores (the JSON document does).
+  // Whether the report names the record a build stores for a finding's line
+  // (the JSON document does), which the finding then carries.
   virtual bool wantsStored() const { return false; }
   // After the last file: the summary line, or a document's tail. Returns the
   // exit code: 0 clean, 1 with findings.

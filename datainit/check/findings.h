@@ -245,6 +245,25 @@ struct StoredNumber {
   bool operator==(const StoredNumber&) const = default;
 };
 
+// The record a build stores for the data line a finding is about: its place in
+// the source's dat file (from 0; a card list's header is 0) and its bytes.
+struct StoredRecord {
+  std::size_t position = 0;
+  std::string bytes;
+  bool operator==(const StoredRecord&) const = default;
+};
+
+// The change to a line that makes a build store what the line means: the
+// `length` bytes from the finding's place written as `replacement`.
+struct Fix {
+  std::uint64_t length = 0;
+  std::string replacement;
+  bool operator==(const Fix&) const = default;
+};
+
+// A finding is data: its place, its code (by its kind), what it says, the
+// bytes it is about, what a build stores, and how the line is mended. The
+// three forms of the report render it and nothing else.
 struct Finding {
   FindingKind kind;
   std::uint64_t line;    // as an editor counts: CR LF, LF and a lone CR each end a line
@@ -255,6 +274,14 @@ struct Finding {
   // The character of that line, from 1, as an editor that decodes the file
   // counts; 0 where it is the byte column (the first of a line).
   std::uint64_t characterColumn = 0;
+  // What a build stores in the number field the finding names, if it names one.
+  std::optional<StoredNumber> storedNumber = std::nullopt;
+  // The record a build stores for the finding's data line, where the finding is
+  // about one and the listener wants it.
+  std::optional<StoredRecord> record = std::nullopt;
+  // No finding is mended yet: where one is, a build of the mended line stores
+  // what it means.
+  std::optional<Fix> fix = std::nullopt;
 };
 
 // The character column of a finding, and the columns just after its bytes:

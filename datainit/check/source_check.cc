@@ -152,9 +152,10 @@ class SourceChecker final : public LineWatcher {
     trailingStoresSame_ = true;
   }
 
-  // The checks of the last line read, a data line; true when it has findings.
-  bool dataLine(const Text& line) {
-    const std::size_t before = pending_.size();
+  // The checks of the last line read, the data line a build stores at
+  // `position`. Where `record` is asked for, each of its findings carries what
+  // a build stores for the line.
+  void dataLine(const Text& line, std::size_t position, bool record) {
     if (trailingFeeds_ > 0 && trailingFrom_ < line.size())
       trailingStoresSame_ =
           storedRecord(source_, line) == storedRecord(source_, Text(line.view().substr(0, trailingFrom_)));
@@ -162,9 +163,16 @@ class SourceChecker final : public LineWatcher {
     set.encoding = judged_.encoding;
     set.utf8File = judged_.cause == SourceJudgement::Cause::utf8;
     set.tabsForBlanks = judged_.tabbedLines > 0;
-    for (LineFinding& found : checkDataLine(source_, set, line, lineLength_ > line.size()))
-      pending_.push_back(placed(found.kind, found.index, std::move(found.message), std::move(found.bytes)));
-    return pending_.size() > before;
+    std::vector<LineFinding> found = checkDataLine(source_, set, line, lineLength_ > line.size());
+    const std::optional<StoredRecord> stored =
+        record && !found.empty() ? std::optional(StoredRecord{position, storedRecord(source_, line)})
+                                 : std::nullopt;
+    for (LineFinding& f : found) {
+      Finding finding = placed(f.kind, f.index, std::move(f.message), std::move(f.bytes));
+      finding.storedNumber = f.stored;
+      finding.record = stored;
+      pending_.push_back(std::move(finding));
+    }
   }
 
   // A finding at the start of the last line read (at the end of the text, after
@@ -362,11 +370,9 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
           labels.dataLine(line, checker.lineStart().line, static_cast<int>(position));
         if (std::optional<LineFinding> label = labelCheck.dataLine(line, position))
           checker.atLineStart(label->kind, std::move(label->message), std::move(label->bytes));
-        const bool found = checker.dataLine(line);
         const CheckListener::Records wanted = listener.records();
-        if (wanted == CheckListener::Records::all ||
-            (wanted == CheckListener::Records::withFindings && found))
-          listener.stored(position, storedRecord(source, line));
+        checker.dataLine(line, position, wanted != CheckListener::Records::none);
+        if (wanted == CheckListener::Records::all) listener.stored(position, storedRecord(source, line));
         ++position;
       },
       where);

@@ -23,12 +23,14 @@ namespace datainit {
 // Told of what the check finds, in the order of the file.
 class CheckListener {
  public:
+  // A finding about a data line carries what a build stores for it where the
+  // listener wants the records.
   virtual void finding(const Finding& finding) = 0;
-  // The bytes of the record a build stores at `position` of the source's dat
-  // file, right after the data line's findings are made (they are told later).
-  // For a card list the header (position 0) comes last, with its count.
-  virtual void stored(std::size_t position, std::string_view record) = 0;
-  // Which of them to be told of: making one costs a parse of its line.
+  // The bytes of every record a build stores at `position` of the source's dat
+  // file, as the data line is read, where the listener wants all of them; for
+  // a card list the header (position 0) comes last, with its count.
+  virtual void stored(std::size_t, std::string_view) {}
+  // Which records to be told of: making one costs a parse of its line.
   enum class Records { all, withFindings, none };
   virtual Records records() const { return Records::all; }
 

@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -119,25 +118,13 @@ std::string shown(Source source, const std::vector<Finding>& findings) {
 struct Checked {
   std::vector<Finding> findings;
   std::map<std::size_t, Bytes> stored;
-  // By finding, the record told last before it: the one a finding about a data
-  // line's fields is about.
-  std::vector<std::size_t> after;
 };
 
 class Collected final : public CheckListener {
  public:
-  void finding(const Finding& finding) override {
-    checked.findings.push_back(finding);
-    checked.after.push_back(last_);
-  }
-  void stored(std::size_t position, std::string_view record) override {
-    checked.stored[position] = record;
-    last_ = position;
-  }
+  void finding(const Finding& finding) override { checked.findings.push_back(finding); }
+  void stored(std::size_t position, std::string_view record) override { checked.stored[position] = record; }
   Checked checked;
-
- private:
-  std::size_t last_ = 0;
 };
 
 // The check of `bytes` as the source, read from a memory host as the check run
@@ -1244,36 +1231,35 @@ std::vector<Mistake> mistakes() {
   };
 }
 
-// What a finding says a build stores for a number field ("a build stores 0 for
-// the p1"), held against the record a build of the set stores: true when it
-// says nothing of a number or says what the build stores.
-bool claimHolds(Source source, const Finding& finding, const Bytes& record) {
-  static const std::regex claims[] = {
-      std::regex("a build stores (-?[0-9]+) for the (type|p1|p2|p3|group|initial value|value)\\b()"),
-      std::regex("^the (type|p1|p2|p3|group|initial value|value) .*does not read as a number: a build stores "
-                 "(-?[0-9]+)()"),
-      std::regex("before the (type|p1|p2|p3|group|initial value|value) \\(columns [0-9]+-[0-9]+\\): a build "
-                 "stores (-?[0-9]+) for it()"),
-      std::regex("^the place's (group) (-?[0-9]+) is none()")};
-  for (std::size_t i = 0; i < std::size(claims); ++i) {
-    std::smatch match;
-    if (!std::regex_search(finding.message, match, claims[i])) continue;
-    const std::string field = i == 0 ? match[2] : match[1];
-    const long said = std::stol(i == 0 ? match[1] : match[2]);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(record.data());
-    long stored = 0;
-    if (source == Source::map) {
-      const MapRecord place = datacore::decodeMapRecord(bytes);
-      stored = field == "group" ? place.groupNumber : place.initialValue;
-    } else if (source == Source::group) {
-      stored = datacore::decodeGroupRecord(bytes).value;
-    } else {
-      const CardRecord card = datacore::decodeCardRecord(bytes);
-      stored = field == "type" ? card.type : field == "p1" ? card.p1 : field == "p2" ? card.p2 : card.p3;
-    }
-    return said == stored;
+// What a finding says a build stores in a number field, held against the
+// record a build of the set stores at the finding's record: every finding that
+// tells what a number field holds names the field and its value.
+bool claimHolds(Source source, const Finding& finding, const Bytes& built) {
+  const bool tellsANumber = finding.kind == K::numberNotRead || finding.kind == K::numberTooWide ||
+                            finding.kind == K::lineEndsEarly || finding.kind == K::noSuchGroup;
+  if (!tellsANumber) return true;
+  if (!finding.storedNumber || !finding.record) return false;
+  const std::size_t size = source == Source::map     ? datacore::mapRecordSize
+                           : source == Source::group ? datacore::groupRecordSize
+                                                     : datacore::cardRecordSize;
+  const std::size_t at = finding.record->position * size;
+  if (at + size > built.size() || built.substr(at, size) != finding.record->bytes) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(finding.record->bytes.data());
+  const std::string_view field = finding.storedNumber->field;
+  long stored = 0;
+  if (source == Source::map) {
+    const MapRecord place = datacore::decodeMapRecord(bytes);
+    if (field != "group" && field != "initial value") return false;
+    stored = field == "group" ? place.groupNumber : place.initialValue;
+  } else if (source == Source::group) {
+    if (field != "value") return false;
+    stored = datacore::decodeGroupRecord(bytes).value;
+  } else {
+    const CardRecord card = datacore::decodeCardRecord(bytes);
+    if (field != "type" && field != "p1" && field != "p2" && field != "p3") return false;
+    stored = field == "type" ? card.type : field == "p1" ? card.p1 : field == "p2" ? card.p2 : card.p3;
   }
-  return true;
+  return finding.storedNumber->value == stored;
 }
 
 // Whether a finding stands at the line, or a file-wide one covers it.
@@ -1324,15 +1310,8 @@ TEST(SourceCheck, PassesGeneratedSoundSetsAndFindsEachMistakeWhereTheDamageStart
       const Checked check = checked(source, spoiltBytes);
       const Bytes built = storedByABuild(source, spoiltBytes);
       ASSERT_EQ(said(check), built);
-      const std::size_t size = source == Source::map     ? datacore::mapRecordSize
-                               : source == Source::group ? datacore::groupRecordSize
-                                                         : datacore::cardRecordSize;
-      for (std::size_t i = 0; i < check.findings.size(); ++i) {
-        const std::size_t at = check.after[i] * size;
-        if (at + size > built.size()) continue;
-        EXPECT_TRUE(claimHolds(source, check.findings[i], built.substr(at, size)))
-            << findingLine(sourceFileName(source), check.findings[i]);
-      }
+      for (const Finding& finding : check.findings)
+        EXPECT_TRUE(claimHolds(source, finding, built)) << findingLine(sourceFileName(source), finding);
       if (built != sound.meant) {
         EXPECT_TRUE(foundAt(check.findings, damage)) << shown(source, check.findings);
       }
