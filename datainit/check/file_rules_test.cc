@@ -1,0 +1,93 @@
+// The cases of the rules of a file as a whole (file_rules.cc), keyed by code: each row a
+// small source with one mistake, or a near one with none, and its findings.
+#include <gtest/gtest.h>
+
+#include "datainit/check/rule_cases.h"
+
+namespace datainit::cases {
+namespace {
+
+const Bytes shiftJisName = "\x96\x6b\x8a\x43\x93\xb9";          // 北海道
+const Bytes utf8Name = "\xe5\x8c\x97\xe6\xb5\xb7\xe9\x81\x93";  // 北海道
+
+TEST(FileRules, FindEachCauseThatSpoilsTheWholeFileOnce) {
+  // A group file saved as UTF-8 (this source file is UTF-8): every name is UTF-8
+  // text, and one is cut inside a character, which follows from it.
+  const Bytes utf8Group = groupFile({{0, "01 北海道札幌01 "}}, 13, "関東");
+  // A group file of names an editor has replaced by U+FFFD, saved as UTF-8.
+  const Bytes lostGroup = groupFile({}, 13, "\xEF\xBF\xBD\xEF\xBF\xBD");
+  std::vector<Expected> lostGroupFindings = {{K::utf8File, 1, 1}};
+  for (std::size_t line = 3; line <= 15; ++line)
+    lostGroupFindings.push_back({K::replacementCharacter, line, 4});
+  expectRows({
+      // C112
+      {"UTF-16 with a byte order mark",
+       Source::group,
+       "\xFF\xFE" + utf16(groupFile({}, 13, "Kanto"), true),
+       {{K::utf16File, 1, 1}},
+       "UTF-16 (little-endian, with a byte order mark)"},
+      {"UTF-16 without one", Source::map, utf16(mapFile(), false), {{K::utf16File, 1, 1}}, "(big-endian)"},
+      // Kanji have no NUL byte in UTF-16: names this long bring the NULs down to
+      // a quarter of the bytes a build reads (115 of 460) the fewest that still tell UTF-16.
+      {"UTF-16LE without a byte order mark, of Japanese names",
+       Source::group,
+       utf16le([] {
+         std::u16string lines;
+         for (int i = 0; i < 13; ++i)
+           lines += i < 10 ? u"01 関東地方の都県の町村 01 \r\n" : u"01 東北地方の町村 01 \r\n";
+         return lines;
+       }()),
+       {{K::utf16File, 1, 1}},
+       "(little-endian)"},
+      // C113
+      {"LF line ends throughout",
+       Source::group,
+       lineFeedsFor(groupFile()),
+       {{K::lineFeedsOnly, 1, 1}},
+       "save it with CR LF"},
+      // C115
+      {"CR CR LF line ends throughout",
+       Source::group,
+       doubledEnds(groupFile()),
+       {{K::doubleCarriageReturns, 1, 1}},
+       "CR CR LF line ends throughout"},
+      // C116
+      // One cause one finding.
+      {"runs of blanks turned into tabs throughout",
+       Source::card,
+       tabsForBlanks(cardFile()),
+       {{K::tabsForBlanks, 1, 1}},
+       "5 of the 5 data lines hold tabs"},
+      // C201
+      {"a file saved as UTF-8", Source::group, utf8Group, {{K::utf8File, 1, 1}}, "save it as Shift_JIS"},
+      {"a byte order mark before the first comment, which puts the last line out",
+       Source::group,
+       "\xEF\xBB\xBF" + groupFile({}, 13, "Kanto"),
+       {{K::utf8File, 1, 1}},
+       "UTF-8, with a byte order mark"},
+      {"names an editor replaced by U+FFFD, saved as UTF-8", Source::group, lostGroup, lostGroupFindings,
+       "saving it as Shift_JIS does not bring back: it comes back only from a copy: datarestore"},
+  });
+}
+
+}  // namespace
+
+std::vector<CodeCase> fileRuleCodeCases() {
+  return {
+      {"C112", Source::group, "\xFF\xFE" + utf16(groupWith(13), true), groupWith(13)},
+      {"C113", Source::group, lineFeedsFor(groupWith(13)), groupWith(13)},
+      {"C115", Source::group, doubledEnds(groupWith(13)), groupWith(13)},
+      {"C116", Source::card, "; cards\r\n01\t1\t2\t3\t4\tfirst\r\n02\t1\t2\t3\t4\tsecond\r\n//\r\n",
+       "; cards\r\n01  1    2    3      4 first\r\n02  1    2    3      4 second\r\n//\r\n"},
+      {"C201", Source::group, groupWith(13, utf8Name), groupWith(13, shiftJisName)},
+  };
+}
+
+namespace {
+
+TEST(FileRules, EachCodeHasASourceThatShowsItAndOneAsNearThatChecksClean) {
+  expectCodeCases({"C112", "C113", "C115", "C116", "C201"}, fileRuleCodeCases());
+}
+
+}  // namespace
+}  // namespace datainit::cases
