@@ -52,7 +52,12 @@ class GccReport final : public CheckReport {
     if (total_ == 0) {
       writeOwnLine(
           consoleOutput(),
-          fillPattern(tr(files.size() == 1 ? checkCleanOnePattern : checkCleanPattern), {listed(files)}),
+          fillPattern(
+              // TRANSLATORS: %1 is the files checked, "map.dtf, group.dtf and card.dtf";
+              // the form follows their count.
+              trPlural("datainit --check: %1 checks clean: a build stores what its lines say",
+                       "datainit --check: %1 check clean: a build stores what their lines say", files.size()),
+              {listed(files)}),
           where);
       return;
     }
@@ -62,6 +67,7 @@ class GccReport final : public CheckReport {
       counts += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), decimal(counts_[i])});
     }
     const std::string_view found =
+        // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
         trPlural("datainit --check: %1 finding (%2); nothing was written",
                  "datainit --check: %1 findings (%2); nothing was written", total_);
     writeOwnLine(consoleOutput(), fillPattern(found, {decimal(total_), counts}), where);

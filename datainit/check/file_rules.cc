@@ -93,8 +93,10 @@ Finding fileWideFinding(const SourceJudgement& judged) {
       return {
           FindingKind::utf16File, 1, 1,
           fillPattern(judged.littleEndian
+                          // TRANSLATORS: %1 is ", with a byte order mark" or nothing.
                           ? tr("the file is saved as UTF-16 (little-endian%1): a build reads its bytes as "
                                "Shift_JIS, so none of its lines reads as written; save it as Shift_JIS")
+                          // TRANSLATORS: %1 is ", with a byte order mark" or nothing.
                           : tr("the file is saved as UTF-16 (big-endian%1): a build reads its bytes as "
                                "Shift_JIS, so none of its lines reads as written; save it as Shift_JIS"),
                       {mark}),
@@ -116,6 +118,8 @@ Finding fileWideFinding(const SourceJudgement& judged) {
       return {
           FindingKind::utf8File, 1, 1,
           judged.lostText
+              // TRANSLATORS: %1 is ", with a byte order mark" or nothing; %2 says where lost text comes back
+              // from.
               ? fillPattern(tr("the file is saved as UTF-8%1: a build stores its names and messages as "
                                "UTF-8 bytes, which the game shows as other characters, and every character "
                                "of more than one byte pushes the columns after it; and its U+FFFD "
@@ -123,6 +127,7 @@ Finding fileWideFinding(const SourceJudgement& judged) {
                                "characters it could not read, which saving it as Shift_JIS does not bring "
                                "back: %2"),
                             {mark, tr(lostTextComesBack)})
+              // TRANSLATORS: %1 is ", with a byte order mark" or nothing.
               : fillPattern(tr("the file is saved as UTF-8%1: a build stores its names and messages as "
                                "UTF-8 bytes, which the game shows as other characters, and every character "
                                "of more than one byte pushes the columns after it; save it as Shift_JIS"),
@@ -137,9 +142,12 @@ Finding fileWideFinding(const SourceJudgement& judged) {
 Finding tabsFinding(const SourceJudgement& judged) {
   return {
       FindingKind::tabsForBlanks, 1, 1,
+      // TRANSLATORS: %1 is the count of data lines with tabs (2 or more), %2 the data lines of the file ("13
+      // data lines").
       fillPattern(tr("%1 of the %2 hold tabs, most likely where an editor turned runs of blanks into tabs: a "
                      "build counts a tab as one column, so the fields of those lines are read from the wrong "
                      "bytes; save the file with blanks for tabs (in vim, :set expandtab, then :retab)"),
+                  // TRANSLATORS: %1 is a count of data lines.
                   {decimal(judged.tabbedLines), counted("%1 data line", "%1 data lines", judged.dataLines)}),
       ""};
 }
