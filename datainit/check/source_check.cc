@@ -375,6 +375,53 @@ void checkEndOfText(TextFile& file, SourceChecker& checker, SourcePlace where) {
       "\x1A");
 }
 
+// A map or group file whose text ends before its data lines: a build stores a
+// blank record for each missing one, told from `position` on.
+void checkMissingDataLines(Source source, const BuildRead& read, const LabelWatch& labels,
+                           SourceChecker& checker, CheckListener& listener, std::size_t position) {
+  const int wanted = dataLinesOf(source);
+  const int missing = wanted - read.dataLines;
+  const std::string blanks = blankRecords(source, static_cast<std::uint64_t>(missing));
+  checker.atLineStart(
+      FindingKind::tooFewDataLines,
+      read.dataLines == 0
+          // TRANSLATORS: %1 is the file ("map.dtf"), %2 its count of data lines, %3 the blank records a
+          // build stores ("51 blank places"), %4 what the labels tell in parentheses, or nothing.
+          ? fillPattern(tr("the text ends before any data line, where %1 has %2: a build stores %3%4"),
+                        {sourceFileName(source), decimal(wanted), blanks, labels.hint()})
+          // TRANSLATORS: %1 is the data lines read ("12 data lines"), %2 the file, %3 its count of data
+          // lines, %4 the blank records a build stores ("1 blank group"), %5 what the labels tell in
+          // parentheses, or nothing.
+          : fillPattern(tr("the text ends after %1, where %2 has %3: a build stores %4 after them%5"),
+                        {counted("%1 data line", "%1 data lines", read.dataLines), sourceFileName(source),
+                         decimal(wanted), blanks, labels.hint()}));
+  for (int i = read.dataLines; i < wanted && listener.records() == CheckListener::Records::all; ++i)
+    listener.stored(position++, storedRecord(source, Text()));
+}
+
+// A card list that ends without its end line, or with more cards than its
+// header counts.
+void checkCardListEnd(const BuildRead& read, SourceChecker& checker) {
+  if (read.cardEnd == CardLineRole::endOfText) {
+    // TRANSLATORS: %1 is a count of cards.
+    const std::string cards = counted("%1 card", "%1 cards", read.dataLines);
+    checker.atLineStart(
+        FindingKind::noEndLine,
+        // TRANSLATORS: %1 is the cards read ("3 cards").
+        fillPattern(tr("the card list has no end line (// in column 1): a build ends it here, "
+                       "after %1"),
+                    {cards}));
+  }
+  if (read.cardEnd == CardLineRole::overCount)
+    checker.atLineStart(
+        FindingKind::tooManyCards,
+        fillPattern(
+            // TRANSLATORS: %1 is the card's number (32768), %2 the most the header counts (32767).
+            tr("card %1: the card header counts %2 cards at most, so a build stops here with Runtime "
+               "error 201, keeping the cards before it"),
+            {decimal(read.dataLines + 1), decimal(read.dataLines)}));
+}
+
 }  // namespace
 
 SourceJudgement judgeSource(Source source, TextFile& file, SourcePlace where) {
@@ -410,46 +457,13 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
 
   bool reachedEnd = read.textEnded;
   if (source != Source::card) {
-    const int wanted = dataLinesOf(source);
-    if (read.textEnded) {
-      const int missing = wanted - read.dataLines;
-      const std::string blanks = blankRecords(source, static_cast<std::uint64_t>(missing));
-      checker.atLineStart(
-          FindingKind::tooFewDataLines,
-          read.dataLines == 0
-              // TRANSLATORS: %1 is the file ("map.dtf"), %2 its count of data lines, %3 the blank records a
-              // build stores ("51 blank places"), %4 what the labels tell in parentheses, or nothing.
-              ? fillPattern(tr("the text ends before any data line, where %1 has %2: a build stores %3%4"),
-                            {sourceFileName(source), decimal(wanted), blanks, labels.hint()})
-              // TRANSLATORS: %1 is the data lines read ("12 data lines"), %2 the file, %3 its count of data
-              // lines, %4 the blank records a build stores ("1 blank group"), %5 what the labels tell in
-              // parentheses, or nothing.
-              : fillPattern(tr("the text ends after %1, where %2 has %3: a build stores %4 after them%5"),
-                            {counted("%1 data line", "%1 data lines", read.dataLines), sourceFileName(source),
-                             decimal(wanted), blanks, labels.hint()}));
-      for (int i = read.dataLines; i < wanted && listener.records() == CheckListener::Records::all; ++i)
-        listener.stored(position++, storedRecord(source, Text()));
-    } else {
+    if (read.textEnded)
+      checkMissingDataLines(source, read, labels, checker, listener, position);
+    else
       reachedEnd =
           checkUnreadLines(source, read.dataLines, labels, judgement.commentAfterMark, file, checker, where);
-    }
   } else {
-    if (read.cardEnd == CardLineRole::endOfText)
-      checker.atLineStart(
-          FindingKind::noEndLine,
-          // TRANSLATORS: %1 is the cards read ("3 cards").
-          fillPattern(tr("the card list has no end line (// in column 1): a build ends it here, "
-                         "after %1"),
-                      // TRANSLATORS: %1 is a count of cards.
-                      {counted("%1 card", "%1 cards", read.dataLines)}));
-    if (read.cardEnd == CardLineRole::overCount)
-      checker.atLineStart(
-          FindingKind::tooManyCards,
-          fillPattern(
-              // TRANSLATORS: %1 is the card's number (32768), %2 the most the header counts (32767).
-              tr("card %1: the card header counts %2 cards at most, so a build stops here with Runtime "
-                 "error 201, keeping the cards before it"),
-              {decimal(read.dataLines + 1), decimal(read.dataLines)}));
+    checkCardListEnd(read, checker);
     if (read.cardEnd == CardLineRole::endLine)
       reachedEnd = checkAfterEndLine(read.endLine, file, checker, where);
     listener.stored(0, bytesOf(encodeCardRecord(cardHeader(static_cast<std::int16_t>(read.dataLines)))));
