@@ -18,18 +18,6 @@ using namespace datacore;
 
 namespace {
 
-std::string_view datFileName(Source source) {
-  switch (source) {
-    case Source::map:
-      return "map.dat";
-    case Source::group:
-      return "group.dat";
-    case Source::card:
-      return "card.dat";
-  }
-  return "";
-}
-
 // "a, b and c".
 std::string listed(const std::vector<CheckedFile>& files) {
   std::string text;
