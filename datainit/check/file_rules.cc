@@ -50,7 +50,7 @@ void SourceJudge::dataLine(Source source, const Text& line) {
     ++(label.value == (previousLabel_ + 1) % 100 ? labelsFollow_ : labelsJump_);
   previousLabel_ = numbered ? label.value : -1;
   ++dataLines_;
-  if (line.view().find('\t') != std::string_view::npos) ++tabbedLines_;
+  if (holdsTabForBlanks(source, line.view())) ++tabbedLines_;
 }
 
 SourceJudgement SourceJudge::judgement() const {

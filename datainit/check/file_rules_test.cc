@@ -58,6 +58,24 @@ TEST(FileRules, FindEachCauseThatSpoilsTheWholeFileOnce) {
        tabsForBlanks(cardFile()),
        {{K::tabsForBlanks, 1, 1}},
        "5 of the 5 data lines hold tabs"},
+      // Tabs inside messages are the messages' own: a build stores type 1, p1 100
+      // and "Go\tahead" as written.
+      {"tabs inside the messages of most card lines",
+       Source::card,
+       "; cards\r\n01 01  100    0      0 Go\tahead\r\n02 01  100    0      0 Go\tahead\r\n"
+       "03 01  100    0      0 Stop\r\n//\r\n",
+       {{K::controlByte, 2, 26}, {K::controlByte, 3, 26}}},
+      {"tabs for blanks in half the data lines, a few lines' mistakes",
+       Source::card,
+       cardsWith("03  1    2    3      4\tthird\r\n04  1    2    3      4 fourth\r\n").replace(61, 1, "\t"),
+       {{K::gapNotBlank, 3, 23}, {K::gapNotBlank, 4, 23}}},
+      // The lines without tabs for blanks keep their own findings.
+      {"a line without tabs in a file of tabs for blanks",
+       Source::card,
+       "; cards\r\n01\t1\t2\t3\t4\tfirst\r\n02\t1\t2\t3\t4\tsecond\r\n03  1    2    3   1O 4 third\r\n"
+       "04\t1\t2\t3\t4\tfourth\r\n05  1    2    3      4 go\ton\r\n//\r\n",
+       {{K::tabsForBlanks, 1, 1}, {K::numberNotRead, 4, 17}, {K::controlByte, 6, 26}},
+       "3 of the 5 data lines hold tabs"},
       // C201
       {"a file saved as UTF-8", Source::group, utf8Group, {{K::utf8File, 1, 1}}, "save it as Shift_JIS"},
       {"a byte order mark before the first comment, which puts the last line out",

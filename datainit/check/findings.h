@@ -151,8 +151,8 @@ inline constexpr FindingCode findingCodes[] = {
     {FindingKind::tabsForBlanks, "C116", Severity::error,
      N_("a file whose data lines mostly hold tabs where blanks belong"),
      N_("An editor that turns runs of blanks into tabs leaves no field in its columns: a tab is one byte to "
-        "a "
-        "build, so the fields of those lines are misread.")},
+        "a build, so the fields of those lines are misread. Only a tab where a build reads a label, a number "
+        "or the blank between two fields counts: a tab in a name or message is that text's own (C205).")},
     {FindingKind::utf8File, "C201", Severity::error, N_("a file whose text reads as UTF-8"),
      N_("A build stores the names and messages of a UTF-8 file as UTF-8 bytes, which the game shows as other "
         "characters, and each character of more than one byte pushes the columns after it.")},

@@ -19,6 +19,12 @@ namespace datainit {
 // Whether the bytes are blanks only (or none): a blank field, a line of blanks.
 bool isBlank(std::string_view bytes);
 
+// Whether a tab stands where a build reads a label, a number or the blank
+// between two fields: where an editor that turns runs of blanks into tabs puts
+// one. A tab in a name's or message's columns, or past the last field, is no
+// such tab: it is the text's own, or a note's.
+bool holdsTabForBlanks(Source source, std::string_view line);
+
 // A finding at byte `index` (from 0) of the line.
 struct LineFinding {
   FindingKind kind;

@@ -24,8 +24,8 @@ bool holdsHighBytes(std::string_view bytes) {
 
 std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const DataLine& line) {
   // Where tabs stand for blanks throughout the file, the file-wide finding
-  // tells what they do to a line.
-  if (line.set.tabsForBlanks && line.text.find('\t') != std::string_view::npos) return {};
+  // tells what they do to a line that holds one; a tab in a text is the line's own.
+  if (line.set.tabsForBlanks && holdsTabForBlanks(line.source, line.text)) return {};
   std::vector<LineFinding> kept;
   const auto utf8Line = std::find_if(found.begin(), found.end(),
                                      [](const LineFinding& f) { return f.kind == FindingKind::utf8Line; });

@@ -54,8 +54,9 @@ struct SourceJudgement {
   bool labelledInOrder = false;
   // U+FFFD among the lines: text an editor has lost already.
   bool lostText = false;
-  // Tabs where blanks belong throughout: the data lines that hold tabs, of how
-  // many, when they are most of them.
+  // Tabs where blanks belong throughout: the data lines that hold tabs where a
+  // build reads a label, a number or a gap (holdsTabForBlanks), of how many,
+  // when they are most of them.
   std::uint64_t tabbedLines = 0, dataLines = 0;
 };
 
