@@ -46,7 +46,8 @@ std::vector<StoredField> storedFields(Source source, const Text& line) {
 std::span<const FieldLayout> fieldLayouts(Source source) {
   static constexpr FieldLayout map[] = {mapGroupField, mapNameField, mapValueField};
   static constexpr FieldLayout group[] = {groupNameField, groupValueField};
-  static constexpr FieldLayout card[] = {cardTypeField, cardP1Field, cardP2Field, cardP3Field, cardMessageField};
+  static constexpr FieldLayout card[] = {cardTypeField, cardP1Field, cardP2Field, cardP3Field,
+                                         cardMessageField};
   switch (source) {
     case Source::map:
       return map;
