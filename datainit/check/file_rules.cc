@@ -56,6 +56,8 @@ void SourceJudge::dataLine(Source source, const Text& line) {
 SourceJudgement SourceJudge::judgement() const {
   SourceJudgement judged;
   judged.encoding = encoding_.encoding();
+  judged.utf8Mark = encoding_.markedUtf8();
+  judged.commentAfterMark = commentAfterMark_;
   judged.lostText = lostText_;
   judged.labelledInOrder = labelsFollow_ > 0 && labelsFollow_ >= labelsJump_;
   // A few tabs are a few lines' mistakes; tabs in most data lines are an
@@ -78,8 +80,6 @@ SourceJudgement SourceJudge::judgement() const {
     judged.cause = SourceJudgement::Cause::doubleCarriageReturns;
   } else if (judged.encoding == Encoding::utf8) {
     judged.cause = SourceJudgement::Cause::utf8;
-    judged.byteOrderMark = encoding_.markedUtf8();
-    judged.commentAfterMark = commentAfterMark_;
   }
   return judged;
 }
@@ -112,22 +112,20 @@ std::string utf16Message(const SourceJudgement& judged, const std::string& mark)
 }
 
 // The UTF-8 file's finding, and what it says of text already lost.
-std::string utf8Message(const SourceJudgement& judged, const std::string& mark) {
+std::string utf8Message(const SourceJudgement& judged) {
+  if (!judged.lostText)
+    return std::string(
+        tr("the file is saved as UTF-8: a build stores its names and messages as UTF-8 bytes, "
+           "which the game shows as other characters, and every character of more than one "
+           "byte pushes the columns after it; save it as Shift_JIS"));
   const std::string_view pattern =
-      judged.lostText
-          // TRANSLATORS: %1 is ", with a byte order mark" or nothing; %2 says where lost text comes back
-          // from.
-          ? tr("the file is saved as UTF-8%1: a build stores its names and messages as UTF-8 bytes, which "
-               "the "
-               "game shows as other characters, and every character of more than one byte pushes the columns "
-               "after it; and its U+FFFD characters (EF BF BD) show that an editor has already replaced the "
-               "characters it could not read, which saving it as Shift_JIS does not bring back: %2")
-          // TRANSLATORS: %1 is ", with a byte order mark" or nothing.
-          : tr("the file is saved as UTF-8%1: a build stores its names and messages as UTF-8 bytes, which "
-               "the "
-               "game shows as other characters, and every character of more than one byte pushes the columns "
-               "after it; save it as Shift_JIS");
-  return fillPattern(pattern, {mark, tr(lostTextComesBack)});
+      // TRANSLATORS: %1 says where lost text comes back from.
+      tr("the file is saved as UTF-8: a build stores its names and messages as UTF-8 bytes, which "
+         "the game shows as other characters, and every character of more than one byte pushes "
+         "the columns after it; and its U+FFFD characters (EF BF BD) show that an editor has "
+         "already replaced the characters it could not read, which saving it as Shift_JIS does "
+         "not bring back: %1");
+  return fillPattern(pattern, {tr(lostTextComesBack)});
 }
 
 }  // namespace
@@ -143,11 +141,20 @@ Finding fileWideFinding(const SourceJudgement& judged) {
     case Cause::doubleCarriageReturns:
       return atFileStart(FindingKind::doubleCarriageReturns, std::string(tr(doubledEndsMessage)));
     case Cause::utf8:
-      return atFileStart(FindingKind::utf8File, utf8Message(judged, mark));
+      return atFileStart(FindingKind::utf8File, utf8Message(judged));
     case Cause::none:
       break;
   }
   return {};
+}
+
+Finding byteOrderMarkFinding() {
+  return {
+      FindingKind::byteOrderMark, 1, 1,
+      std::string(tr("the file begins with a UTF-8 byte order mark, which a build reads as the first 3 bytes "
+                     "of its first line: a comment there is a data line to it, and a data line's fields "
+                     "stand 3 columns on; remove the first 3 bytes")),
+      std::string(byteOrderMark)};
 }
 
 Finding tabsFinding(const SourceJudgement& judged) {

@@ -36,6 +36,7 @@ enum class FindingKind {
   noLineOfItsSet,      // a line that reads as none of its file's lines: a title without ';', a wrapped text
   doubleCarriageReturns,  // a file with CR CR LF line ends throughout: an empty data line after each line
   tabsForBlanks,          // a file whose runs of blanks are tabs throughout
+  byteOrderMark,          // a UTF-8 byte order mark at the file's start, which a build reads as text
   // Names and messages (C2xx).
   utf8File,              // a file whose text reads as UTF-8: its names and messages are stored as UTF-8 bytes
   notShiftJis,           // bytes of a stored name or message that are no Shift_JIS
@@ -153,6 +154,12 @@ inline constexpr FindingCode findingCodes[] = {
      N_("An editor that turns runs of blanks into tabs leaves no field in its columns: a tab is one byte to "
         "a build, so the fields of those lines are misread. Only a tab where a build reads a label, a number "
         "or the blank between two fields counts: a tab in a name or message is that text's own (C205).")},
+    {FindingKind::byteOrderMark, "C117", Severity::error,
+     N_("a UTF-8 byte order mark (EF BB BF) at the start of a file"),
+     N_("A build reads the 3 bytes of a byte order mark as the first bytes of the first line: a comment "
+        "there "
+        "becomes a data line, and a data line's fields stand 3 columns on. The rest of the file is judged as "
+        "the encoding it is in.")},
     {FindingKind::utf8File, "C201", Severity::error, N_("a file whose text reads as UTF-8"),
      N_("A build stores the names and messages of a UTF-8 file as UTF-8 bytes, which the game shows as other "
         "characters, and each character of more than one byte pushes the columns after it.")},

@@ -92,17 +92,19 @@ bool holdsTabForBlanks(Source source, std::string_view line) {
   return false;
 }
 
-DataLine::DataLine(Source source, const SetState& set, const Text& line, bool cut)
+DataLine::DataLine(Source source, const SetState& set, const Text& line, LineReading reading)
     : source(source),
       set(set),
       line(line),
       text(line.view()),
-      cut(cut),
+      cut(reading.cut),
+      afterMark(reading.afterMark),
       fields(storedFields(source, line)),
       characters(charactersOf(text, set.encoding)) {}
 
-std::vector<LineFinding> checkDataLine(Source source, const SetState& set, const Text& line, bool cut) {
-  const DataLine data(source, set, line, cut);
+std::vector<LineFinding> checkDataLine(Source source, const SetState& set, const Text& line,
+                                       LineReading reading) {
+  const DataLine data(source, set, line, reading);
   Findings found;
   for (const LineRule rule : lineRules) take(found, rule(data));
   // The fields up to the first the line does not reach, that one included: the

@@ -29,13 +29,14 @@ struct StoredField {
 
 // What the rules see of a data line.
 struct DataLine {
-  DataLine(Source source, const SetState& set, const datacore::Text& line, bool cut);
+  DataLine(Source source, const SetState& set, const datacore::Text& line, LineReading reading);
 
   Source source;
   SetState set;
   const datacore::Text& line;
   std::string_view text;
   bool cut;                         // the line went on past the 255 bytes a build keeps
+  bool afterMark;                   // the file's byte order mark begins it
   std::vector<StoredField> fields;  // in column order
   Characters characters;            // of the line, as the file's encoding reads it
 };

@@ -105,7 +105,10 @@ Findings noLineOfItsSetRule(const DataLine& line) {
 // a whole: what its fields show follows from its UTF-8.
 Findings utf8LineRule(const DataLine& line) {
   if (line.set.utf8File) return {};
-  const std::size_t from = utf8LineStart(line.text, line.cut);
+  // The file's byte order mark is a finding of its own: the line after it is judged.
+  const std::size_t skipped = line.afterMark ? byteOrderMark.size() : 0;
+  const std::size_t rest = utf8LineStart(line.text.substr(skipped), line.cut);
+  const std::size_t from = rest == std::string_view::npos ? rest : skipped + rest;
   if (from == std::string_view::npos) return {};
   return {
       {FindingKind::utf8Line, from,

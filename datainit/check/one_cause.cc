@@ -45,8 +45,9 @@ std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const Da
   for (LineFinding& f : found) {
     if (f.kind == FindingKind::utf8Line || (f.kind == FindingKind::noSuchGroup && groupTold)) continue;
     if (onlyLoss && f.kind != FindingKind::replacementCharacter) continue;
-    // The byte order mark of a UTF-8 file is the file-wide finding's.
-    if (line.set.utf8File && std::string_view(f.bytes).starts_with(byteOrderMark)) continue;
+    // The file's byte order mark is its own finding's (C117).
+    if ((line.set.utf8File || line.afterMark) && std::string_view(f.bytes).starts_with(byteOrderMark))
+      continue;
     kept.push_back(std::move(f));
   }
   return kept;

@@ -97,6 +97,7 @@ class SourceChecker final : public LineWatcher {
   SourceChecker(Source source, const SourceJudgement& judged, CheckListener& listener)
       : source_(source), judged_(judged), listener_(listener) {
     if (judged.cause != SourceJudgement::Cause::none) listener_.finding(fileWideFinding(judged));
+    if (judged.utf8Mark && !spoilsEveryLine(judged.cause)) listener_.finding(byteOrderMarkFinding());
     if (judged.tabbedLines > 0 && !spoilsEveryLine(judged.cause)) listener_.finding(tabsFinding(judged));
   }
 
@@ -121,6 +122,7 @@ class SourceChecker final : public LineWatcher {
     flush();
     positions_.lineRead(shape);
     line_ = line;
+    lineAtStart_ = shape.start == 0;
     lineLength_ = shape.length;
     trailingFeeds_ = 0;
     if (!buildReads_ || shape.pastEnd) return;
@@ -163,7 +165,8 @@ class SourceChecker final : public LineWatcher {
     set.encoding = judged_.encoding;
     set.utf8File = judged_.cause == SourceJudgement::Cause::utf8;
     set.tabsForBlanks = judged_.tabbedLines > 0;
-    std::vector<LineFinding> found = checkDataLine(source_, set, line, lineLength_ > line.size());
+    const LineReading reading{lineLength_ > line.size(), judged_.utf8Mark && lineAtStart_};
+    std::vector<LineFinding> found = checkDataLine(source_, set, line, reading);
     const std::optional<StoredRecord> stored =
         record && !found.empty() ? std::optional(StoredRecord{position, storedRecord(source_, line)})
                                  : std::nullopt;
@@ -233,6 +236,7 @@ class SourceChecker final : public LineWatcher {
   std::vector<Finding> pending_, lineEnds_;
   std::vector<std::uint64_t> lineEndIndex_;  // the byte of each of lineEnds_
   Text line_;                                // the last line read, for the character columns of its findings
+  bool lineAtStart_ = false;                 // it begins at the file's first byte
 };
 
 std::string nulNote(std::string_view line) {

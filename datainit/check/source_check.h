@@ -44,7 +44,10 @@ struct SourceJudgement {
   // A cause that spoils the whole file is one finding, and the findings of its
   // lines that follow from it are not made.
   enum class Cause { none, utf8, utf16, lineFeeds, doubleCarriageReturns } cause = Cause::none;
-  bool byteOrderMark = false;
+  bool byteOrderMark = false;  // of a UTF-16 file
+  // The file begins with a UTF-8 byte order mark (EF BB BF), which is a finding
+  // of its own; the rest of the file is judged as what it is.
+  bool utf8Mark = false;
   bool littleEndian = true;  // of a UTF-16 file
   // The first line is a comment but for the byte order mark before its ';': a
   // data line to a build, which puts every data line after it one on.

@@ -64,7 +64,12 @@ std::size_t characterLength(std::string_view bytes, std::size_t at, Encoding enc
 }
 
 void EncodingJudge::take(std::string_view line, bool cut) {
-  if (first_ && line.starts_with(byteOrderMark)) byteOrderMark_ = true;
+  // A byte order mark tells nothing of the text after it: an editor may put one
+  // before Shift_JIS text too.
+  if (first_ && line.starts_with(byteOrderMark)) {
+    byteOrderMark_ = true;
+    line.remove_prefix(byteOrderMark.size());
+  }
   first_ = false;
   for (std::size_t at = 0; at < line.size() && !notUtf8_;) {
     const std::size_t length = characterLength(line, at, Encoding::utf8);
@@ -96,7 +101,6 @@ std::size_t utf8LineStart(std::string_view line, bool cut) {
 }
 
 Encoding EncodingJudge::encoding() const {
-  if (byteOrderMark_) return Encoding::utf8;
   return !notUtf8_ && multiByte_ > 0 ? Encoding::utf8 : Encoding::shiftJis;
 }
 
