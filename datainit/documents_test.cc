@@ -13,11 +13,16 @@
 #include <vector>
 
 #include "datainit/builder_command.h"
+#include "datainit/check/check_run.h"
 #include "datainit/check/findings.h"
+#include "datainit/check/rule_cases.h"
 #include "datarestore/exporter_command.h"
 #include "run/command_line.h"
 #include "run/exit_codes.h"
 #include "run/messages.h"
+#include "run/run.h"
+#include "testing/memory_host.h"
+#include "testing/run_harness.h"
 #include "testing/whole_file.h"
 
 namespace datainit {
@@ -123,6 +128,75 @@ TEST(Documents, GiveEachCheckFindingCodeItsSeverityAndOneExample) {
   for (const FindingCode& code : findingCodes)
     severities[std::string(code.code)].push_back(std::string(severityName(code.severity)));
   EXPECT_EQ(examples, severities);
+  // The Japanese manual page gives each code its severity, as the English one does.
+  std::map<std::string, std::vector<std::string>> japanese;
+  const std::string page = document("man/ja/man1/datainit.1");
+  const std::regex entry(R"(\n\.B (C\d{3})\n(error|warning) \\\(em )");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), entry); it != std::sregex_iterator(); ++it)
+    japanese[(*it)[1]].push_back((*it)[2]);
+  EXPECT_EQ(japanese, severities);
+}
+
+// The schema's example of each code is the finding the check writes in its JSON
+// document for the code's source that shows it (the table beside its rule),
+// byte for byte: a code's example changes with what its finding says.
+TEST(Documents, TheSchemaGivesEachCodeTheFindingItsSourceShows) {
+  std::map<std::string, std::string> examples;
+  const std::string schema = document("datainit/check-findings.schema.json");
+  const std::regex example(R"re(\n *(\{"file": [^\n]*"code": "(C\d{3})"[^\n]*\}),?(?=\n))re");
+  for (auto it = std::sregex_iterator(schema.begin(), schema.end(), example); it != std::sregex_iterator();
+       ++it)
+    examples[(*it)[2]] = (*it)[1];
+  std::map<std::string, std::string> written;
+  for (const auto& table :
+       {cases::fileRuleCodeCases, cases::lineShapeRuleCodeCases, cases::fieldRuleCodeCases,
+        cases::textRuleCodeCases, cases::labelRuleCodeCases, cases::readingRuleCodeCases}) {
+    for (const cases::CodeCase& c : table()) {
+      datacore::testing::MemoryHost host;
+      const std::string name(sourceFileName(c.source));
+      host.files[name].bytes = c.positive;
+      datacore::testing::runToEnd(
+          host, [&] { datacore::finishRun(runSourceCheck(datacore::CheckFormat::json, {name})); });
+      const std::string code = "\"code\": \"" + std::string(c.code) + "\"";
+      const std::size_t at = host.output.find(code);
+      ASSERT_NE(at, std::string::npos) << c.code;
+      const std::size_t from = host.output.rfind("{\"file\"", at), to = host.output.find('\n', at);
+      std::string line = host.output.substr(from, to - from);
+      if (line.ends_with(",")) line.pop_back();
+      written[std::string(c.code)] = line;
+    }
+  }
+  EXPECT_EQ(examples, written);
+}
+
+// Each message of the check with a placeholder tells the translator, in the
+// template's comment from its source, what every placeholder stands for.
+TEST(Documents, TheTemplateSaysWhatEachPlaceholderOfTheChecksMessagesIs) {
+  const std::string pot = document("po/datatools.pot");
+  std::size_t checked = 0;
+  for (std::size_t from = 0; from < pot.size();) {
+    std::size_t to = pot.find("\n\n", from);
+    if (to == std::string::npos) to = pot.size();
+    const std::string entry = pot.substr(from, to - from);
+    from = to + 2;
+    if (entry.find("#: datainit/check/") == std::string::npos) continue;
+    std::string comment, message;
+    for (std::size_t at = 0; at < entry.size();) {
+      std::size_t end = entry.find('\n', at);
+      if (end == std::string::npos) end = entry.size();
+      const std::string line = entry.substr(at, end - at);
+      at = end + 1;
+      if (line.starts_with("#. ")) comment += line.substr(3) + " ";
+      if (line.starts_with("msgid") || line.starts_with("\"")) message += line;
+    }
+    for (char place = '1'; place <= '9'; ++place) {
+      const std::string name = std::string("%") + place;
+      if (message.find(name) == std::string::npos) continue;
+      ++checked;
+      EXPECT_NE(comment.find(name), std::string::npos) << name << " is not told of in\n" << entry;
+    }
+  }
+  EXPECT_GT(checked, 100u);
 }
 
 // The options and the environment beyond a bare run are described in each

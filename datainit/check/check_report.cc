@@ -18,45 +18,6 @@ using namespace datacore;
 
 namespace {
 
-std::string_view datFileName(Source source) {
-  switch (source) {
-    case Source::map:
-      return "map.dat";
-    case Source::group:
-      return "group.dat";
-    case Source::card:
-      return "card.dat";
-  }
-  return "";
-}
-
-// The findings about what a build stores for a data line, made when the line
-// is read, right after the record it stands for: a report can name that record.
-bool aboutTheRecord(FindingKind kind) {
-  switch (kind) {
-    case FindingKind::emptyDataLine:
-    case FindingKind::misplacedMark:
-    case FindingKind::otherCommentMark:
-    case FindingKind::notShiftJis:
-    case FindingKind::cutCharacter:
-    case FindingKind::textTooLong:
-    case FindingKind::controlByte:
-    case FindingKind::gapNotBlank:
-    case FindingKind::numberNotRead:
-    case FindingKind::numberTooWide:
-    case FindingKind::lineEndsEarly:
-    case FindingKind::noLineOfItsSet:
-    case FindingKind::utf8Line:
-    case FindingKind::replacementCharacter:
-    case FindingKind::questionMarks:
-    case FindingKind::hiddenBlanks:
-    case FindingKind::noSuchGroup:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // "a, b and c".
 std::string listed(const std::vector<CheckedFile>& files) {
   std::string text;
@@ -79,7 +40,12 @@ class GccReport final : public CheckReport {
     if (total_ == 0) {
       writeOwnLine(
           consoleOutput(),
-          fillPattern(tr(files.size() == 1 ? checkCleanOnePattern : checkCleanPattern), {listed(files)}),
+          fillPattern(
+              // TRANSLATORS: %1 is the files checked, "map.dtf, group.dtf and card.dtf";
+              // the form follows their count.
+              trPlural("datainit --check: %1 checks clean: a build stores what its lines say",
+                       "datainit --check: %1 check clean: a build stores what their lines say", files.size()),
+              {listed(files)}),
           where);
       return;
     }
@@ -89,34 +55,17 @@ class GccReport final : public CheckReport {
       counts += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), decimal(counts_[i])});
     }
     const std::string_view found =
+        // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
         trPlural("datainit --check: %1 finding (%2); nothing was written",
                  "datainit --check: %1 findings (%2); nothing was written", total_);
     writeOwnLine(consoleOutput(), fillPattern(found, {decimal(total_), counts}), where);
   }
 };
 
-// The documents' common part: the texts in UTF-8 and the record last stored.
+// The documents' common part: the texts in UTF-8.
 class DocumentReport : public CheckReport {
- public:
-  void stored(std::size_t position, std::string_view record) override {
-    storedPosition_ = position;
-    storedRecord_ = record;
-    storedFile_ = current_;
-  }
-  void startFile(const CheckedFile& file) override { current_ = file.index + 1; }
-
  protected:
-  // The record a build stores for the finding's line, where the check knows it:
-  // the last one told, for a line with findings, before its findings are.
-  bool knowsStored(const CheckedFile& file, const Finding& finding) const {
-    return aboutTheRecord(finding.kind) && storedFile_ == file.index + 1;
-  }
-
   Utf8Text utf8_;
-  std::size_t storedPosition_ = 0;
-  std::string storedRecord_;
-  std::size_t storedFile_ = 0;  // the file's index + 1; 0: none yet
-  std::size_t current_ = 0;     // the same of the file being checked
 };
 
 // One JSON document: the tool, the findings as they come, the summary.
@@ -138,9 +87,10 @@ class JsonReport final : public DocumentReport {
                          decimal(endCharacterColumnOf(finding, encoding)), severityName(code.severity),
                          code.code, jsonString(utf8_(finding.message))});
     item += fillPattern(R"(, "bytes": "%1")", {hexBytes(finding.bytes)});
-    if (knowsStored(file, finding))
-      item += fillPattern(R"(, "stored": {"file": "%1", "record": %2, "bytes": "%3"})",
-                          {datFileName(file.source), decimal(storedPosition_), hexBytes(storedRecord_)});
+    if (finding.record)
+      item += fillPattern(
+          R"(, "stored": {"file": "%1", "record": %2, "bytes": "%3"})",
+          {datFileName(file.source), decimal(finding.record->position), hexBytes(finding.record->bytes)});
     item += "}";
     writeText(item, where);
   }

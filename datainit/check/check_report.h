@@ -22,12 +22,8 @@
 namespace datainit {
 
 // The texts of the check's own lines, each in one place and given to tr where
-// it is written (the summary, with its two forms, stands at trPlural).
-inline constexpr std::string_view checkCleanPattern =
-    N_("datainit --check: %1 check clean: a build stores what their lines say");
-inline constexpr std::string_view checkCleanOnePattern =
-    N_("datainit --check: %1 checks clean: a build stores what its lines say");
-// TRANSLATORS: a file's count in the summary: "map.dtf 3".
+// it is written (the summaries, with their two forms, stand at trPlural).
+// TRANSLATORS: a file's count in the summary, "map.dtf 3": %1 is the file, %2 its count of findings.
 inline constexpr std::string_view checkFileCountPattern = N_("%1 %2");
 // TRANSLATORS: between the files of a list, "map.dtf, group.dtf and card.dtf".
 inline constexpr std::string_view listSeparator = N_(", ");
@@ -49,15 +45,12 @@ class CheckReport {
   // Before the first file. A document's head is written with the first finding
   // or the tail, so that a file that cannot be opened leaves no document begun.
   void begin(const std::vector<CheckedFile>& files);
-  // The file whose findings and records come next.
-  virtual void startFile(const CheckedFile&) {}
   // A finding of that file, whose text reads as `encoding`; a failing write
   // stops the run at `where`.
-  void finding(const CheckedFile& file, Encoding encoding, const Finding& finding, datacore::Location where);
-  // The record a build stores at `position` of that file's dat file, told for a
-  // data line with findings before they are.
-  virtual void stored(std::size_t, std::string_view) {}
-  // Whether the report names what a build stores (the JSON document does).
+  void finding(const CheckedFile& file, Encoding encoding, const Finding& finding,
+               datacore::Location where);
+  // Whether the report names the record a build stores for a finding's line
+  // (the JSON document does), which the finding then carries.
   virtual bool wantsStored() const { return false; }
   // After the last file: the summary line, or a document's tail. Returns the
   // exit code: 0 clean, 1 with findings.

@@ -55,12 +55,11 @@ std::string reported(CheckFormat format, bool withFindings) {
     const std::vector<CheckedFile> files = {{Source::map, "map.dtf", 0}, {Source::card, "sub/card.dtf", 1}};
     const auto report = makeCheckReport(format);
     report->begin(files);
-    report->startFile(files[0]);
-    report->stored(5, "\x01\x02");
     if (withFindings)
       report->finding(files[0], Encoding::shiftJis,
-                      {FindingKind::numberTooWide, 7, 23, "'17' stands in columns 23-24", "17", 19}, inTest);
-    report->startFile(files[1]);
+                      {FindingKind::numberTooWide, 7, 23, "'17' stands in columns 23-24", "17", 19,
+                       StoredNumber{"initial value", 0}, StoredRecord{5, "\x01\x02"}},
+                      inTest);
     if (withFindings)
       report->finding(files[1], Encoding::shiftJis, {FindingKind::noEndLine, 28, 1, "no end line", ""},
                       inTest);
@@ -101,7 +100,7 @@ TEST(CheckReport, WritesEachFormAsTheFindingsCome) {
           "0}]}}\n");
   const std::string sarif = reported(CheckFormat::sarif, true);
   EXPECT_NE(
-      sarif.find("\n  {\"ruleId\": \"C303\", \"ruleIndex\": 27, \"level\": \"error\", \"message\": "
+      sarif.find("\n  {\"ruleId\": \"C303\", \"ruleIndex\": 28, \"level\": \"error\", \"message\": "
                  "{\"text\": \"'17' "
                  "stands in columns 23-24\"}, \"locations\": [{\"physicalLocation\": {\"artifactLocation\": "
                  "{\"uri\": \"map.dtf\", \"uriBaseId\": \"%SRCROOT%\"}, \"region\": {\"startLine\": 7, "

@@ -18,19 +18,19 @@ constexpr Segment here{0x2006};
 
 namespace {
 
-// Hands the findings and records of one source to the report as they are
-// found. A failing write stops the run at the place it is given, one place a
-// source.
+// Hands the findings of one source to the report as they are found. A failing
+// write stops the run at the place that made the listener, one place a source.
+// A finding about a data line carries the record a build stores for it, where
+// the report names it: nothing else reaches the report.
 class ReportListener final : public CheckListener {
  public:
   ReportListener(const CheckedFile& file, const SourceJudgement& judgement, CheckReport& report,
                  Location where)
-      : file_(file), encoding_(judgement.encoding), report_(report), where_(where) {
-    report_.startFile(file_);
-  }
+      : file_(file), encoding_(judgement.encoding), report_(report), where_(where) {}
 
+  // Each finding as it comes, with what it carries.
   void finding(const Finding& finding) override { report_.finding(file_, encoding_, finding, where_); }
-  void stored(std::size_t position, std::string_view record) override { report_.stored(position, record); }
+  // The records of the findings' lines only, where the report names them.
   Records records() const override { return report_.wantsStored() ? Records::withFindings : Records::none; }
 
  private:

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,7 @@ enum class FindingKind {
   noLineOfItsSet,      // a line that reads as none of its file's lines: a title without ';', a wrapped text
   doubleCarriageReturns,  // a file with CR CR LF line ends throughout: an empty data line after each line
   tabsForBlanks,          // a file whose runs of blanks are tabs throughout
+  byteOrderMark,          // a UTF-8 byte order mark at the file's start, which a build reads as text
   // Names and messages (C2xx).
   utf8File,              // a file whose text reads as UTF-8: its names and messages are stored as UTF-8 bytes
   notShiftJis,           // bytes of a stored name or message that are no Shift_JIS
@@ -150,8 +152,14 @@ inline constexpr FindingCode findingCodes[] = {
     {FindingKind::tabsForBlanks, "C116", Severity::error,
      N_("a file whose data lines mostly hold tabs where blanks belong"),
      N_("An editor that turns runs of blanks into tabs leaves no field in its columns: a tab is one byte to "
-        "a "
-        "build, so the fields of those lines are misread.")},
+        "a build, so the fields of those lines are misread. Only a tab where a build reads a label, a number "
+        "or the blank between two fields counts: a tab in a name or message is that text's own (C205).")},
+    {FindingKind::byteOrderMark, "C117", Severity::error,
+     N_("a UTF-8 byte order mark (EF BB BF) at the start of a file"),
+     N_("A build reads the 3 bytes of a byte order mark as the first bytes of the first line: a comment "
+        "there "
+        "becomes a data line, and a data line's fields stand 3 columns on. The rest of the file is judged as "
+        "the encoding it is in.")},
     {FindingKind::utf8File, "C201", Severity::error, N_("a file whose text reads as UTF-8"),
      N_("A build stores the names and messages of a UTF-8 file as UTF-8 bytes, which the game shows as other "
         "characters, and each character of more than one byte pushes the columns after it.")},
@@ -236,6 +244,33 @@ constexpr const FindingCode& findingCodeOf(FindingKind kind) {
 // "C101", the code printed with the finding.
 constexpr std::string_view findingCode(FindingKind kind) { return findingCodeOf(kind).code; }
 
+// What a build stores in the number field a finding is about: the field, by
+// the name its layout gives it ("p1", "initial value"), and the value.
+struct StoredNumber {
+  std::string_view field;
+  std::int32_t value = 0;
+  bool operator==(const StoredNumber&) const = default;
+};
+
+// The record a build stores for the data line a finding is about: its place in
+// the source's dat file (from 0; a card list's header is 0) and its bytes.
+struct StoredRecord {
+  std::size_t position = 0;
+  std::string bytes;
+  bool operator==(const StoredRecord&) const = default;
+};
+
+// The change to a line that makes a build store what the line means: the
+// `length` bytes from the finding's place written as `replacement`.
+struct Fix {
+  std::uint64_t length = 0;
+  std::string replacement;
+  bool operator==(const Fix&) const = default;
+};
+
+// A finding is data: its place, its code (by its kind), what it says, the
+// bytes it is about, what a build stores, and how the line is mended. The
+// three forms of the report render it and nothing else.
 struct Finding {
   FindingKind kind;
   std::uint64_t line;    // as an editor counts: CR LF, LF and a lone CR each end a line
@@ -246,6 +281,14 @@ struct Finding {
   // The character of that line, from 1, as an editor that decodes the file
   // counts; 0 where it is the byte column (the first of a line).
   std::uint64_t characterColumn = 0;
+  // What a build stores in the number field the finding names, if it names one.
+  std::optional<StoredNumber> storedNumber = std::nullopt;
+  // The record a build stores for the finding's data line, where the finding is
+  // about one and the listener wants it.
+  std::optional<StoredRecord> record = std::nullopt;
+  // No finding is mended yet: where one is, a build of the mended line stores
+  // what it means.
+  std::optional<Fix> fix = std::nullopt;
 };
 
 // The character column of a finding, and the columns just after its bytes:

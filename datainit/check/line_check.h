@@ -1,8 +1,10 @@
 #pragma once
 // The checks of one data line: what a build stores from each of its fields, by
-// the data set's own parser and columns, set against what the line shows.
+// the data set's own parser and columns, set against what the line shows. The
+// rules stand in line_rules.h, one list of them a kind of line.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,17 +19,43 @@ namespace datainit {
 // Whether the bytes are blanks only (or none): a blank field, a line of blanks.
 bool isBlank(std::string_view bytes);
 
+// Whether a tab stands where a build reads a label, a number or the blank
+// between two fields: where an editor that turns runs of blanks into tabs puts
+// one. A tab in a name's or message's columns, or past the last field, is no
+// such tab: it is the text's own, or a note's.
+bool holdsTabForBlanks(Source source, std::string_view line);
+
 // A finding at byte `index` (from 0) of the line.
 struct LineFinding {
   FindingKind kind;
   std::size_t index;
   std::string message;
   std::string bytes;
+  // What a build stores in the number field the finding is about, where it names one.
+  std::optional<StoredNumber> stored = std::nullopt;
+};
+
+// What the rules of a data line know of the set around it: how its text reads,
+// and the causes that spoil more than a line, whose findings tell what follows
+// from them in the line.
+struct SetState {
+  Encoding encoding = Encoding::shiftJis;
+  bool utf8File = false;       // the file reads as UTF-8 throughout (C201)
+  bool tabsForBlanks = false;  // the file's runs of blanks are tabs (C116)
+};
+
+// How a data line was read: `cut` where it went on past the 255 bytes a build
+// keeps; `afterMark` where it is the file's first line and begins with the UTF-8
+// byte order mark that a finding of its own tells (C117).
+struct LineReading {
+  bool cut = false;
+  bool afterMark = false;
 };
 
 // The findings for a data line of `source`, as a build reads it (at most 255
-// bytes), in a file that reads as `encoding`; none when a build stores what the
-// line says.
-std::vector<LineFinding> checkDataLine(Source source, Encoding encoding, const datacore::Text& line);
+// bytes), in a set as `set` says; none when a build stores what the line says.
+// One cause is one finding.
+std::vector<LineFinding> checkDataLine(Source source, const SetState& set, const datacore::Text& line,
+                                       LineReading reading = {});
 
 }  // namespace datainit

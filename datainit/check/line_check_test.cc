@@ -21,7 +21,7 @@ std::string sj(std::string_view utf8) { return datacore::testing::shiftJisFromUt
 
 // The one message of the line's findings of `kind`, or "".
 std::string messageOf(Source source, const std::string& line, FindingKind kind) {
-  for (const LineFinding& finding : checkDataLine(source, Encoding::shiftJis, Text(line)))
+  for (const LineFinding& finding : checkDataLine(source, SetState{}, Text(line)))
     if (finding.kind == kind) return finding.message;
   return "";
 }

@@ -12,7 +12,10 @@
 #include "datacore/group_lines.h"
 #include "datacore/map_lines.h"
 #include "datainit/check/editor_positions.h"
+#include "datainit/check/file_rules.h"
+#include "datainit/check/label_rules.h"
 #include "datainit/check/line_check.h"
+#include "datainit/check/one_cause.h"
 #include "run/data_lines.h"
 #include "run/messages.h"
 #include "run/text_pattern.h"
@@ -22,14 +25,6 @@ namespace datainit {
 using namespace datacore;
 
 namespace {
-
-// "3 data lines": the count and its form, in the run's language (xgettext
-// takes the two forms given here as a plural message).
-std::string counted(std::string_view one, std::string_view many, std::uint64_t n) {
-  return fillPattern(trPlural(one, many, n), {decimal(n)});
-}
-
-std::string recordOf(Source source) { return std::string(tr(recordName(source))); }
 
 int dataLinesOf(Source source) { return source == Source::map ? mapRecordCount : groupRecordCount; }
 
@@ -49,30 +44,6 @@ std::string storedRecord(Source source, const Text& line) {
       return std::string(bytesOf(encodeCardRecord(parseCardLine(line))));
   }
   return {};
-}
-
-// The label the exporter writes on the data line at `position` (from 0, from 1
-// for cards), in columns 1-2.
-Text labelDue(Source source, std::size_t position) {
-  const auto number = static_cast<int>(position);
-  switch (source) {
-    case Source::map:
-      return twoDigitText(number);
-    case Source::group:
-      return twoDigitText(number + 1);
-    case Source::card:
-      return cardNumberText(number);
-  }
-  return {};
-}
-
-// Whether the label of a data line reads as a number, and whether that is the
-// number of the label due.
-enum class Label { none, agrees, differs };
-Label labelOf(Source source, const Text& line, std::size_t position) {
-  const ParsedNumber label = parseNumber(columnView(line.view(), 1, labelWidth));
-  if (label.errorPosition != 0) return Label::none;
-  return label.value == parseNumber(labelDue(source, position)).value ? Label::agrees : Label::differs;
 }
 
 // How a build's walk over a source ended.
@@ -114,160 +85,6 @@ BuildRead readAsABuild(Source source, TextFile& file, const std::function<void(c
   return read;
 }
 
-// The first reading: the encoding, and what spoils the whole file.
-class SourceJudge final : public LineWatcher {
- public:
-  void lineFeedAt(std::uint64_t) override {}
-  void lineRead(const Text& line, const LineShape& shape) override {
-    if (shape.pastEnd) return;
-    const std::string_view bytes = line.view();
-    if (shape.start == 0) {
-      firstBytes_ = bytes.substr(0, 2);
-      commentAfterMark_ = bytes.starts_with(std::string(byteOrderMark) + ";");
-    }
-    if (bytes.find(replacementCharacter) != std::string_view::npos) lostText_ = true;
-    // CR CR LF ends each line at the first CR and gives an empty line after it.
-    if (loneCarriageReturn_) {
-      loneCarriageReturn_ = false;
-      if (bytes.empty() && shape.end == LineEnd::crLf)
-        ++doubledEnds_;
-      else
-        otherEnds_ = true;
-    } else if (shape.end == LineEnd::cr) {
-      loneCarriageReturn_ = true;
-    } else if (shape.end == LineEnd::crLf || shape.end == LineEnd::lf) {
-      otherEnds_ = true;
-    }
-    encoding_.take(bytes, shape.length > line.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      if (bytes[i] == '\0') ++((shape.start + i) % 2 == 0 ? nulsEven_ : nulsOdd_);
-    seen_ += bytes.size();
-    lineFeeds_ += shape.lineFeeds;
-    if (shape.end == LineEnd::cr || shape.end == LineEnd::crLf) carriageReturns_ = true;
-  }
-
-  // A line a build takes as data.
-  void dataLine(Source source, const Text& line) {
-    // Labels follow each other as the exporter counts them, 99 then 00, from
-    // the first label due.
-    const ParsedNumber label = parseNumber(columnView(line.view(), 1, labelWidth));
-    const bool numbered = label.errorPosition == 0;
-    if (numbered && dataLines_ == 0)
-      ++(labelOf(source, line, source == Source::card ? 1 : 0) == Label::agrees ? labelsFollow_
-                                                                                : labelsJump_);
-    if (numbered && previousLabel_ >= 0)
-      ++(label.value == (previousLabel_ + 1) % 100 ? labelsFollow_ : labelsJump_);
-    previousLabel_ = numbered ? label.value : -1;
-    ++dataLines_;
-    if (line.view().find('\t') != std::string_view::npos) ++tabbedLines_;
-  }
-
-  SourceJudgement judgement() const {
-    SourceJudgement judged;
-    judged.encoding = encoding_.encoding();
-    judged.lostText = lostText_;
-    judged.labelledInOrder = labelsFollow_ > 0 && labelsFollow_ >= labelsJump_;
-    // A few tabs are a few lines' mistakes; tabs in most data lines are an
-    // editor's doing, one cause.
-    if (tabbedLines_ >= 2 && tabbedLines_ * 2 > dataLines_) {
-      judged.tabbedLines = tabbedLines_;
-      judged.dataLines = dataLines_;
-    }
-    const bool littleMark = firstBytes_ == "\xFF\xFE", bigMark = firstBytes_ == "\xFE\xFF";
-    // Text of UTF-16 has a NUL byte beside every ASCII character; Shift_JIS text
-    // has none.
-    const std::uint64_t nuls = nulsEven_ + nulsOdd_;
-    if (littleMark || bigMark || (seen_ >= 8 && nuls * 4 >= seen_)) {
-      judged.cause = SourceJudgement::Cause::utf16;
-      judged.byteOrderMark = littleMark || bigMark;
-      judged.littleEndian = littleMark || (!bigMark && nulsOdd_ >= nulsEven_);
-    } else if (!carriageReturns_ && lineFeeds_ >= 2) {
-      judged.cause = SourceJudgement::Cause::lineFeeds;
-    } else if (doubledEnds_ >= 2 && !otherEnds_) {
-      judged.cause = SourceJudgement::Cause::doubleCarriageReturns;
-    } else if (judged.encoding == Encoding::utf8) {
-      judged.cause = SourceJudgement::Cause::utf8;
-      judged.byteOrderMark = encoding_.markedUtf8();
-      judged.commentAfterMark = commentAfterMark_;
-    }
-    return judged;
-  }
-
- private:
-  EncodingJudge encoding_;
-  std::string firstBytes_;
-  std::uint64_t nulsEven_ = 0, nulsOdd_ = 0, seen_ = 0, lineFeeds_ = 0;
-  std::uint64_t doubledEnds_ = 0, dataLines_ = 0, tabbedLines_ = 0, labelsFollow_ = 0, labelsJump_ = 0;
-  std::int32_t previousLabel_ = -1;
-  bool carriageReturns_ = false, loneCarriageReturn_ = false, otherEnds_ = false;
-  bool commentAfterMark_ = false, lostText_ = false;
-};
-
-// The one finding for a cause that spoils the whole file, at its start.
-Finding fileWideFinding(const SourceJudgement& judged) {
-  using Cause = SourceJudgement::Cause;
-  const std::string mark = judged.byteOrderMark ? std::string(tr(", with a byte order mark")) : "";
-  switch (judged.cause) {
-    case Cause::utf16:
-      return {
-          FindingKind::utf16File, 1, 1,
-          fillPattern(judged.littleEndian
-                          ? tr("the file is saved as UTF-16 (little-endian%1): a build reads its bytes as "
-                               "Shift_JIS, so none of its lines reads as written; save it as Shift_JIS")
-                          : tr("the file is saved as UTF-16 (big-endian%1): a build reads its bytes as "
-                               "Shift_JIS, so none of its lines reads as written; save it as Shift_JIS"),
-                      {mark}),
-          ""};
-    case Cause::lineFeeds:
-      return {FindingKind::lineFeedsOnly, 1, 1,
-              std::string(tr("the file has LF line ends throughout: a build ends a line only at a CR, so the "
-                             "whole file is one line to it, from which it takes at most one record; save it "
-                             "with CR LF line ends")),
-              ""};
-    case Cause::doubleCarriageReturns:
-      return {
-          FindingKind::doubleCarriageReturns, 1, 1,
-          std::string(tr("the file has CR CR LF line ends throughout: a build ends each line at the first "
-                         "CR and reads the CR LF after it as an empty line, a data line of its own; save "
-                         "it with CR LF line ends")),
-          ""};
-    case Cause::utf8:
-      return {
-          FindingKind::utf8File, 1, 1,
-          judged.lostText
-              ? fillPattern(tr("the file is saved as UTF-8%1: a build stores its names and messages as "
-                               "UTF-8 bytes, which the game shows as other characters, and every character "
-                               "of more than one byte pushes the columns after it; and its U+FFFD "
-                               "characters (EF BF BD) show that an editor has already replaced the "
-                               "characters it could not read, which saving it as Shift_JIS does not bring "
-                               "back: %2"),
-                            {mark, tr(lostTextComesBack)})
-              : fillPattern(tr("the file is saved as UTF-8%1: a build stores its names and messages as "
-                               "UTF-8 bytes, which the game shows as other characters, and every character "
-                               "of more than one byte pushes the columns after it; save it as Shift_JIS"),
-                            {mark}),
-          ""};
-    case Cause::none:
-      break;
-  }
-  return {};
-}
-
-bool holdsHighBytes(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(),
-                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-Finding tabsFinding(const SourceJudgement& judged) {
-  return {
-      FindingKind::tabsForBlanks, 1, 1,
-      fillPattern(tr("%1 of the %2 hold tabs, most likely where an editor turned runs of blanks into tabs: a "
-                     "build counts a tab as one column, so the fields of those lines are read from the wrong "
-                     "bytes; save the file with blanks for tabs (in vim, :set expandtab, then :retab)"),
-                  {decimal(judged.tabbedLines), counted("%1 data line", "%1 data lines", judged.dataLines)}),
-      ""};
-}
-
 // The message of an LF at the end of the text, where no line follows.
 constexpr const char* lastLineFeedMessage = N_(
     "the line ends in LF without CR, and the text ends after it: a build reads the LF as a byte of the line "
@@ -280,7 +97,8 @@ class SourceChecker final : public LineWatcher {
   SourceChecker(Source source, const SourceJudgement& judged, CheckListener& listener)
       : source_(source), judged_(judged), listener_(listener) {
     if (judged.cause != SourceJudgement::Cause::none) listener_.finding(fileWideFinding(judged));
-    if (judged.tabbedLines > 0 && !spoilt()) listener_.finding(tabsFinding(judged));
+    if (judged.utf8Mark && !spoilsEveryLine(judged.cause)) listener_.finding(byteOrderMarkFinding());
+    if (judged.tabbedLines > 0 && !spoilsEveryLine(judged.cause)) listener_.finding(tabsFinding(judged));
   }
 
   // While a build would read the lines, their line ends are checked too.
@@ -304,6 +122,7 @@ class SourceChecker final : public LineWatcher {
     flush();
     positions_.lineRead(shape);
     line_ = line;
+    lineAtStart_ = shape.start == 0;
     lineLength_ = shape.length;
     trailingFeeds_ = 0;
     if (!buildReads_ || shape.pastEnd) return;
@@ -335,36 +154,28 @@ class SourceChecker final : public LineWatcher {
     trailingStoresSame_ = true;
   }
 
-  // The checks of the last line read, a data line; true when it has findings.
-  bool dataLine(const Text& line) {
-    const std::size_t before = pending_.size();
+  // The checks of the last line read, the data line a build stores at
+  // `position`. Where `record` is asked for, each of its findings carries what
+  // a build stores for the line.
+  void dataLine(const Text& line, std::size_t position, bool record) {
     if (trailingFeeds_ > 0 && trailingFrom_ < line.size())
       trailingStoresSame_ =
           storedRecord(source_, line) == storedRecord(source_, Text(line.view().substr(0, trailingFrom_)));
-    // Where a whole file's cause shows in a line, the file-wide finding tells it.
-    const std::string_view bytes = line.view();
-    if (judged_.tabbedLines > 0 && bytes.find('\t') != std::string_view::npos) return false;
-    const bool utf8File = judged_.cause == SourceJudgement::Cause::utf8;
-    const std::size_t utf8From =
-        utf8File ? std::string_view::npos : utf8LineStart(bytes, lineLength_ > bytes.size());
-    if (utf8From != std::string_view::npos)
-      pending_.push_back(
-          placed(FindingKind::utf8Line, utf8From,
-                 std::string(
-                     tr("the line reads as UTF-8 from here, though the file is Shift_JIS: a build stores its "
-                        "UTF-8 bytes, which the game shows as other characters, and every character of more "
-                        "than one byte pushes the columns after it (the line most likely came from a tool "
-                        "that writes UTF-8); write it again in Shift_JIS")),
-                 std::string(bytes.substr(utf8From, characterLength(bytes, utf8From, Encoding::utf8)))));
-    // What a line with UTF-8 characters shows follows from its UTF-8, but for
-    // the characters an editor has lost.
-    const bool onlyLoss = utf8From != std::string_view::npos || (utf8File && holdsHighBytes(bytes));
-    for (LineFinding& found : checkDataLine(source_, judged_.encoding, line)) {
-      if (onlyLoss && found.kind != FindingKind::replacementCharacter) continue;
-      if (utf8File && found.bytes.starts_with(byteOrderMark)) continue;
-      pending_.push_back(placed(found.kind, found.index, std::move(found.message), std::move(found.bytes)));
+    SetState set;
+    set.encoding = judged_.encoding;
+    set.utf8File = judged_.cause == SourceJudgement::Cause::utf8;
+    set.tabsForBlanks = judged_.tabbedLines > 0;
+    const LineReading reading{lineLength_ > line.size(), judged_.utf8Mark && lineAtStart_};
+    std::vector<LineFinding> found = checkDataLine(source_, set, line, reading);
+    const std::optional<StoredRecord> stored =
+        record && !found.empty() ? std::optional(StoredRecord{position, storedRecord(source_, line)})
+                                 : std::nullopt;
+    for (LineFinding& f : found) {
+      Finding finding = placed(f.kind, f.index, std::move(f.message), std::move(f.bytes));
+      finding.storedNumber = f.stored;
+      finding.record = stored;
+      pending_.push_back(std::move(finding));
     }
-    return pending_.size() > before;
   }
 
   // A finding at the start of the last line read (at the end of the text, after
@@ -379,13 +190,6 @@ class SourceChecker final : public LineWatcher {
 
   EditorPlace lineStart() const { return positions_.placeOf(0); }
 
-  // A build reads none of the file's lines as written.
-  bool spoilt() const {
-    using Cause = SourceJudgement::Cause;
-    return judged_.cause == Cause::utf16 || judged_.cause == Cause::lineFeeds ||
-           judged_.cause == Cause::doubleCarriageReturns;
-  }
-
   // The line's findings by place; at one place, those of its fields before
   // those of its line end. One cause is one finding: never two of one kind, nor
   // two about the same bytes, at one place.
@@ -395,15 +199,8 @@ class SourceChecker final : public LineWatcher {
     lineEnds_.clear();
     lineEndIndex_.clear();
     // A file spoilt as a whole is its one finding.
-    if (spoilt()) pending_.clear();
-    std::stable_sort(pending_.begin(), pending_.end(), [](const Finding& a, const Finding& b) {
-      return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
-    const auto same = [](const Finding& a, const Finding& b) {
-      return a.line == b.line && a.column == b.column &&
-             (a.kind == b.kind || (!a.bytes.empty() && a.bytes == b.bytes));
-    };
-    pending_.erase(std::unique(pending_.begin(), pending_.end(), same), pending_.end());
+    if (spoilsEveryLine(judged_.cause)) pending_.clear();
+    keepOnePerPlace(pending_);
     for (const Finding& finding : pending_) listener_.finding(finding);
     pending_.clear();
   }
@@ -439,93 +236,16 @@ class SourceChecker final : public LineWatcher {
   std::vector<Finding> pending_, lineEnds_;
   std::vector<std::uint64_t> lineEndIndex_;  // the byte of each of lineEnds_
   Text line_;                                // the last line read, for the character columns of its findings
-};
-
-// Where the labels of a map or group file (columns 1-2, never read) first part
-// from the count of data lines, or a line repeats the one before it: where a
-// line most likely went missing or was doubled.
-class LabelWatch {
- public:
-  explicit LabelWatch(Source source) : first_(source == Source::map ? 0 : 1) {}
-
-  void dataLine(const Text& line, std::uint64_t editorLine, int index) {
-    if (!hint_.empty()) return;
-    if (index > 0 && line == previous_) {
-      hint_ = fillPattern(tr("line %1 repeats the data line before it"), {decimal(editorLine)});
-    } else {
-      const ParsedNumber label = parseNumber(columnText(line, 1, labelWidth));
-      const int due = first_ + index;
-      if (label.errorPosition == 0 && label.value == due) {
-        labelled_ = true;
-      } else if (labelled_) {
-        hint_ =
-            fillPattern(tr("the labels in columns 1-2 first part from the count in line %1, where %2 is due"),
-                        {decimal(editorLine), twoDigitText(due).view()});
-      } else {
-        hint_ = " ";  // the file is not labelled in order: nothing to tell
-      }
-    }
-    previous_ = line;
-  }
-
-  // " (...)" for a message about the count, or "".
-  std::string hint() const { return hint_.size() > 1 ? fillPattern(tr(" (%1)"), {hint_}) : ""; }
-
- private:
-  int first_;
-  bool labelled_ = false;
-  Text previous_;
-  std::string hint_;
-};
-
-// In a file labelled in order, a label (columns 1-2, never read) with another
-// number than a build gives its line: told once for each run of such lines, at
-// its first. A file whose labels do not mostly follow each other (all 01) is not
-// labelled so, and its labels tell nothing; after a comment that a byte order
-// mark made a data line, the labels count from the line after it.
-class LabelCheck {
- public:
-  LabelCheck(Source source, const SourceJudgement& judged)
-      : source_(source), labelled_(judged.labelledInOrder), shift_(judged.commentAfterMark ? 1 : 0) {}
-
-  void dataLine(const Text& line, std::size_t at, SourceChecker& checker) {
-    if (at < shift_) return;
-    const std::size_t position = at - shift_;
-    const bool differs = labelled_ && labelOf(source_, line, position) == Label::differs;
-    if (differs && !inRun_) {
-      const std::string label(columnView(line.view(), 1, labelWidth));
-      const std::string number = decimal(source_ == Source::group ? position + 1 : position);
-      const std::string due(labelDue(source_, position).view());
-      checker.atLineStart(
-          FindingKind::labelNotItsNumber,
-          due == number || due == "0" + number
-              ? fillPattern(tr("the label %1 in columns 1-2 is not the number a build gives this "
-                               "line: it never reads the label, and by the order of the data "
-                               "lines the line is %2 %3 (the labels right after it that part "
-                               "from the order too are not told again)"),
-                            {label, recordOf(source_), number})
-              : fillPattern(tr("the label %1 in columns 1-2 is not the number a build gives this "
-                               "line: it never reads the label, and by the order of the data "
-                               "lines the line is %2 %3, labelled %4 (the labels right after it "
-                               "that part from the order too are not told again)"),
-                            {label, recordOf(source_), number, due}),
-          label);
-    }
-    inRun_ = differs;
-  }
-
- private:
-  Source source_;
-  bool labelled_;
-  std::size_t shift_;
-  bool inRun_ = false;
+  bool lineAtStart_ = false;                 // it begins at the file's first byte
 };
 
 std::string nulNote(std::string_view line) {
   const auto nuls = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
   if (nuls == 0) return "";
-  return nuls == line.size() ? fillPattern(tr(" (%1)"), {counted("%1 NUL byte", "%1 NUL bytes", nuls)})
-                             : std::string(tr(" (it holds NUL bytes)"));
+  if (nuls != line.size()) return std::string(tr(" (it holds NUL bytes)"));
+  // TRANSLATORS: %1 is a count of NUL bytes.
+  const std::string counts = counted("%1 NUL byte", "%1 NUL bytes", nuls);
+  return fillPattern(tr(" (%1)"), {counts});
 }
 
 // Past the data lines a map or group file has, the lines a build never reads;
@@ -542,6 +262,9 @@ bool checkUnreadLines(Source source, int count, const LabelWatch& labels, bool o
     // The line that a comment made a data line has put out is that comment's finding.
     if (oneOver && count == dataLinesOf(source) + 1) continue;
     checker.atLineStart(FindingKind::unreadDataLine,
+                        // TRANSLATORS: %1 is the data line's number, %2 a note on NUL bytes in parentheses,
+                        // or nothing, %3 the count of data lines the file has (51, 13), %4 the file
+                        // ("map.dtf"), %5 what the labels tell in parentheses, or nothing.
                         fillPattern(tr("data line %1%2, past the %3 that %4 has: a build never reads it%5"),
                                     {decimal(count), nulNote(line.view()), decimal(dataLinesOf(source)),
                                      sourceFileName(source),
@@ -563,12 +286,32 @@ bool looksLikeCard(const Text& line) {
   return written;
 }
 
+// "3 blank places", "1 blank group": the records a build stores for the data
+// lines the text does not reach.
+std::string blankRecords(Source source, std::uint64_t count) {
+  switch (source) {
+    case Source::map:
+      // TRANSLATORS: %1 is a count of blank places a build stores.
+      return counted("%1 blank place", "%1 blank places", count);
+    case Source::group:
+      // TRANSLATORS: %1 is a count of blank groups a build stores.
+      return counted("%1 blank group", "%1 blank groups", count);
+    case Source::card:
+      break;
+  }
+  // TRANSLATORS: %1 is a count of blank cards a build stores.
+  return counted("%1 blank card", "%1 blank cards", count);
+}
+
 // "2 card lines and 1 end line", "1 card line".
 std::string lostLines(std::uint64_t cards, std::uint64_t endLines) {
+  // TRANSLATORS: %1 is a count of card lines.
   const std::string cardLines = counted("%1 card line", "%1 card lines", cards);
+  // TRANSLATORS: %1 is a count of end lines.
   const std::string ends = counted("%1 end line", "%1 end lines", endLines);
   if (endLines == 0) return cardLines;
   if (cards == 0) return ends;
+  // TRANSLATORS: %1 and %2 are counted lines, "2 card lines" and "1 end line".
   return fillPattern(tr("%1 and %2"), {cardLines, ends});
 }
 
@@ -597,6 +340,7 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
         cards + endLines == 0
             ? std::string(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
                              "build stores no card from here on (a line to skip begins with ';')"))
+            // TRANSLATORS: %1 is the lines after it, "2 card lines and 1 end line".
             : fillPattern(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
                              "build stores no card from here on, and never reads the %1 after it (a line "
                              "to skip begins with ';')"),
@@ -604,11 +348,13 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
   } else if (cards + endLines > 0) {
     checker.at(
         first, FindingKind::linesAfterEndLine,
-        fillPattern(cards + endLines == 1
-                        ? tr("%1 from here on, after the card list's end line in line %2: a build never "
-                             "reads it (a line to skip begins with ';')")
-                        : tr("%1 from here on, after the card list's end line in line %2: a build never "
-                             "reads them (a line to skip begins with ';')"),
+        // TRANSLATORS: %1 is the lines a build never reads ("2 card lines and 1 end
+        // line"), %2 the number of the end line's line; the form follows their count.
+        fillPattern(trPlural("%1 from here on, after the card list's end line in line %2: a build never "
+                             "reads it (a line to skip begins with ';')",
+                             "%1 from here on, after the card list's end line in line %2: a build never "
+                             "reads them (a line to skip begins with ';')",
+                             cards + endLines),
                     {lostLines(cards, endLines), decimal(endPlace.line)}));
   }
   return reachedEnd;
@@ -623,12 +369,61 @@ void checkEndOfText(TextFile& file, SourceChecker& checker, Location where) {
   if (!rest.marked || (lineStart && rest.onlyLineEnds)) return;
   checker.atLineStart(
       FindingKind::endOfTextMark,
+      // TRANSLATORS: %1 is the count of bytes after the 0x1A byte.
       fillPattern(lineStart ? tr("a 0x1A byte ends the text here for a build: it never reads the "
                                  "%1 bytes after it")
+                            // TRANSLATORS: %1 is the count of bytes after the 0x1A byte.
                             : tr("a 0x1A byte ends the text here for a build: it reads this line "
                                  "only up to it, and it never reads the %1 bytes after it"),
                   {decimal(rest.bytes)}),
       "\x1A");
+}
+
+// A map or group file whose text ends before its data lines: a build stores a
+// blank record for each missing one, told from `position` on.
+void checkMissingDataLines(Source source, const BuildRead& read, const LabelWatch& labels,
+                           SourceChecker& checker, CheckListener& listener, std::size_t position) {
+  const int wanted = dataLinesOf(source);
+  const int missing = wanted - read.dataLines;
+  const std::string blanks = blankRecords(source, static_cast<std::uint64_t>(missing));
+  checker.atLineStart(
+      FindingKind::tooFewDataLines,
+      read.dataLines == 0
+          // TRANSLATORS: %1 is the file ("map.dtf"), %2 its count of data lines, %3 the blank records a
+          // build stores ("51 blank places"), %4 what the labels tell in parentheses, or nothing.
+          ? fillPattern(tr("the text ends before any data line, where %1 has %2: a build stores %3%4"),
+                        {sourceFileName(source), decimal(wanted), blanks, labels.hint()})
+          // TRANSLATORS: %1 is the data lines read ("12 data lines"), %2 the file, %3 its count of data
+          // lines, %4 the blank records a build stores ("1 blank group"), %5 what the labels tell in
+          // parentheses, or nothing.
+          : fillPattern(tr("the text ends after %1, where %2 has %3: a build stores %4 after them%5"),
+                        {counted("%1 data line", "%1 data lines", read.dataLines), sourceFileName(source),
+                         decimal(wanted), blanks, labels.hint()}));
+  for (int i = read.dataLines; i < wanted && listener.records() == CheckListener::Records::all; ++i)
+    listener.stored(position++, storedRecord(source, Text()));
+}
+
+// A card list that ends without its end line, or with more cards than its
+// header counts.
+void checkCardListEnd(const BuildRead& read, SourceChecker& checker) {
+  if (read.cardEnd == CardLineRole::endOfText) {
+    // TRANSLATORS: %1 is a count of cards.
+    const std::string cards = counted("%1 card", "%1 cards", read.dataLines);
+    checker.atLineStart(
+        FindingKind::noEndLine,
+        // TRANSLATORS: %1 is the cards read ("3 cards").
+        fillPattern(tr("the card list has no end line (// in column 1): a build ends it here, "
+                       "after %1"),
+                    {cards}));
+  }
+  if (read.cardEnd == CardLineRole::overCount)
+    checker.atLineStart(
+        FindingKind::tooManyCards,
+        fillPattern(
+            // TRANSLATORS: %1 is the card's number (32768), %2 the most the header counts (32767).
+            tr("card %1: the card header counts %2 cards at most, so a build stops here with Runtime "
+               "error 201, keeping the cards before it"),
+            {decimal(read.dataLines + 1), decimal(read.dataLines)}));
 }
 
 }  // namespace
@@ -654,12 +449,11 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
       [&](const Text& line) {
         if (source != Source::card)
           labels.dataLine(line, checker.lineStart().line, static_cast<int>(position));
-        labelCheck.dataLine(line, position, checker);
-        const bool found = checker.dataLine(line);
+        if (std::optional<LineFinding> label = labelCheck.dataLine(line, position))
+          checker.atLineStart(label->kind, std::move(label->message), std::move(label->bytes));
         const CheckListener::Records wanted = listener.records();
-        if (wanted == CheckListener::Records::all ||
-            (wanted == CheckListener::Records::withFindings && found))
-          listener.stored(position, storedRecord(source, line));
+        checker.dataLine(line, position, wanted != CheckListener::Records::none);
+        if (wanted == CheckListener::Records::all) listener.stored(position, storedRecord(source, line));
         ++position;
       },
       where);
@@ -667,39 +461,13 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
 
   bool reachedEnd = read.textEnded;
   if (source != Source::card) {
-    const int wanted = dataLinesOf(source);
-    if (read.textEnded) {
-      const int missing = wanted - read.dataLines;
-      const std::string blanks =
-          fillPattern(trPlural("%1 blank %2", "%1 blank %2s", missing), {decimal(missing), recordOf(source)});
-      checker.atLineStart(
-          FindingKind::tooFewDataLines,
-          read.dataLines == 0
-              ? fillPattern(tr("the text ends before any data line, where %1 has %2: a build stores %3%4"),
-                            {sourceFileName(source), decimal(wanted), blanks, labels.hint()})
-              : fillPattern(tr("the text ends after %1, where %2 has %3: a build stores %4 after them%5"),
-                            {counted("%1 data line", "%1 data lines", read.dataLines), sourceFileName(source),
-                             decimal(wanted), blanks, labels.hint()}));
-      for (int i = read.dataLines; i < wanted && listener.records() == CheckListener::Records::all; ++i)
-        listener.stored(position++, storedRecord(source, Text()));
-    } else {
+    if (read.textEnded)
+      checkMissingDataLines(source, read, labels, checker, listener, position);
+    else
       reachedEnd =
           checkUnreadLines(source, read.dataLines, labels, judgement.commentAfterMark, file, checker, where);
-    }
   } else {
-    if (read.cardEnd == CardLineRole::endOfText)
-      checker.atLineStart(
-          FindingKind::noEndLine,
-          fillPattern(tr("the card list has no end line (// in column 1): a build ends it here, "
-                         "after %1"),
-                      {counted("%1 card", "%1 cards", read.dataLines)}));
-    if (read.cardEnd == CardLineRole::overCount)
-      checker.atLineStart(
-          FindingKind::tooManyCards,
-          fillPattern(
-              tr("card %1: the card header counts %2 cards at most, so a build stops here with Runtime "
-                 "error 201, keeping the cards before it"),
-              {decimal(read.dataLines + 1), decimal(read.dataLines)}));
+    checkCardListEnd(read, checker);
     if (read.cardEnd == CardLineRole::endLine)
       reachedEnd = checkAfterEndLine(read.endLine, file, checker, where);
     listener.stored(0, bytesOf(encodeCardRecord(cardHeader(static_cast<std::int16_t>(read.dataLines)))));

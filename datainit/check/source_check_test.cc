@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -22,6 +21,7 @@
 #include "datacore/map_lines.h"
 #include "datainit/builder_steps.h"
 #include "datainit/check/line_check.h"
+#include "datainit/check/rule_cases.h"
 #include "run/console.h"
 #include "testing/check_in_memory.h"
 #include "testing/line_pieces.h"
@@ -30,241 +30,47 @@
 #include "testing/said_records.h"
 #include "testing/shift_jis.h"
 
-namespace datainit {
+namespace datainit::cases {
 namespace {
 
 using datacore::testing::DtfFile;
 using datacore::testing::MemoryHost;
-using Bytes = std::string;
-
-Bytes sj(std::string_view utf8) { return datacore::testing::shiftJisFromUtf8(utf8); }
-
-// Text padded with blanks to `width` bytes.
-Bytes padded(const Bytes& text, std::size_t width) { return text + Bytes(width - text.size(), ' '); }
-
-using datacore::testing::twoDigits;
-
-// A number right-aligned in `width` columns.
-Bytes rightAligned(long n, std::size_t width) {
-  return datacore::testing::rightAligned(std::to_string(n), width);
-}
-
-// Well-formed files of the three kinds, with chosen data lines put in: `lines`
-// by data line (from 0), `count` data lines in all.
-Bytes mapFile(const std::map<int, Bytes>& lines = {}, int count = 51) {
-  const Bytes names[] = {sj("東京駅"), sj("ｶﾅｻﾞﾜ"), "Harbor", sj("名古屋城前"), sj("札幌")};
-  Bytes file = ";  map\r\n";
-  for (int i = 0; i < count; ++i) {
-    const auto line = lines.find(i);
-    file += line != lines.end() ? line->second
-                                : twoDigits(i) + " " + twoDigits(i % 13 + 1) + " " +
-                                      padded(names[i % 5], 14) + " " + rightAligned(i % 20 - 9, 2) + " ";
-    file += "\r\n";
-  }
-  return file;
-}
-
-Bytes groupFile(const std::map<int, Bytes>& lines = {}, int count = 13, const Bytes& name = sj("関東")) {
-  Bytes file = ";- groups\r\n;- -------------- --\r\n";
-  for (int i = 0; i < count; ++i) {
-    const auto line = lines.find(i);
-    file += line != lines.end() ? line->second
-                                : twoDigits(i + 1) + " " + padded(name + twoDigits(i), 14) + " " +
-                                      rightAligned(i * 7, 2) + " ";
-    file += "\r\n";
-  }
-  return file;
-}
-
-Bytes cardLine(int number, const Bytes& message = "go on") {
-  return twoDigits(number % 100) + " " + rightAligned(number % 10, 2) + " " + rightAligned(number % 9999, 4) +
-         " " + rightAligned(-(number % 999), 4) + " " + rightAligned(number * 31 % 999999, 6) + " " + message;
-}
-
-Bytes cardFile(const std::map<int, Bytes>& lines = {}, int count = 5, bool endLine = true) {
-  Bytes file = "; type p1   p2 p3(long) message data\r\n";
-  for (int i = 0; i < count; ++i) {
-    const auto line = lines.find(i);
-    file += (line != lines.end() ? line->second : cardLine(i + 1, sj("３マス進む"))) + "\r\n";
-  }
-  if (endLine) file += "//\r\n";
-  return file;
-}
-
-struct Expected {
-  FindingKind kind;
-  std::size_t line;
-  std::size_t column;
-  bool operator==(const Expected&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Expected& e) {
-  return out << "{kind " << static_cast<int>(e.kind) << ", " << e.line << ":" << e.column << "}";
-}
-
-std::vector<Expected> placesOf(const std::vector<Finding>& findings) {
-  std::vector<Expected> places;
-  for (const Finding& f : findings) places.push_back({f.kind, f.line, f.column});
-  return places;
-}
-
-std::string shown(Source source, const std::vector<Finding>& findings) {
-  std::string text;
-  for (const Finding& f : findings) text += findingLine(sourceFileName(source), f) + "\n";
-  return text;
-}
-
-// What the check makes of a source: its findings, and the records it says a
-// build stores, by position.
-struct Checked {
-  std::vector<Finding> findings;
-  std::map<std::size_t, Bytes> stored;
-  // By finding, the record told last before it: the one a finding about a data
-  // line's fields is about.
-  std::vector<std::size_t> after;
-};
-
-class Collected final : public CheckListener {
- public:
-  void finding(const Finding& finding) override {
-    checked.findings.push_back(finding);
-    checked.after.push_back(last_);
-  }
-  void stored(std::size_t position, std::string_view record) override {
-    checked.stored[position] = record;
-    last_ = position;
-  }
-  Checked checked;
-
- private:
-  std::size_t last_ = 0;
-};
-
-// The check of `bytes` as the source, read from a memory host as the check run
-// reads it.
-Checked checked(Source source, const Bytes& bytes) {
-  Collected collected;
-  EXPECT_FALSE(datacore::testing::checkInMemory(source, bytes, collected).has_value());
-  return collected.checked;
-}
-
-std::vector<Finding> checkBytes(Source source, const Bytes& bytes) { return checked(source, bytes).findings; }
-
-// The dat files a build writes from the three sources, by source.
-std::map<Source, Bytes> build(const Bytes& map, const Bytes& group, const Bytes& card) {
-  MemoryHost host;
-  host.files["map.dtf"].bytes = map;
-  host.files["group.dtf"].bytes = group;
-  host.files["card.dtf"].bytes = card;
-  const auto ended = datacore::testing::runOn(host, [] {
-    buildMapData();
-    buildGroupData();
-    buildCardData();
-  });
-  // A list longer than the card header counts stops the build, its cards kept.
-  EXPECT_TRUE(!ended.has_value() || *ended == 201);
-  return {{Source::map, host.bytesOf("map.dat")},
-          {Source::group, host.bytesOf("group.dat")},
-          {Source::card, host.bytesOf("card.dat")}};
-}
-
-// UTF-16LE bytes of the text, as an editor saves it without a byte order mark.
-Bytes utf16le(const std::u16string& text) {
-  Bytes bytes;
-  for (const char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
-  return bytes;
-}
-
-using K = FindingKind;
-
-struct Case {
-  const char* what;
-  Source source;
-  Bytes bytes;
-  std::vector<Expected> findings;
-  std::string inMessage = {};  // a part of a finding's message
-  std::string inNone = {};     // what no finding's message says
-};
-
-// Each case is a well-formed file with one mistake; data line 5 of a map stands
-// in editor line 7, of a group in line 8.
-TEST(SourceCheck, FindsEachMistakeWhereItStands) {
-  const Bytes lfGroup = [] {
-    Bytes file = groupFile();
-    for (std::size_t at; (at = file.find("\r\n")) != Bytes::npos;) file.replace(at, 2, "\n");
-    return file;
-  }();
-  // A group file saved as UTF-8 (this source file is UTF-8): every name is UTF-8
-  // text, and one is cut inside a character, which follows from it.
-  const Bytes utf8Group = groupFile({{0, "01 北海道札幌01 "}}, 13, "関東");
-  const auto utf16 = [](const Bytes& bytes, bool little) {
-    Bytes wide;
-    for (char c : bytes) wide += little ? Bytes{c, '\0'} : Bytes{'\0', c};
-    return wide;
-  };
-  const Bytes mapWithout17 = [] {
-    Bytes file = mapFile();
-    const std::size_t at = file.find("\r\n17 ") + 2;
-    return file.erase(at, file.find("\r\n", at) + 2 - at);
-  }();
-  const Bytes mapWith17Twice = [] {
-    Bytes file = mapFile();
-    const std::size_t at = file.find("\r\n17 ") + 2;
-    return file.insert(at, file.substr(at, file.find("\r\n", at) + 2 - at));
-  }();
-  const auto lfLast = [](Bytes file) { return file.replace(file.size() - 2, 2, "\n"); };
-  const auto withTabs = [](Bytes file) {
-    // As vim's :retab! leaves it: every run of blanks in a data line a tab.
-    Bytes tabbed;
-    for (std::size_t at = 0; at < file.size(); ++at) {
-      const bool comment = at == 0 || (file[at - 1] == '\n' && file[at] == ';');
-      const std::size_t end = file.find("\r\n", at) + 2;
-      Bytes line = file.substr(at, end - at);
-      if (!comment && !line.starts_with(";") && !line.starts_with("//"))
-        for (std::size_t b; (b = line.find("  ")) != Bytes::npos;)
-          line.replace(b, line.find_first_not_of(' ', b) - b, "\t");
-      tabbed += line;
-      at = end - 1;
-    }
-    return tabbed;
-  };
-  const auto doubledEnds = [](Bytes file) {
-    for (std::size_t at = 0; (at = file.find("\r\n", at)) != Bytes::npos; at += 3) file.insert(at, "\r");
-    return file;
-  };
-  // A group file of names an editor has replaced by U+FFFD, saved as UTF-8.
-  const Bytes lostGroup = groupFile({}, 13, "\xEF\xBF\xBD\xEF\xBF\xBD");
-  std::vector<Expected> lostGroupFindings = {{K::utf8File, 1, 1}};
-  for (std::size_t line = 3; line <= 15; ++line)
-    lostGroupFindings.push_back({K::replacementCharacter, line, 4});
-  const Case cases[] = {
-      // The mistakes of a first edit.
-      {"LF line ends throughout", Source::group, lfGroup, {{K::lineFeedsOnly, 1, 1}}, "save it with CR LF"},
-      {"a name one byte too long",
+// The reading's own rules: line ends, the end of the text, the count of data
+// lines and the card list's end, keyed by code.
+TEST(SourceCheck, FindsEachMistakeOfTheReadingWhereItStands) {
+  expectRows({
+      // C101
+      {"a line with an LF in it",
        Source::map,
-       mapFile({{5, "05 01 ABCDEFGHIJKLMNO 10 "}}),
-       {{K::textTooLong, 7, 21}, {K::numberTooWide, 7, 23}},
-       "keeps its first 14 bytes"},
-      {"a line one column short",
-       Source::map,
-       mapFile({{5, "5 01 " + sj("東京駅") + "         10 "}}),
-       {{K::numberTooWide, 7, 3}, {K::cutCharacter, 7, 6}, {K::numberTooWide, 7, 21}},
-       "'01' stands in columns 3-4, not in the group's columns 4-5: a build stores 0"},
-      {"a name padded one short",
-       Source::map,
-       mapFile({{5, "05 01 " + sj("東京駅") + "        10 "}}),
-       {{K::numberTooWide, 7, 21}},
-       "'10' stands in columns 21-22, not in the initial value's"},
-      {"text in a number column",
-       Source::map,
-       mapFile({{5, "05 0x Harbor         1O "}}),
-       {{K::numberNotRead, 7, 4}, {K::numberNotRead, 7, 22}},
-       "'0x' does not read as a number: a build stores 0"},
-      {"a 52nd data line", Source::map, mapFile({}, 52), {{K::unreadDataLine, 53, 1}}, "data line 52"},
-      // Line ends and the end of the text.
+       mapFile({{5, "05 01 Har\nbor        10 "}}),
+       {{K::lineFeedEnd, 7, 10}},
+       "LF without CR"},
+      {"a pasted line ending in LF",
+       Source::card,
+       cardFile({{1, cardLine(2) + "\n" + cardLine(3)}}),
+       {{K::lineFeedEnd, 3, 29}},
+       "LF without CR"},
+      {"a last card line with an LF in its message and an LF past column 87",
+       Source::card,
+       cardFile({}, 2, false) + "03  1    2    3      4 go\non" + Bytes(59, 'x') + "\n",
+       {{K::lineFeedEnd, 4, 26}, {K::noEndLine, 6, 1}},
+       "this line and the next are one line to it"},
+      {"a last card line past 255 bytes that ends in LF",
+       Source::card,
+       cardFile({}, 2, false) + cardLine(3, Bytes(300, 'm')) + "\n",
+       {{K::textTooLong, 4, 88}, {K::noEndLine, 5, 1}},
+       "",
+       "the next"},
+      {"the last line ending in LF", Source::map, lastLineFeed(mapFile()), {}},
+      {"the end line ending in LF", Source::card, lastLineFeed(cardFile()), {}},
+      {"the last line ending in LF and a 0x1A", Source::group, lastLineFeed(groupFile()) + "\x1A\r\n", {}},
+      {"the last line ending in LF, then CR LF", Source::group, lastLineFeed(groupFile()) + "\r\n", {}},
+      {"an LF that a build stores",
+       Source::card,
+       lastLineFeed(cardFile({}, 5, false)),
+       {{K::lineFeedEnd, 6, 34}, {K::noEndLine, 7, 1}},
+       "the text ends after it: a build reads the LF as a byte of the line and stores it"},
+      // C102
       {"a lone CR",
        Source::group,
        groupFile({{3, "04 North          28 \r"}}),
@@ -275,115 +81,43 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
        "the label 05 in columns 1-2 is not the number a build gives this line: it never reads the label, and "
        "by "
        "the order of the data lines the line is group 6"},
+      // C103
+      {"a 0x1A at the very end", Source::group, groupFile() + "\x1A", {}},
+      // What is sound is no finding.
+      {"two 0x1A bytes at the end", Source::group, groupFile() + "\x1A\x1A", {}},
+      // C106
       {"a 0x1A before more text",
        Source::group,
        groupFile({{10, "\x1A"}}),
        {{K::tooFewDataLines, 13, 1}, {K::endOfTextMark, 13, 1}}},
-      {"a 0x1A at the very end", Source::group, groupFile() + "\x1A", {}},
       {"fewer data lines",
        Source::group,
        groupFile({}, 12),
        {{K::tooFewDataLines, 15, 1}},
        "after 12 data lines, where group.dtf has 13: a build stores 1 blank group"},
       {"no data line at all", Source::map, ";  map\r\n", {{K::tooFewDataLines, 2, 1}}, "51 blank places"},
-      // Texts.
-      {"a file saved as UTF-8", Source::group, utf8Group, {{K::utf8File, 1, 1}}, "save it as Shift_JIS"},
-      {"a byte order mark before the first comment, which puts the last line out",
-       Source::group,
-       "\xEF\xBB\xBF" + groupFile({}, 13, "Kanto"),
-       {{K::utf8File, 1, 1}},
-       "UTF-8, with a byte order mark"},
-      {"UTF-16 with a byte order mark",
-       Source::group,
-       "\xFF\xFE" + utf16(groupFile({}, 13, "Kanto"), true),
-       {{K::utf16File, 1, 1}},
-       "UTF-16 (little-endian, with a byte order mark)"},
-      {"UTF-16 without one", Source::map, utf16(mapFile(), false), {{K::utf16File, 1, 1}}, "(big-endian)"},
-      {"a name cut at its end",
+      {"a one-line map ended by LF",
        Source::map,
-       mapFile({{5, "05 01 ABCDEFGHIJKLM" + sj("表") + "10 "}}),
-       {{K::cutCharacter, 7, 20}},
-       "keeps only its first byte"},
-      {"bytes that are no Shift_JIS",
+       "00 01 Harbor         10 \n",
+       {{K::tooFewDataLines, 2, 1}},
+       "after 1 data line"},
+      // C107
+      {"a 52nd data line", Source::map, mapFile({}, 52), {{K::unreadDataLine, 53, 1}}, "data line 52"},
+      {"NUL bytes after the last line",
        Source::map,
-       mapFile({{5, "05 01 Har\x80or         10 "}}),
-       {{K::notShiftJis, 7, 10}}},
-      {"a lead byte at the line's end",
-       Source::group,
-       groupFile({{3, "04 North\x95"}}),
-       {{K::notShiftJis, 6, 9}, {K::lineEndsEarly, 6, 10}}},
-      {"a DEL in a name",
-       Source::map,
-       mapFile({{5,
-                 "05 01 Har\x7F"
-                 "bor        10 "}}),
-       {{K::controlByte, 7, 10}},
-       "a DEL byte"},
-      {"a line with an LF in it",
-       Source::map,
-       mapFile({{5, "05 01 Har\nbor        10 "}}),
-       {{K::lineFeedEnd, 7, 10}},
-       "LF without CR"},
-      {"a tab in a name",
-       Source::map,
-       mapFile({{5, "05 01 Har\tbor        10 "}}),
-       {{K::controlByte, 7, 10}},
-       "a tab"},
-      {"a message past its columns",
-       Source::card,
-       cardFile({{2, cardLine(3, Bytes(64, 'm') + "TOO")}}),
-       {{K::textTooLong, 4, 88}},
-       "keeps its first 64 bytes"},
-      {"a message cut at its end",
-       Source::card,
-       cardFile({{2, cardLine(3, Bytes(63, 'm') + sj("表"))}}),
-       {{K::cutCharacter, 4, 87}}},
-      // Columns.
-      {"a tab between fields",
-       Source::map,
-       mapFile({{5, "05\t01 Harbor         10 "}}),
-       {{K::gapNotBlank, 7, 3}},
-       "column 3"},
-      {"a number too wide",
-       Source::map,
-       mapFile({{5, "05 123Harbor         10 "}}),
-       {{K::numberTooWide, 7, 4}},
-       "'123' stands in columns 4-6, not in the group's columns 4-5: a build stores 12"},
-      {"p3 too wide",
-       Source::card,
-       cardFile({{1, "02  1    2    3 1234567 msg"}}),
-       {{K::numberTooWide, 3, 17}},
-       "a build stores 123456"},
-      {"a left-aligned number",
-       Source::group,
-       groupFile({{5, "06 West           5  "}}),
-       {{K::numberNotRead, 8, 19}},
-       "ends in the field's last column"},
-      {"full-width digits",
-       Source::group,
-       groupFile({{5, "06 West          " + sj("１０")}}),
-       {{K::numberNotRead, 8, 18}},
-       "full-width digits are no number"},
-      {"a line that ends before a number",
-       Source::map,
-       mapFile({{5, "05 01 Harbor"}}),
-       {{K::lineEndsEarly, 7, 13}},
-       "before the initial value"},
-      {"an empty data line", Source::map, mapFile({{5, ""}}), {{K::emptyDataLine, 7, 1}}, "blank place"},
-      {"a line of blanks", Source::card, cardFile({{1, "   "}}), {{K::emptyDataLine, 3, 1}}, "blank card"},
-      {"a comment after a blank", Source::map, mapFile({{5, " ; note"}}), {{K::misplacedMark, 7, 1}}},
-      {"an end line after a blank",
-       Source::card,
-       cardFile({{4, " //"}}, 5, false),
-       {{K::misplacedMark, 6, 1}, {K::noEndLine, 7, 1}}},
-      // The card list.
+       mapFile() + Bytes(64, '\0'),
+       {{K::unreadDataLine, 53, 1}},
+       "data line 52 (64 NUL bytes)"},
+      // C108
       {"no end line", Source::card, cardFile({}, 3, false), {{K::noEndLine, 5, 1}}, "after 3 cards"},
+      // C109
       {"more cards than the header counts",
        Source::card,
        datacore::testing::manyCards(32768),
        {{K::tooManyCards, 32769, 1}},
        "card 32768: the card header counts 32767 cards at most, so a build stops here with Runtime error "
        "201"},
+      // C111
       {"a card put out of the list with //",
        Source::card,
        cardFile({{1, "//" + cardLine(2)}}),
@@ -411,240 +145,30 @@ TEST(SourceCheck, FindsEachMistakeWhereItStands) {
        {{K::linesAfterEndLine, 9, 1}},
        "2 card lines and 1 end line from here on, after the card list's end line in line 7"},
       {"notes after the end line", Source::card, cardFile() + "notes\r\n  more notes 12\r\n", {}},
-      {"a card put out of the list with #",
-       Source::card,
-       cardFile({{1, "#" + cardLine(2)}}),
-       {{K::otherCommentMark, 3, 1}},
-       "'#' in column 1 marks no comment: a build reads this line as a card (a line to skip begins with "
-       "';')"},
-      // Hints where the fix is known.
-      {"hexadecimal written 0x1F",
-       Source::card,
-       cardFile({{1, "02  1 0x1F    3      4 go"}}),
-       {{K::numberNotRead, 3, 7}},
-       "(hexadecimal is written $ and its digits: $1F)"},
-      {"hexadecimal written 1F",
-       Source::card,
-       cardFile({{1, "02  1   1F    3      4 go"}}),
-       {{K::numberNotRead, 3, 7}},
-       "(hexadecimal is written $ and its digits: $1F)"},
-      {"a p3 of seven digits",
-       Source::card,
-       cardFile({{1, "02  1    2    3 1000000 go"}}),
-       {{K::numberTooWide, 3, 17}},
-       "(1000000 fits the p3's 6 columns in hexadecimal: $F4240)"},
-      {"a map line lost",
-       Source::map,
-       mapWithout17,
-       {{K::labelNotItsNumber, 19, 1}, {K::tooFewDataLines, 52, 1}},
-       "(the labels in columns 1-2 first part from the count in line 19, where 17 is due)"},
-      {"a map line doubled",
-       Source::map,
-       mapWith17Twice,
-       {{K::labelNotItsNumber, 20, 1}, {K::unreadDataLine, 53, 1}},
-       "(line 20 repeats the data line before it)"},
-      // What a person sees named as they see it.
-      {"a full-width blank before a message",
-       Source::card,
-       cardFile({{2, cardLine(3).replace(22, 1, "\x81\x40")}}),
-       {{K::gapNotBlank, 4, 23}},
-       "column 23, the blank between the p3 and the message, holds a full-width blank (81 40)"},
-      {"a full-width blank across a gap",
-       Source::card,
-       cardFile({{2, cardLine(3).replace(21, 2, "\x81\x40")}}),
-       {{K::numberNotRead, 4, 17}, {K::gapNotBlank, 4, 22}},
-       "(a full-width blank is no blank)"},
-      {"NUL bytes after the last line",
-       Source::map,
-       mapFile() + Bytes(64, '\0'),
-       {{K::unreadDataLine, 53, 1}},
-       "data line 52 (64 NUL bytes)"},
-      {"a pasted line ending in LF",
-       Source::card,
-       cardFile({{1, cardLine(2) + "\n" + cardLine(3)}}),
-       {{K::lineFeedEnd, 3, 29}},
-       "LF without CR"},
-      {"blanks turned into tabs",
-       Source::card,
-       cardFile({{1, "02\t2\t2\t-2\t62\t" + sj("３マス進む")}}),
-       {{K::gapNotBlank, 3, 3},
-        {K::numberNotRead, 3, 4},
-        {K::gapNotBlank, 3, 6},
-        {K::numberNotRead, 3, 7},
-        {K::gapNotBlank, 3, 11},
-        {K::numberNotRead, 3, 12},
-        {K::gapNotBlank, 3, 16},
-        {K::numberNotRead, 3, 17},
-        {K::gapNotBlank, 3, 22}},
-       "holds a tab",
-       "full-width digits"},
-      // What UTF-8 tools do to a Shift_JIS file.
-      {"a card appended from a UTF-8 shell",
-       Source::card,
-       cardFile({{2, "03 01    0    0      0 新しいカードを引く"}}),
-       {{K::utf8Line, 4, 24}},
-       "the line reads as UTF-8 from here, though the file is Shift_JIS"},
-      {"names an editor replaced by U+FFFD, saved as UTF-8", Source::group, lostGroup, lostGroupFindings,
-       "saving it as Shift_JIS does not bring back: it comes back only from a copy: datarestore"},
-      {"U+FFFD saved back as Shift_JIS",
-       Source::map,
-       mapFile({{5, "05 01 " + sj("東京") + "\xEF\xBF\xBD" + "        10 "}}),
-       {{K::replacementCharacter, 7, 11}},
-       "(1 in this line): the text that stood here is lost"},
-      {"the '?' an editor leaves for characters it could not save",
-       Source::group,
-       groupFile({{4, "05 ?X?^?[?g       35 "}}),
-       {{K::questionMarks, 7, 4}},
-       "the name holds '?X?^?[?g', a run of '?'"},
-      // Labels and groups that part from what a build makes of the lines.
-      {"two map lines' labels swapped",
-       Source::map,
-       mapFile({{5, "06 06 Harbor         10 "}, {6, "05 07 Tower          11 "}}),
-       {{K::labelNotItsNumber, 7, 1}},
-       "the label 06 in columns 1-2 is not the number a build gives this line: it never reads the label, and "
-       "by the order of the data lines the line is place 5 (the labels"},
-      {"cards pasted with their old labels",
-       Source::card,
-       cardFile({{1, cardLine(17)}, {2, cardLine(18)}}),
-       {{K::labelNotItsNumber, 3, 1}},
-       "the line is card 2 ("},
-      {"a place of group 14",
-       Source::map,
-       mapFile({{5, "05 14 Harbor         10 "}}),
-       {{K::noSuchGroup, 7, 4}},
-       "the place's group 14 is none of the groups 1 to 13"},
-      {"a named place of group 0",
-       Source::map,
-       mapFile({{5, "05 00 Harbor         10 "}}),
-       {{K::noSuchGroup, 7, 4}},
-       "group 0"},
-      // Characters a person cannot see.
-      {"a name padded with full-width blanks",
-       Source::map,
-       mapFile({{5, "05 01 " + sj("札幌") + "\x81\x40\x81\x40" + "       10 "}}),
-       {{K::hiddenBlanks, 7, 11}},
-       "the name ends in 2 full-width blanks (81 40), which a build stores as part of it"},
-      {"a blank typed before a message",
-       Source::card,
-       cardFile({{1, "02  1    2    3      4  go"}}),
-       {{K::hiddenBlanks, 3, 24}},
-       "the message begins with a blank in column 24, which a build stores as its first byte"},
-      // One cause, one finding.
-      {"runs of blanks turned into tabs throughout",
-       Source::card,
-       withTabs(cardFile()),
-       {{K::tabsForBlanks, 1, 1}},
-       "5 of the 5 data lines hold tabs"},
-      {"CR CR LF line ends throughout",
-       Source::group,
-       doubledEnds(groupFile()),
-       {{K::doubleCarriageReturns, 1, 1}},
-       "CR CR LF line ends throughout"},
-      // Kanji have no NUL byte in UTF-16: names this long bring the NULs down to
-      // a quarter of the bytes a build reads (115 of 460), the fewest that still tell UTF-16.
-      {"UTF-16LE without a byte order mark, of Japanese names",
-       Source::group,
-       utf16le(
-           [] {
-             std::u16string lines;
-             for (int i = 0; i < 13; ++i)
-               lines += i < 10 ? u"01 関東地方の都県の町村 01 \r\n" : u"01 東北地方の町村 01 \r\n";
-             return lines;
-           }()),
-       {{K::utf16File, 1, 1}},
-       "(little-endian)"},
-      // A number that runs into a neighbour names the field it changes.
-      {"a p3 of -150000 begun one column early",
-       Source::card,
-       cardFile({{1, "02  1    2    0-150000 go"}}),
-       {{K::numberTooWide, 3, 16}},
-       "'-150000' stands in columns 16-22, not in the p3's columns 17-22: a build stores 150000 for the p3 "
-       "(the "
-       "sign in column 16 is not read)"},
-      {"a p1 of 10000 begun in column 6",
-       Source::card,
-       cardFile({{1, "02 0110000    0      0 go"}}),
-       {{K::numberTooWide, 3, 6}},
-       "'10000' stands in columns 6-10, not in the p1's columns 7-10: a build stores 0 for the p1"},
-      {"a p3 of 20000 in columns 19-23 with no message",
-       Source::card,
-       cardFile({{1, "02 03    0    0   20000"}}),
-       {{K::numberTooWide, 3, 19}},
-       "a build stores 2000 for the p3"},
-      {"a title without its ';'",
-       Source::map,
-       mapFile({{5, sj("　マップデータ　サンプル版")}}),
-       {{K::noLineOfItsSet, 7, 1}},
-       "the line reads as no line of map.dtf"},
-      {"a message wrapped onto a line of its own",
-       Source::card,
-       cardFile({{2, sj("を受け取る")}}),
-       {{K::noLineOfItsSet, 4, 1}},
-       "a build stores it as a card all the same"},
-      // Edges that a finding stands on.
-      {"0xA0, which begins no Shift_JIS character",
-       Source::map,
-       mapFile({{5, "05 01 Har\xA0or         10 "}}),
-       {{K::notShiftJis, 7, 10}}},
-      {"'//' in column 1 of a map line",
-       Source::map,
-       mapFile({{5, "//01 Harbor          10 "}}),
-       {{K::otherCommentMark, 7, 1}},
-       "'//' in column 1 ends only a card list"},
-      {"'//' in column 1 of a group line",
-       Source::group,
-       groupFile({{5, "// North          28 "}}),
-       {{K::otherCommentMark, 8, 1}}},
-      {"a one-line map ended by LF",
-       Source::map,
-       "00 01 Harbor         10 \n",
-       {{K::tooFewDataLines, 2, 1}},
-       "after 1 data line"},
-      {"a last card line with an LF in its message and an LF past column 87",
-       Source::card,
-       cardFile({}, 2, false) + "03  1    2    3      4 go\non" + Bytes(59, 'x') + "\n",
-       {{K::lineFeedEnd, 4, 26}, {K::noEndLine, 6, 1}},
-       "this line and the next are one line to it"},
-      {"a last card line past 255 bytes that ends in LF",
-       Source::card,
-       cardFile({}, 2, false) + cardLine(3, Bytes(300, 'm')) + "\n",
-       {{K::textTooLong, 4, 88}, {K::noEndLine, 5, 1}},
-       "",
-       "the next"},
-      // What is sound is no finding.
-      {"two 0x1A bytes at the end", Source::group, groupFile() + "\x1A\x1A", {}},
-      {"the last line ending in LF", Source::map, lfLast(mapFile()), {}},
-      {"the end line ending in LF", Source::card, lfLast(cardFile()), {}},
-      {"the last line ending in LF and a 0x1A", Source::group, lfLast(groupFile()) + "\x1A\r\n", {}},
-      {"the last line ending in LF, then CR LF", Source::group, lfLast(groupFile()) + "\r\n", {}},
-      {"an LF that a build stores",
-       Source::card,
-       lfLast(cardFile({}, 5, false)),
-       {{K::lineFeedEnd, 6, 34}, {K::noEndLine, 7, 1}},
-       "the text ends after it: a build reads the LF as a byte of the line and stores it"},
+  });
+}
+
+}  // namespace
+
+std::vector<CodeCase> readingRuleCodeCases() {
+  const Bytes third = "03  1    2    3      4 third";
+  return {
+      {"C101", Source::card, cardsWith(third + "\n"), cardsWith(third + "\r\n")},
+      {"C102", Source::card, cardsWith(third + "\r"), cardsWith(third + "\r\n")},
+      {"C103", Source::card, cardsWith("", "//\r\n\x1A; a note\r\n"), cardsWith("", "//\r\n\x1A")},
+      {"C106", Source::group, groupWith(12), groupWith(13)},
+      {"C107", Source::group, groupWith(14), groupWith(13) + "; 14 North\r\n"},
+      {"C108", Source::card, cardsWith("", ""), cardsWith("")},
+      {"C109", Source::card, datacore::testing::manyCards(32768), datacore::testing::manyCards(32767)},
+      {"C111", Source::card, cardsWith("", "//\r\n" + third + "\r\n"),
+       cardsWith("", "//\r\n; " + third + "\r\n")},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Checked check = checked(c.source, c.bytes);
-    const std::vector<Finding>& findings = check.findings;
-    EXPECT_EQ(placesOf(findings), c.findings) << shown(c.source, findings);
-    // What the check says a build stores is what a build of the file stores.
-    Bytes files[] = {mapFile(), groupFile(), cardFile()};
-    files[static_cast<int>(c.source)] = c.bytes;
-    Bytes said;
-    for (const auto& [position, record] : check.stored) said += record;
-    EXPECT_EQ(said, build(files[0], files[1], files[2]).at(c.source));
-    for (const Finding& f : findings) {
-      if (!c.inNone.empty()) {
-        EXPECT_EQ(f.message.find(c.inNone), std::string::npos) << f.message;
-      }
-    }
-    if (!c.inMessage.empty()) {
-      EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
-        return f.message.find(c.inMessage) != std::string::npos;
-      })) << shown(c.source, findings);
-    }
-  }
+}
+
+namespace {
+
+TEST(SourceCheck, EachCodeOfTheReadingHasASourceThatShowsItAndOneAsNearThatChecksClean) {
+  expectCodeCases({"C101", "C102", "C103", "C106", "C107", "C108", "C109", "C111"}, readingRuleCodeCases());
 }
 
 // A line may hold any number of lone LFs: the places of the first 1024 are
@@ -662,7 +186,7 @@ TEST(SourceCheck, PlacesTheFirst1024LineFeedsOfALine) {
 }
 
 TEST(SourceCheck, PassesWhatABuildStoresAsWritten) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"the map", Source::map, mapFile(), {}},
       {"the groups", Source::group, groupFile(), {}},
       {"the cards", Source::card, cardFile(), {}},
@@ -711,7 +235,7 @@ TEST(SourceCheck, PassesWhatABuildStoresAsWritten) {
        ";\t" + sj("休み") + "\r\n" + groupFile() + ";\r\n;" + "休み\r\n",
        {}},
   };
-  for (const Case& c : cases) {
+  for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<Finding> findings = checkBytes(c.source, c.bytes);
     EXPECT_TRUE(findings.empty()) << shown(c.source, findings);
@@ -1244,36 +768,35 @@ std::vector<Mistake> mistakes() {
   };
 }
 
-// What a finding says a build stores for a number field ("a build stores 0 for
-// the p1"), held against the record a build of the set stores: true when it
-// says nothing of a number or says what the build stores.
-bool claimHolds(Source source, const Finding& finding, const Bytes& record) {
-  static const std::regex claims[] = {
-      std::regex("a build stores (-?[0-9]+) for the (type|p1|p2|p3|group|initial value|value)\\b()"),
-      std::regex("^the (type|p1|p2|p3|group|initial value|value) .*does not read as a number: a build stores "
-                 "(-?[0-9]+)()"),
-      std::regex("before the (type|p1|p2|p3|group|initial value|value) \\(columns [0-9]+-[0-9]+\\): a build "
-                 "stores (-?[0-9]+) for it()"),
-      std::regex("^the place's (group) (-?[0-9]+) is none()")};
-  for (std::size_t i = 0; i < std::size(claims); ++i) {
-    std::smatch match;
-    if (!std::regex_search(finding.message, match, claims[i])) continue;
-    const std::string field = i == 0 ? match[2] : match[1];
-    const long said = std::stol(i == 0 ? match[1] : match[2]);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(record.data());
-    long stored = 0;
-    if (source == Source::map) {
-      const MapRecord place = datacore::decodeMapRecord(bytes);
-      stored = field == "group" ? place.groupNumber : place.initialValue;
-    } else if (source == Source::group) {
-      stored = datacore::decodeGroupRecord(bytes).value;
-    } else {
-      const CardRecord card = datacore::decodeCardRecord(bytes);
-      stored = field == "type" ? card.type : field == "p1" ? card.p1 : field == "p2" ? card.p2 : card.p3;
-    }
-    return said == stored;
+// What a finding says a build stores in a number field, held against the
+// record a build of the set stores at the finding's record: every finding that
+// tells what a number field holds names the field and its value.
+bool claimHolds(Source source, const Finding& finding, const Bytes& built) {
+  const bool tellsANumber = finding.kind == K::numberNotRead || finding.kind == K::numberTooWide ||
+                            finding.kind == K::lineEndsEarly || finding.kind == K::noSuchGroup;
+  if (!tellsANumber) return true;
+  if (!finding.storedNumber || !finding.record) return false;
+  const std::size_t size = source == Source::map     ? datacore::mapRecordSize
+                           : source == Source::group ? datacore::groupRecordSize
+                                                     : datacore::cardRecordSize;
+  const std::size_t at = finding.record->position * size;
+  if (at + size > built.size() || built.substr(at, size) != finding.record->bytes) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(finding.record->bytes.data());
+  const std::string_view field = finding.storedNumber->field;
+  long stored = 0;
+  if (source == Source::map) {
+    const MapRecord place = datacore::decodeMapRecord(bytes);
+    if (field != "group" && field != "initial value") return false;
+    stored = field == "group" ? place.groupNumber : place.initialValue;
+  } else if (source == Source::group) {
+    if (field != "value") return false;
+    stored = datacore::decodeGroupRecord(bytes).value;
+  } else {
+    const CardRecord card = datacore::decodeCardRecord(bytes);
+    if (field != "type" && field != "p1" && field != "p2" && field != "p3") return false;
+    stored = field == "type" ? card.type : field == "p1" ? card.p1 : field == "p2" ? card.p2 : card.p3;
   }
-  return true;
+  return finding.storedNumber->value == stored;
 }
 
 // Whether a finding stands at the line, or a file-wide one covers it.
@@ -1324,15 +847,8 @@ TEST(SourceCheck, PassesGeneratedSoundSetsAndFindsEachMistakeWhereTheDamageStart
       const Checked check = checked(source, spoiltBytes);
       const Bytes built = storedByABuild(source, spoiltBytes);
       ASSERT_EQ(said(check), built);
-      const std::size_t size = source == Source::map     ? datacore::mapRecordSize
-                               : source == Source::group ? datacore::groupRecordSize
-                                                         : datacore::cardRecordSize;
-      for (std::size_t i = 0; i < check.findings.size(); ++i) {
-        const std::size_t at = check.after[i] * size;
-        if (at + size > built.size()) continue;
-        EXPECT_TRUE(claimHolds(source, check.findings[i], built.substr(at, size)))
-            << findingLine(sourceFileName(source), check.findings[i]);
-      }
+      for (const Finding& finding : check.findings)
+        EXPECT_TRUE(claimHolds(source, finding, built)) << findingLine(sourceFileName(source), finding);
       if (built != sound.meant) {
         EXPECT_TRUE(foundAt(check.findings, damage)) << shown(source, check.findings);
       }
@@ -1341,4 +857,4 @@ TEST(SourceCheck, PassesGeneratedSoundSetsAndFindsEachMistakeWhereTheDamageStart
 }
 
 }  // namespace
-}  // namespace datainit
+}  // namespace datainit::cases

@@ -1,0 +1,153 @@
+// The cases of the rules of where the fields stand (field_rules.cc), keyed by code: each row a
+// small source with one mistake, or a near one with none, and its findings.
+#include <gtest/gtest.h>
+
+#include "datainit/check/rule_cases.h"
+
+namespace datainit::cases {
+namespace {
+
+TEST(FieldRules, FindEachFieldOutOfItsColumns) {
+  expectRows({
+      // C301
+      {"a tab between fields",
+       Source::map,
+       mapFile({{5, "05\t01 Harbor         10 "}}),
+       {{K::gapNotBlank, 7, 3}},
+       "column 3"},
+      // What a person sees named as they see it.
+      {"a full-width blank before a message",
+       Source::card,
+       cardFile({{2, cardLine(3).replace(22, 1, "\x81\x40")}}),
+       {{K::gapNotBlank, 4, 23}},
+       "column 23, the blank between the p3 and the message, holds a full-width blank (81 40)"},
+      {"blanks turned into tabs",
+       Source::card,
+       cardFile({{1, "02\t2\t2\t-2\t62\t" + sj("３マス進む")}}),
+       {{K::gapNotBlank, 3, 3},
+        {K::numberNotRead, 3, 4},
+        {K::gapNotBlank, 3, 6},
+        {K::numberNotRead, 3, 7},
+        {K::gapNotBlank, 3, 11},
+        {K::numberNotRead, 3, 12},
+        {K::gapNotBlank, 3, 16},
+        {K::numberNotRead, 3, 17},
+        {K::gapNotBlank, 3, 22}},
+       "holds a tab",
+       "full-width digits"},
+      // C302
+      {"text in a number column",
+       Source::map,
+       mapFile({{5, "05 0x Harbor         1O "}}),
+       {{K::numberNotRead, 7, 4, StoredNumber{"group", 0}},
+        {K::numberNotRead, 7, 22, StoredNumber{"initial value", 0}}},
+       "'0x' does not read as a number: a build stores 0"},
+      {"a left-aligned number",
+       Source::group,
+       groupFile({{5, "06 West           5  "}}),
+       {{K::numberNotRead, 8, 19}},
+       "ends in the field's last column"},
+      {"full-width digits",
+       Source::group,
+       groupFile({{5, "06 West          " + sj("１０")}}),
+       {{K::numberNotRead, 8, 18}},
+       "full-width digits are no number"},
+      {"hexadecimal written 0x1F",
+       Source::card,
+       cardFile({{1, "02  1 0x1F    3      4 go"}}),
+       {{K::numberNotRead, 3, 7}},
+       "(hexadecimal is written $ and its digits: $1F)"},
+      {"hexadecimal written 1F",
+       Source::card,
+       cardFile({{1, "02  1   1F    3      4 go"}}),
+       {{K::numberNotRead, 3, 7}},
+       "(hexadecimal is written $ and its digits: $1F)"},
+      {"a full-width blank across a gap",
+       Source::card,
+       cardFile({{2, cardLine(3).replace(21, 2, "\x81\x40")}}),
+       {{K::numberNotRead, 4, 17}, {K::gapNotBlank, 4, 22}},
+       "(a full-width blank is no blank)"},
+      // C303
+      {"a line one column short",
+       Source::map,
+       mapFile({{5, "5 01 " + sj("東京駅") + "         10 "}}),
+       {{K::numberTooWide, 7, 3}, {K::cutCharacter, 7, 6}, {K::numberTooWide, 7, 21}},
+       "'01' stands in columns 3-4, not in the group's columns 4-5: a build stores 0"},
+      {"a name padded one short",
+       Source::map,
+       mapFile({{5, "05 01 " + sj("東京駅") + "        10 "}}),
+       {{K::numberTooWide, 7, 21}},
+       "'10' stands in columns 21-22, not in the initial value's"},
+      {"a number too wide",
+       Source::map,
+       mapFile({{5, "05 123Harbor         10 "}}),
+       {{K::numberTooWide, 7, 4, StoredNumber{"group", 12}}},
+       "'123' stands in columns 4-6, not in the group's columns 4-5: a build stores 12"},
+      {"p3 too wide",
+       Source::card,
+       cardFile({{1, "02  1    2    3 1234567 msg"}}),
+       {{K::numberTooWide, 3, 17, StoredNumber{"p3", 123456}}},
+       "a build stores 123456"},
+      {"a p3 of seven digits",
+       Source::card,
+       cardFile({{1, "02  1    2    3 1000000 go"}}),
+       {{K::numberTooWide, 3, 17}},
+       "(1000000 fits the p3's 6 columns in hexadecimal: $F4240)"},
+      // A number that runs into a neighbour names the field it changes.
+      {"a p3 of -150000 begun one column early",
+       Source::card,
+       cardFile({{1, "02  1    2    0-150000 go"}}),
+       {{K::numberTooWide, 3, 16, StoredNumber{"p3", 150000}}},
+       "'-150000' stands in columns 16-22, not in the p3's columns 17-22: a build stores 150000 for the p3 "
+       "(the "
+       "sign in column 16 is not read)"},
+      {"a p1 of 10000 begun in column 6",
+       Source::card,
+       cardFile({{1, "02 0110000    0      0 go"}}),
+       {{K::numberTooWide, 3, 6, StoredNumber{"p1", 0}}},
+       "'10000' stands in columns 6-10, not in the p1's columns 7-10: a build stores 0 for the p1"},
+      {"a p3 of 20000 in columns 19-23 with no message",
+       Source::card,
+       cardFile({{1, "02 03    0    0   20000"}}),
+       {{K::numberTooWide, 3, 19, StoredNumber{"p3", 2000}}},
+       "a build stores 2000 for the p3"},
+      // C305
+      {"a line that ends before a number",
+       Source::map,
+       mapFile({{5, "05 01 Harbor"}}),
+       {{K::lineEndsEarly, 7, 13, StoredNumber{"initial value", 0}}},
+       "before the initial value"},
+      // C307
+      {"a place of group 14",
+       Source::map,
+       mapFile({{5, "05 14 Harbor         10 "}}),
+       {{K::noSuchGroup, 7, 4, StoredNumber{"group", 14}}},
+       "the place's group 14 is none of the groups 1 to 13"},
+      {"a named place of group 0",
+       Source::map,
+       mapFile({{5, "05 00 Harbor         10 "}}),
+       {{K::noSuchGroup, 7, 4}},
+       "group 0"},
+  });
+}
+
+}  // namespace
+
+std::vector<CodeCase> fieldRuleCodeCases() {
+  return {
+      {"C301", Source::map, mapWith("05x01 Alpha          10 "), mapWith("05 01 Alpha          10 ")},
+      {"C302", Source::map, mapWith("05 01 Alpha          1O "), mapWith("05 01 Alpha          10 ")},
+      {"C303", Source::map, mapWith("05 01 Alpha           17"), mapWith("05 01 Alpha          17 ")},
+      {"C305", Source::map, mapWith("05 01 Alpha"), mapWith("05 01 Alpha          0")},
+      {"C307", Source::map, mapWith("05 14 Alpha          10 "), mapWith("05 13 Alpha          10 ")},
+  };
+}
+
+namespace {
+
+TEST(FieldRules, EachCodeHasASourceThatShowsItAndOneAsNearThatChecksClean) {
+  expectCodeCases({"C301", "C302", "C303", "C305", "C307"}, fieldRuleCodeCases());
+}
+
+}  // namespace
+}  // namespace datainit::cases

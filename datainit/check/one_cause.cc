@@ -1,0 +1,72 @@
+#include "datainit/check/one_cause.h"
+
+#include <algorithm>
+
+#include "datacore/map_lines.h"
+
+namespace datainit {
+
+namespace {
+
+// The findings that say a line is no line of fields at all: its fields'
+// findings would only say so column by column.
+bool tellsTheWholeLine(FindingKind kind) {
+  return kind == FindingKind::emptyDataLine || kind == FindingKind::misplacedMark ||
+         kind == FindingKind::otherCommentMark || kind == FindingKind::noLineOfItsSet;
+}
+
+bool holdsHighBytes(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+}  // namespace
+
+std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const DataLine& line) {
+  // Where tabs stand for blanks throughout the file, the file-wide finding
+  // tells what they do to a line that holds one; a tab in a text is the line's own.
+  if (line.set.tabsForBlanks && holdsTabForBlanks(line.source, line.text)) return {};
+  std::vector<LineFinding> kept;
+  const auto utf8Line = std::find_if(found.begin(), found.end(),
+                                     [](const LineFinding& f) { return f.kind == FindingKind::utf8Line; });
+  const bool readsAsUtf8 = utf8Line != found.end();
+  if (readsAsUtf8) kept.push_back(std::move(*utf8Line));
+  const auto wholeLine = std::find_if(found.begin(), found.end(),
+                                      [](const LineFinding& f) { return tellsTheWholeLine(f.kind); });
+  if (wholeLine != found.end()) found = {std::move(*wholeLine)};
+  // A group column that does not read as written is told so already.
+  const bool groupTold = std::any_of(found.begin(), found.end(), [](const LineFinding& f) {
+    return f.index < datacore::mapGroupField.last() && f.kind != FindingKind::replacementCharacter &&
+           f.kind != FindingKind::noSuchGroup && f.kind != FindingKind::utf8Line;
+  });
+  // What a line with UTF-8 characters shows follows from its UTF-8, but for
+  // the characters an editor has lost.
+  const bool onlyLoss = readsAsUtf8 || (line.set.utf8File && holdsHighBytes(line.text));
+  for (LineFinding& f : found) {
+    if (f.kind == FindingKind::utf8Line || (f.kind == FindingKind::noSuchGroup && groupTold)) continue;
+    if (onlyLoss && f.kind != FindingKind::replacementCharacter) continue;
+    // The file's byte order mark is its own finding's (C117).
+    if ((line.set.utf8File || line.afterMark) && std::string_view(f.bytes).starts_with(byteOrderMark))
+      continue;
+    kept.push_back(std::move(f));
+  }
+  return kept;
+}
+
+bool spoilsEveryLine(SourceJudgement::Cause cause) {
+  using Cause = SourceJudgement::Cause;
+  return cause == Cause::utf16 || cause == Cause::lineFeeds || cause == Cause::doubleCarriageReturns;
+}
+
+void keepOnePerPlace(std::vector<Finding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+  const auto same = [](const Finding& a, const Finding& b) {
+    return a.line == b.line && a.column == b.column &&
+           (a.kind == b.kind || (!a.bytes.empty() && a.bytes == b.bytes));
+  };
+  findings.erase(std::unique(findings.begin(), findings.end(), same), findings.end());
+}
+
+}  // namespace datainit

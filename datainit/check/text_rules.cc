@@ -1,0 +1,240 @@
+// The rules of a name or message: where it is cut or runs past its columns, and
+// what its stored bytes hold that a person does not see or the game cannot show.
+#include "datacore/digits.h"
+#include "datainit/check/line_rules.h"
+#include "run/messages.h"
+#include "run/text_pattern.h"
+
+namespace datainit {
+
+using namespace datacore;
+
+namespace {
+
+constexpr char blank = ' ';
+
+bool isText(const DataLine& line, std::size_t i) {
+  return reached(line, i) && line.fields[i].layout.kind == FieldKind::text;
+}
+
+// Blanks and LFs only: the bytes after a line's last field that hold nothing
+// (an LF there is the line-end finding's).
+bool isBlankButLineFeeds(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == blank || c == '\n'; });
+}
+
+// An editor that cannot save a character in the file's encoding writes '?'
+// for it: "?X?^?[?g" is what is left of a Shift_JIS text read as UTF-8 and
+// saved back. A run of at least 4 bytes with a '?' in every second one at
+// least, and two '?' in all, is taken for such a rest.
+Findings questionMarks(std::string_view text, const StoredField& field) {
+  const std::string_view stored = field.text.view();
+  for (std::size_t at = 0; at < stored.size(); ++at) {
+    if (stored[at] != '?') continue;
+    // Each '?' stood for a character's first byte, or all of it: what follows
+    // one is another '?' or the character's second byte.
+    std::size_t end = at, marks = 0;
+    while (end < stored.size() && stored[end] == '?') {
+      ++end, ++marks;
+      if (end < stored.size() && stored[end] != '?' && stored[end] != blank) ++end;
+    }
+    if (end - at >= 4 && marks >= 2)
+      return {
+          {FindingKind::questionMarks, field.layout.first - 1 + at,
+           // TRANSLATORS: %1 is the field ("name", "message"), %2 the run in quotes with a blank before it,
+           // or nothing, %3 says where lost text comes back from.
+           fillPattern(tr("the %1 holds%2, a run of '?' as an editor leaves for characters it could not "
+                          "save: the text that stood here is most likely lost; %3"),
+                       {nameOf(field.layout), quoted(stored.substr(at, end - at)), tr(lostTextComesBack)}),
+           std::string(text.substr(field.layout.first - 1 + at, end - at))}};
+    at = end;
+  }
+  return {};
+}
+
+// Blanks that a person does not see and a build keeps: full-width blanks at the
+// end of a text (a build drops only blanks 0x20), blanks at its start.
+Findings hiddenBlanks(const DataLine& line, const StoredField& field) {
+  Findings found;
+  const std::size_t from = field.layout.first - 1;
+  const std::string_view stored = field.text.view();
+  std::size_t end = stored.size();
+  while (end >= 2 && stored.substr(end - 2, 2) == fullWidthBlank && line.characters.starts[from + end - 2])
+    end -= 2;
+  const std::string name = nameOf(field.layout);
+  if (end < stored.size()) {
+    const std::size_t count = (stored.size() - end) / 2;
+    found.push_back(
+        {FindingKind::hiddenBlanks, from + end,
+         fillPattern(
+             // TRANSLATORS: %1 is the field ("name", "message"), %2 the count of full-width blanks.
+             trPlural("the %1 ends in a full-width blank (81 40), which a build stores as part of it: "
+                      "it drops only blanks (0x20) at the end",
+                      "the %1 ends in %2 full-width blanks (81 40), which a build stores as part of "
+                      "it: it drops only blanks (0x20) at the end",
+                      count),
+             {name, decimal(count)}),
+         std::string(stored.substr(end))});
+  }
+  // After a field that runs into the blank before the text, the text's first
+  // blank is that field's finding.
+  if (!stored.empty() && stored.front() == blank && line.text[from - 1] == blank) {
+    std::size_t blanks = 0;
+    while (stored[blanks] == blank) ++blanks;
+    found.push_back(
+        {FindingKind::hiddenBlanks, from,
+         // TRANSLATORS: %1 is the field ("name", "message"), %2 its first column, %3
+         // the column of the blank before it, %4 the count of blanks it begins with.
+         fillPattern(trPlural("the %1 begins with a blank in column %2, which a build stores as its first "
+                              "byte (the blank before the %1 is column %3)",
+                              "the %1 begins with %4 blanks in column %2, which a build stores as its "
+                              "first %4 bytes (the blank before the %1 is column %3)",
+                              blanks),
+                     {name, decimal(field.layout.first), decimal(field.layout.first - 1), decimal(blanks)}),
+         std::string(stored.substr(0, blanks))});
+  }
+  return found;
+}
+
+// The first byte of the stored text that begins no Shift_JIS character or is a
+// control byte a build stores as it is.
+Findings unshownBytes(const DataLine& line, const StoredField& field) {
+  const std::string_view text = line.text;
+  const std::size_t from = field.layout.first - 1;  // index of the field's first byte
+  const std::string name = nameOf(field.layout);
+  for (std::size_t at = from; at < from + field.text.size(); ++at) {
+    if (!line.characters.starts[at]) continue;
+    const auto b = static_cast<std::uint8_t>(text[at]);
+    if (line.characters.invalid[at])
+      return {{FindingKind::notShiftJis, at,
+               fillPattern(
+                   // TRANSLATORS: %1 is the field ("name", "message").
+                   tr("the %1 holds a byte that begins no Shift_JIS character: a build stores it as it is"),
+                   {name}),
+               std::string(text.substr(at, std::min<std::size_t>(2, text.size() - at)))}};
+    // An LF is a line end to an editor: the line-end finding names it.
+    if (b == '\n') return {};
+    if (b >= 0x20 && b != 0x7F) continue;
+    const std::string what = b == '\r'   ? std::string(tr("a CR"))
+                             : b == 0    ? std::string(tr("a NUL byte"))
+                             : b == 0x7F ? std::string(tr("a DEL byte"))
+                                         // TRANSLATORS: %1 is a byte in hexadecimal ("1B").
+                                         : fillPattern(tr("the control byte %1"), {hexByte(b)});
+    return {{FindingKind::controlByte, at,
+             b == '\t'
+                 // TRANSLATORS: %1 is the field ("name", "message").
+                 ? fillPattern(tr("the %1 holds a tab: a build stores it as it is, and columns count bytes, "
+                                  "so line up with blanks"),
+                               {name})
+                 // TRANSLATORS: %1 is the field ("name", "message"), %2 the byte ("a CR", "a NUL byte", "the
+                 // control byte 1B").
+                 : fillPattern(tr("the %1 holds %2: a build stores it as it is"), {name, what}),
+             std::string(text.substr(at, 1))}};
+  }
+  return {};
+}
+
+// The column after the text's last: a cut character there, or text that runs
+// on past the last field.
+std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& field, bool lastField) {
+  const std::string_view text = line.text;
+  const Characters& characters = line.characters;
+  const FieldLayout& layout = field.layout;
+  const std::size_t after = layout.last() + 1;  // the column after the field
+  if (after > text.size()) return {};
+  if (!characters.starts[after - 1]) {
+    std::size_t begin = after - 1;
+    while (!characters.starts[begin - 1]) --begin;
+    std::size_t end = after;
+    while (end < text.size() && !characters.starts[end]) ++end;
+    const std::size_t kept = after - begin;
+    return LineFinding{
+        FindingKind::cutCharacter, begin - 1,
+        // TRANSLATORS: %1 is the field ("name", "message"), %5 the text as typed in
+        // quotes with a blank before it, or nothing; %2-%3 the character's columns,
+        // %4 the count of its bytes a build keeps.
+        fillPattern(trPlural("the %1%5 ends inside a double-byte character (columns %2-%3): a build keeps "
+                             "only its first byte",
+                             "the %1%5 ends inside a double-byte character (columns %2-%3): a build keeps "
+                             "only its first %4 bytes",
+                             kept),
+                    {nameOf(layout), decimal(begin), decimal(end), decimal(kept), typed(text, layout, end)}),
+        std::string(text.substr(begin - 1, end - begin + 1))};
+  }
+  if (!lastField || isBlankButLineFeeds(text.substr(after - 1))) return {};
+  std::size_t at = after;
+  while (text[at - 1] == blank) ++at;
+  return textRunsPastFinding(text, field, at);
+}
+
+}  // namespace
+
+LineFinding textRunsPastFinding(std::string_view text, const StoredField& field, std::size_t column) {
+  const std::size_t end = wordEnd(text, column);
+  return {FindingKind::textTooLong, column - 1,
+          // TRANSLATORS: %1 is the field ("name", "message"), %2 the text as typed in quotes with a blank
+          // before it, or nothing, %3 its columns ("columns 7-20"), %4 the column it runs into, %5 the count
+          // of bytes a build keeps.
+          fillPattern(tr("the %1%2 runs past its %3 into column %4: a build keeps its first %5 bytes"),
+                      {nameOf(field.layout), typed(text, field.layout, end), columnsOf(field.layout),
+                       decimal(column), decimal(field.layout.width)}),
+          std::string(text.substr(column - 1, end - column + 1))};
+}
+
+// A name or message begins inside a double-byte character, or ends inside one
+// or runs past its columns at the line's end; one that begins early is the
+// gap's finding.
+Findings textPlaceRule(const DataLine& line, std::size_t i) {
+  if (!isText(line, i)) return {};
+  Findings found;
+  const FieldLayout& layout = line.fields[i].layout;
+  const Characters& characters = line.characters;
+  if (!beginsEarly(line, i) && !characters.starts[layout.first - 1]) {
+    std::size_t begin = layout.first - 1;
+    while (!characters.starts[begin - 1]) --begin;
+    found.push_back(
+        {FindingKind::cutCharacter, begin - 1,
+         // TRANSLATORS: %1 is the field ("name", "message"), %2 the column the character starts in.
+         fillPattern(tr("the %1 begins inside a double-byte character that starts in column %2: a "
+                        "build stores the character's second byte first"),
+                     {nameOf(layout), decimal(begin)}),
+         std::string(line.text.substr(begin - 1, layout.first - begin + 1))});
+  }
+  if (std::optional<LineFinding> end = textEnd(line, line.fields[i], i + 1 == line.fields.size()))
+    found.push_back(std::move(*end));
+  return found;
+}
+
+// What the stored bytes of a name or message hold.
+Findings storedBytesRule(const DataLine& line, std::size_t i) {
+  if (!isText(line, i)) return {};
+  const StoredField& field = line.fields[i];
+  Findings found = questionMarks(line.text, field);
+  // A file saved as UTF-8 is one finding of its own (source_check.cc).
+  if (line.set.encoding == Encoding::utf8) return found;
+  for (Findings more : {hiddenBlanks(line, field), unshownBytes(line, field)})
+    found.insert(found.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  return found;
+}
+
+// Bytes EF BF BD, U+FFFD in UTF-8, are what an editor puts for a character it
+// could not read: Shift_JIS text opened as UTF-8 and saved loses its
+// characters so.
+Findings replacementCharacterRule(const DataLine& line) {
+  const std::string_view text = line.text;
+  const std::size_t at = text.find(replacementCharacter);
+  if (at == std::string_view::npos) return {};
+  std::size_t count = 0;
+  for (std::size_t from = at; from != std::string_view::npos;
+       from = text.find(replacementCharacter, from + replacementCharacter.size()))
+    ++count;
+  return {{FindingKind::replacementCharacter, at,
+           // TRANSLATORS: %1 is the count of U+FFFD in the line, %2 says where lost text comes back from.
+           fillPattern(tr("the bytes EF BF BD are U+FFFD, which an editor puts where it could not read a "
+                          "character (%1 in this line): the text that stood here is lost, and a build stores "
+                          "these bytes; %2"),
+                       {decimal(count), tr(lostTextComesBack)}),
+           std::string(replacementCharacter)}};
+}
+
+}  // namespace datainit
