@@ -47,8 +47,7 @@ class CheckReport {
   void begin(const std::vector<CheckedFile>& files);
   // A finding of that file, whose text reads as `encoding`; a failing write
   // stops the run at `where`.
-  void finding(const CheckedFile& file, Encoding encoding, const Finding& finding,
-               datacore::Location where);
+  void finding(const CheckedFile& file, Encoding encoding, const Finding& finding, datacore::Location where);
   // Whether the report names the record a build stores for a finding's line
   // (the JSON document does), which the finding then carries.
   virtual bool wantsStored() const { return false; }
