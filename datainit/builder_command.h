@@ -2,13 +2,15 @@
 // The builder's command line and its usage text (command_line.cc adds what
 // the help says of the console and the manual on each system).
 
+#include "datainit/check/check_command.h"
 #include "run/command_line.h"
 #include "run/messages.h"
 
 namespace datainit {
 
 inline constexpr datacore::ToolCommand builderCommand{
-    "datainit", "datainit [--yes] | --check [--format=FORMAT] [FILE...] | --help | --version",
+    "datainit",
+    "datainit [--yes] | --check [--format=FORMAT] [FILE...] | --help | --version",
     N_(R"(Usage: datainit [--yes]
        datainit --check [--format=gcc|json|sarif] [FILE...]
        datainit --help | --version
@@ -43,6 +45,7 @@ A failure is reported as "Runtime error NNN at SSSS:OOOO." and ends the run
 with NNN as its exit code; one line on standard error names the file, what
 was being done and why it failed.
 )"),
-    true};
+    true,
+    {checkOption, checkOptions}};
 
 }  // namespace datainit

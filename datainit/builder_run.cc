@@ -7,7 +7,7 @@
 namespace datainit {
 
 void runBuilderWith(datacore::Answer answer) {
-  if (!datacore::askConfirmation(datacore::builderBanner, answer)) return;
+  if (!datacore::askConfirmation(builderBanner, answer)) return;
   buildPlayerData();
   buildMapData();
   buildGroupData();

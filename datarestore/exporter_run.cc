@@ -6,7 +6,7 @@
 namespace datarestore {
 
 void runExporterWith(datacore::Answer answer) {
-  if (!datacore::askConfirmation(datacore::exporterBanner, answer)) return;
+  if (!datacore::askConfirmation(exporterBanner, answer)) return;
   restoreMapText();
   restoreGroupText();
   restoreCardText();

@@ -66,6 +66,7 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datainit/check/line_check.cc", 0x2009},
     {"datainit/check/source_encoding.cc", 0x200A},
     {"datainit/check/check_report.cc", 0x200B},
+    {"datainit/check/check_command.cc", 0x200C},
     {"datarestore/main.cc", 0x3001},
     {"datarestore/exporter_run.cc", 0x3002},
     {"datarestore/restore_steps.cc", 0x3003},

@@ -100,6 +100,37 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
        64,
        "",
        "datarestore: unknown option '--check'; usage: datarestore [--yes] | --help | --version" + ownEnd()},
+      // A second --yes, a second format, and "--" where no file may follow are
+      // refused as any second argument is, by both tools alike.
+      {datainitPath(),
+       {"--yes", "--yes"},
+       64,
+       "",
+       "datainit: one option at a time, not '--yes' and '--yes'" + builderUsage},
+      {datainitPath(),
+       {"--yes", "-y"},
+       64,
+       "",
+       "datainit: one option at a time, not '--yes' and '-y'" + builderUsage},
+      {datarestorePath(),
+       {"--yes", "--yes"},
+       64,
+       "",
+       "datarestore: one option at a time, not '--yes' and '--yes'; usage: datarestore [--yes] | --help | "
+       "--version" +
+           ownEnd()},
+      {datainitPath(), {"--"}, 64, "", "datainit: -- goes with --check" + builderUsage},
+      {datainitPath(), {"--yes", "--"}, 64, "", "datainit: -- goes with --check" + builderUsage},
+      {datarestorePath(),
+       {"--"},
+       64,
+       "",
+       "datarestore: unknown option '--'; usage: datarestore [--yes] | --help | --version" + ownEnd()},
+      {datainitPath(),
+       {"--check", "--format=json", "--format=gcc"},
+       64,
+       "",
+       "datainit: one option at a time, not '--format=json' and '--format=gcc'" + builderUsage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool + " " + ::testing::PrintToString(c.arguments));

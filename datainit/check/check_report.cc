@@ -223,8 +223,8 @@ int CheckReport::end(const std::vector<CheckedFile>& files, SourcePlace where) {
   return total_ == 0 ? 0 : 1;
 }
 
-std::unique_ptr<CheckReport> makeCheckReport(CheckFormat format) {
-  switch (format) {
+std::unique_ptr<CheckReport> makeCheckReport(const CheckRequest& request) {
+  switch (request.format) {
     case CheckFormat::gcc:
       return std::make_unique<GccReport>();
     case CheckFormat::json:

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datainit/check/check_command.h"
 #include "datainit/check/findings.h"
 #include "datainit/check/sources.h"
 #include "host/cp932_to_utf8.h"
@@ -81,8 +82,8 @@ class CheckReport {
   bool headWritten_ = false;
 };
 
-// The report for the format.
-std::unique_ptr<CheckReport> makeCheckReport(datacore::CheckFormat format);
+// The report for the request's format.
+std::unique_ptr<CheckReport> makeCheckReport(const CheckRequest& request);
 
 // For the documents: UTF-8 text from the tools' code page 932 bytes, a byte
 // that decodes to no character shown as \xNN.

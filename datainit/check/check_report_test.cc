@@ -12,7 +12,6 @@
 namespace datainit {
 namespace {
 
-using datacore::CheckFormat;
 using datacore::HostSystem;
 using datacore::testing::MemoryHost;
 
@@ -48,10 +47,12 @@ TEST(Utf8Text, DecodesCodePage932AndShowsWhatDecodesToNothing) {
 
 // What each form writes for two findings of two files, byte for byte.
 std::string reported(CheckFormat format, bool withFindings) {
+  CheckRequest request;
+  request.format = format;
   MemoryHost host;
   datacore::testing::runToEnd(host, [&] {
     const std::vector<CheckedFile> files = {{Source::map, "map.dtf", 0}, {Source::card, "sub/card.dtf", 1}};
-    const auto report = makeCheckReport(format);
+    const auto report = makeCheckReport(request);
     report->begin(files);
     report->startFile(files[0]);
     report->stored(5, "\x01\x02");

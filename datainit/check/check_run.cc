@@ -122,9 +122,9 @@ int summarize(CheckReport& report, const std::vector<CheckedFile>& files) {
 
 }  // namespace
 
-int runSourceCheck(CheckFormat format, const std::vector<std::string>& operands) {
-  const std::vector<CheckedFile> files = checkedFiles(operands);
-  const std::unique_ptr<CheckReport> report = makeCheckReport(format);
+int runSourceCheck(const CheckRequest& request) {
+  const std::vector<CheckedFile> files = checkedFiles(request.files);
+  const std::unique_ptr<CheckReport> report = makeCheckReport(request);
   report->begin(files);
   for (const CheckedFile& file : files) {
     switch (file.source) {

@@ -140,6 +140,12 @@ TEST(CheckRun, NamesTheSourceWhoseReadFailsAfterAFindingInIt) {
   EXPECT_GT(afterAFinding, 0);
 }
 
+CheckRequest filesNamed(std::vector<std::string> files) {
+  CheckRequest request;
+  request.files = std::move(files);
+  return request;
+}
+
 // Files named on the command line are checked in their order, under their
 // names, and only they are read.
 TEST(CheckRun, ChecksTheFilesNamedAndOnlyThem) {
@@ -148,7 +154,7 @@ TEST(CheckRun, ChecksTheFilesNamedAndOnlyThem) {
   host.files["game/card.dtf"].bytes = "01  1    2    3      4 first\r\n";
   host.files["map.dtf"].bytes = "";  // no longer clean, but not named
   const int exitCode = datacore::testing::runToEnd(host, [] {
-    datacore::finishRun(runSourceCheck(datacore::CheckFormat::gcc, {"game/card.dtf", "group.dtf"}));
+    datacore::finishRun(runSourceCheck(filesNamed({"game/card.dtf", "group.dtf"})));
   });
   EXPECT_EQ(exitCode, 1);
   EXPECT_EQ(
@@ -162,8 +168,7 @@ TEST(CheckRun, ChecksTheFilesNamedAndOnlyThem) {
                                       "open group.dtf r", "close group.dtf"}));
   MemoryHost one;
   putSources(one);
-  datacore::testing::runToEnd(
-      one, [] { datacore::finishRun(runSourceCheck(datacore::CheckFormat::gcc, {"group.dtf"})); });
+  datacore::testing::runToEnd(one, [] { datacore::finishRun(runSourceCheck(filesNamed({"group.dtf"}))); });
   EXPECT_EQ(one.output, "datainit --check: group.dtf checks clean: a build stores what its lines say\n");
 }
 

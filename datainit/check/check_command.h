@@ -1,0 +1,39 @@
+#pragma once
+// The check's command line: datainit --check with the form of its findings
+// and the dtf files to check. The shared command line (run/command_line.h) sorts the
+// arguments; what the check's options and files mean is judged here.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/command_line.h"
+
+namespace datainit {
+
+// The forms in which the check writes its findings: the compilers' lines, one
+// JSON document, or a SARIF 2.1.0 log.
+enum class CheckFormat { gcc, json, sarif };
+
+struct CheckRequest {
+  CheckFormat format = CheckFormat::gcc;
+  std::vector<std::string> files;  // as given; none: the current folder's three
+  std::string refusal;             // for a refused check: the one-line message, no line end
+};
+
+inline constexpr std::string_view checkOption = "--check";
+inline constexpr std::string_view checkOptions[] = {"--format"};
+
+// The check's operands are named map.dtf, group.dtf or card.dtf, in any folder.
+// The source an operand names (0 map, 1 group, 2 card), or -1.
+int sourceOfOperand(std::string_view path, datacore::HostSystem system = datacore::buildSystem);
+
+// The check that the command line (its own request) asks for, or its refusal.
+CheckRequest readCheckRequest(const datacore::ToolCommand& tool, const datacore::CommandLine& line,
+                              datacore::HostSystem system = datacore::buildSystem);
+
+// The same, a refusal written to standard error and ending the process with
+// usageExitCode.
+CheckRequest answerCheckRequest(const datacore::ToolCommand& tool, const datacore::CommandLine& line);
+
+}  // namespace datainit
