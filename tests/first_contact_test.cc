@@ -260,9 +260,15 @@ TEST(DatainitCheck, ChecksTheFilesItIsGivenWhereverTheyAre) {
   dir.put("edit/card.dtf", example("card.dtf").substr(0, example("card.dtf").rfind("//")));
   const ToolRun found =
       runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check", "edit/card.dtf"}});
-  EXPECT_EQ(found.exitCode, 1);
+  // A warning alone is reported and fails nothing, as a compiler's does;
+  // --fail-on=warning makes it fail for a strict CI.
+  EXPECT_EQ(found.exitCode, 0);
   EXPECT_EQ(found.output.rfind("edit/card.dtf:", 0), 0u) << found.output;
   EXPECT_NE(found.output.find(": warning: the card list has no end line"), std::string::npos) << found.output;
+  const ToolRun strict = runTool(datainitPath(), dir, "",
+                                 RunOptions{.arguments = {"--check", "--fail-on=warning", "edit/card.dtf"}});
+  EXPECT_EQ(strict.exitCode, 1);
+  EXPECT_EQ(strict.output, found.output);
 
   const ToolRun missing = runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check", "map.dtf"}});
   EXPECT_EQ(missing.exitCode, 2);

@@ -24,11 +24,17 @@ struct ValueOption {
   std::string_view unknownPattern;  // the refusal of a value it does not take, %1 the value
 };
 
-constexpr std::string_view formats[] = {"gcc", "json", "sarif"};
+constexpr std::string_view formats[] = {"gcc", "json", "sarif", "github"};
+constexpr std::string_view columnUnits[] = {"display", "char"};
+constexpr std::string_view severities[] = {"error", "warning"};
 
 constexpr ValueOption valueOptions[] = {
-    {checkOptions[0], formats, N_("--format wants a format: gcc, json or sarif"),
-     N_("unknown format %1 (it takes gcc, json or sarif)")},
+    {checkOptions[0], formats, N_("--format wants a format: gcc, json, sarif or github"),
+     N_("unknown format %1 (it takes gcc, json, sarif or github)")},
+    {checkOptions[1], columnUnits, N_("--column-unit wants a unit: display or char"),
+     N_("unknown column unit %1 (it takes display or char)")},
+    {checkOptions[2], severities, N_("--fail-on wants a severity: error or warning"),
+     N_("unknown severity %1 (it takes error or warning)")},
 };
 
 // The place of the option's value among those it takes, or the refusal.
@@ -72,6 +78,8 @@ CheckRequest readCheckRequest(const ToolCommand& tool, const CommandLine& line, 
       return check;
     }
     if (given.name == checkOptions[0]) check.format = static_cast<CheckFormat>(*value);
+    if (given.name == checkOptions[1]) check.columnUnit = static_cast<ColumnUnit>(*value);
+    if (given.name == checkOptions[2]) check.failOn = static_cast<FailOn>(*value);
   }
   for (const std::string& operand : line.operands) {
     if (sourceOfOperand(operand, system) < 0) {

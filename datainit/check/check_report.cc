@@ -69,30 +69,66 @@ std::string listed(const std::vector<CheckedFile>& files) {
 
 void writeText(std::string_view text, SourcePlace where) { consoleOutput().write(text, where); }
 
+// The summary line: the files that check clean, or the findings by file.
+std::string summaryLine(const std::vector<CheckedFile>& files, const std::vector<std::size_t>& counts,
+                        std::size_t total) {
+  if (total == 0)
+    return fillPattern(tr(files.size() == 1 ? checkCleanOnePattern : checkCleanPattern), {listed(files)});
+  std::string byFile;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) byFile += tr(listSeparator);
+    byFile += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), decimal(counts[i])});
+  }
+  const std::string_view found = trPlural("datainit --check: %1 finding (%2); nothing was written",
+                                          "datainit --check: %1 findings (%2); nothing was written", total);
+  return fillPattern(found, {decimal(total), byFile});
+}
+
 // file:line:column: severity: message [bytes] [code], then the summary line.
 class GccReport final : public CheckReport {
+ public:
+  explicit GccReport(ColumnUnit unit) : unit_(unit) {}
+
+ private:
   void write(const CheckedFile& file, Encoding, const Finding& finding, SourcePlace where) override {
-    writeOwnLine(consoleOutput(), findingLine(consoleName(file.name), finding), where);
+    if (unit_ == ColumnUnit::display) {
+      writeOwnLine(consoleOutput(), findingLine(consoleName(file.name), finding), where);
+      return;
+    }
+    Finding inCharacters = finding;
+    inCharacters.column = characterColumnOf(finding);
+    writeOwnLine(consoleOutput(), findingLine(consoleName(file.name), inCharacters), where);
   }
 
   void writeTail(const std::vector<CheckedFile>& files, SourcePlace where) override {
-    if (total_ == 0) {
-      writeOwnLine(
-          consoleOutput(),
-          fillPattern(tr(files.size() == 1 ? checkCleanOnePattern : checkCleanPattern), {listed(files)}),
-          where);
-      return;
-    }
-    std::string counts;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      if (i > 0) counts += tr(listSeparator);
-      counts += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), decimal(counts_[i])});
-    }
-    const std::string_view found =
-        trPlural("datainit --check: %1 finding (%2); nothing was written",
-                 "datainit --check: %1 findings (%2); nothing was written", total_);
-    writeOwnLine(consoleOutput(), fillPattern(found, {decimal(total_), counts}), where);
+    writeOwnLine(consoleOutput(), summaryLine(files, counts_, total_), where);
   }
+
+  ColumnUnit unit_;
+};
+
+// One GitHub Actions workflow command a finding, which the runner shows as an
+// annotation of the file's line, in characters from the column to the last
+// character of the finding's bytes; then the summary line, which the log shows
+// as it is. The runner reads UTF-8.
+class GithubReport final : public CheckReport {
+  void write(const CheckedFile& file, Encoding encoding, const Finding& finding, SourcePlace where) override {
+    const FindingCode& code = findingCodeOf(finding.kind);
+    const std::uint64_t column = characterColumnOf(finding);
+    const std::uint64_t end = std::max(column, endCharacterColumnOf(finding, encoding) - 1);
+    writeOwnLine(consoleOutput(),
+                 fillPattern("::%1 file=%2,line=%3,col=%4,endColumn=%5,title=%6::%7",
+                             {severityName(code.severity), githubProperty(utf8_.name(file.name)),
+                              decimal(finding.line), decimal(column), decimal(end), code.code,
+                              githubData(utf8_(finding.message))}),
+                 where);
+  }
+
+  void writeTail(const std::vector<CheckedFile>& files, SourcePlace where) override {
+    writeOwnLine(consoleOutput(), utf8_(summaryLine(files, counts_, total_)), where);
+  }
+
+  Utf8Text utf8_;
 };
 
 // The documents' common part: the texts in UTF-8 and the record last stored.
@@ -220,21 +256,31 @@ int CheckReport::end(const std::vector<CheckedFile>& files, SourcePlace where) {
   if (!headWritten_) writeHead(where);
   headWritten_ = true;
   writeTail(files, where);
-  return total_ == 0 ? 0 : 1;
+  const bool failing = errors_ > 0 || (failOn_ == FailOn::warning && warnings_ > 0);
+  return failing ? 1 : 0;
 }
 
 std::unique_ptr<CheckReport> makeCheckReport(const CheckRequest& request) {
+  std::unique_ptr<CheckReport> report;
   switch (request.format) {
     case CheckFormat::gcc:
-      return std::make_unique<GccReport>();
+      report = std::make_unique<GccReport>(request.columnUnit);
+      break;
     case CheckFormat::json:
       runHost().chooseConsoleText(ConsoleText::ownUtf8);
-      return std::make_unique<JsonReport>();
+      report = std::make_unique<JsonReport>();
+      break;
     case CheckFormat::sarif:
       runHost().chooseConsoleText(ConsoleText::ownUtf8);
-      return std::make_unique<SarifReport>();
+      report = std::make_unique<SarifReport>();
+      break;
+    case CheckFormat::github:
+      runHost().chooseConsoleText(ConsoleText::ownUtf8);
+      report = std::make_unique<GithubReport>();
+      break;
   }
-  return nullptr;
+  report->failOn(request.failOn);
+  return report;
 }
 
 std::string Utf8Text::operator()(std::string_view cp932) {
@@ -266,6 +312,25 @@ std::string Utf8Text::name(std::string_view bytes) {
   }
   return std::string(bytes);
 }
+
+namespace {
+
+std::string githubEscaped(std::string_view utf8, std::string_view escaped) {
+  std::string text;
+  for (const char c : utf8) {
+    if (escaped.find(c) == std::string_view::npos) {
+      text += c;
+    } else {
+      text += '%' + hexByte(static_cast<std::uint8_t>(c));
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string githubData(std::string_view utf8) { return githubEscaped(utf8, "%\r\n"); }
+std::string githubProperty(std::string_view utf8) { return githubEscaped(utf8, "%\r\n:,"); }
 
 std::string jsonString(std::string_view utf8) {
   std::string text = "\"";

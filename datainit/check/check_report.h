@@ -62,11 +62,12 @@ class CheckReport {
   // Whether the report names what a build stores (the JSON document does).
   virtual bool wantsStored() const { return false; }
   // After the last file: the summary line, or a document's tail. Returns the
-  // exit code: 0 clean, 1 with findings.
+  // exit code: 1 with an error (or a warning, failing on warnings), else 0.
   int end(const std::vector<CheckedFile>& files,
           datacore::SourcePlace where = datacore::SourcePlace::current());
 
   bool clean() const { return total_ == 0; }
+  void failOn(FailOn least) { failOn_ = least; }
 
  protected:
   virtual void writeHead(datacore::SourcePlace) {}
@@ -80,6 +81,7 @@ class CheckReport {
 
  private:
   bool headWritten_ = false;
+  FailOn failOn_ = FailOn::error;
 };
 
 // The report for the request's format.
@@ -97,6 +99,12 @@ class Utf8Text {
  private:
   datacore::Cp932ToUtf8 converter_;
 };
+
+// A GitHub Actions workflow command's message, and the value of one of its
+// properties: '%', CR and LF as %25, %0D and %0A, in a property ':' and ','
+// too, as the runner reads them back.
+std::string githubData(std::string_view utf8);
+std::string githubProperty(std::string_view utf8);
 
 // A JSON string literal of UTF-8 text, quotes included.
 std::string jsonString(std::string_view utf8);

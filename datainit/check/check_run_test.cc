@@ -156,7 +156,7 @@ TEST(CheckRun, ChecksTheFilesNamedAndOnlyThem) {
   const int exitCode = datacore::testing::runToEnd(host, [] {
     datacore::finishRun(runSourceCheck(filesNamed({"game/card.dtf", "group.dtf"})));
   });
-  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(exitCode, 0);  // a warning alone fails nothing
   EXPECT_EQ(
       host.output,
       "game/card.dtf:2:1: warning: the card list has no end line (// in column 1): a build ends it here, "
