@@ -216,9 +216,11 @@ std::string helpText(const ToolCommand& tool, HostSystem system) {
   } else {
     text += fillPattern(tr("The console speaks Shift_JIS (code page 932). On a terminal whose locale\n"
                            "is installed and UTF-8 it is shown in UTF-8; LC_ALL=C %1 shows the\n"
-                           "bytes themselves. A pipe or a file gets the Shift_JIS bytes, unless\n"
-                           "DATATOOLS_CONSOLE=utf-8 asks for UTF-8 there too (cp932: the bytes even\n"
-                           "on a UTF-8 terminal):\n"
+                           "bytes themselves. Under such a locale the tool's own words (this help,\n"
+                           "the check's findings, the lines on standard error) reach a pipe or a\n"
+                           "file in UTF-8 as well, and the dialogue and the progress lines as their\n"
+                           "Shift_JIS bytes, unless DATATOOLS_CONSOLE=utf-8 asks for UTF-8 for all\n"
+                           "of them (cp932: the bytes everywhere, even on a UTF-8 terminal):\n"
                            "  DATATOOLS_CONSOLE=utf-8 %1 --yes > log\n"
                            "The full manual: man %1, or README.md in the sources.\n"),
                         {name});
@@ -235,6 +237,7 @@ CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* con
     case Request::own:
       return command;
     case Request::help: {
+      runHost().chooseConsoleText(ConsoleText::ownWords);
       const std::string help = helpText(tool);
       for (std::string_view rest = help; !rest.empty();) {
         const std::size_t end = rest.find('\n');
@@ -244,6 +247,7 @@ CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* con
       finishRun();
     }
     case Request::version:
+      runHost().chooseConsoleText(ConsoleText::ownWords);
       for (const std::string& line : versionLines(tool)) writeOwnLine(consoleOutput(), line);
       finishRun();
     case Request::refused:
@@ -260,22 +264,32 @@ void refuseCommandLine(std::string_view refusal) {
   endProcess(usageExitCode);
 }
 
+namespace {
+
+// A value of DATATOOLS_CONSOLE in any case, and utf-8 also as utf8.
+std::optional<ConsoleText> consoleTextNamed(std::string_view value) {
+  std::string name(value);
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (name.empty() || name == "auto") return ConsoleText::automatic;
+  if (name == "utf-8" || name == "utf8") return ConsoleText::utf8;
+  if (name == "cp932") return ConsoleText::cp932;
+  return std::nullopt;
+}
+
+}  // namespace
+
 void answerConsoleRequest(const ToolCommand& tool, const char* value) {
   if (value == nullptr) return;
-  const std::string_view asked = value;
-  if (asked.empty() || asked == "auto") {
-    runHost().chooseConsoleText(ConsoleText::automatic);
-  } else if (asked == "utf-8") {
-    runHost().chooseConsoleText(ConsoleText::utf8);
-  } else if (asked == "cp932") {
-    runHost().chooseConsoleText(ConsoleText::cp932);
-  } else {
-    std::string line = fillPattern(tr(ignoredConsolePattern),
-                                   {tool.name, consoleVariable, shownArgument(asked, buildSystem)});
-    line += ownLineEnd;
-    Host& host = runHost();
-    host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+  if (const std::optional<ConsoleText> chosen = consoleTextNamed(value)) {
+    runHost().chooseConsoleText(*chosen);
+    return;
   }
+  std::string line =
+      fillPattern(tr(ignoredConsolePattern), {tool.name, consoleVariable, shownArgument(value, buildSystem)});
+  line += ownLineEnd;
+  Host& host = runHost();
+  host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
 }
 
 std::vector<std::string> versionLines(const ToolCommand& tool) {

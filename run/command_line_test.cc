@@ -310,8 +310,14 @@ TEST(AnswerConsoleRequest, ChoosesTheConsolesTextOrSaysOnStandardErrorThatItIgno
       {"cp932", ConsoleText::cp932, ""},
       {"auto", ConsoleText::automatic, ""},
       {"", ConsoleText::automatic, ""},
-      {"UTF-8", ConsoleText::automatic,
-       "datainit: DATATOOLS_CONSOLE='UTF-8' is ignored: it takes utf-8, cp932 or auto\n"},
+      // In any case, and UTF-8 as the locales spell it too.
+      {"UTF-8", ConsoleText::utf8, ""},
+      {"utf8", ConsoleText::utf8, ""},
+      {"Utf8", ConsoleText::utf8, ""},
+      {"CP932", ConsoleText::cp932, ""},
+      {"AUTO", ConsoleText::automatic, ""},
+      {"utf_8", ConsoleText::automatic,
+       "datainit: DATATOOLS_CONSOLE='utf_8' is ignored: it takes utf-8, cp932 or auto\n"},
       {"utf8\n", ConsoleText::automatic,
        "datainit: DATATOOLS_CONSOLE='utf8\\x0A' is ignored: it takes utf-8, cp932 or auto\n"},
   };

@@ -334,11 +334,19 @@ TEST(ScriptedRun, TheConsoleInUtf8OnRequest) {
     EXPECT_EQ(bytes.output.rfind(sj("ＫＸデータを初期化します。"), 0), 0u);
     EXPECT_EQ(bytes.errors, "");
   }
-  const ToolRun odd = runTool(datainitPath(), dir, "n\r\n", RunOptions{.console = "UTF8"});
+  // The value in any case, and UTF-8 as the locales spell it too.
+  for (const std::string value : {"UTF8", "Utf-8"}) {
+    SCOPED_TRACE(value);
+    const ToolRun named = runTool(datainitPath(), dir, "n\r\n", RunOptions{.console = value});
+    EXPECT_EQ(named.exitCode, 0);
+    EXPECT_EQ(named.output.rfind("ＫＸデータを初期化します。\r\n", 0), 0u) << named.output;
+    EXPECT_EQ(named.errors, "");
+  }
+  const ToolRun odd = runTool(datainitPath(), dir, "n\r\n", RunOptions{.console = "utf-16"});
   EXPECT_EQ(odd.exitCode, 0);
   EXPECT_EQ(odd.output.rfind(sj("ＫＸデータを初期化します。"), 0), 0u);
   EXPECT_EQ(odd.errors,
-            "datainit: DATATOOLS_CONSOLE='UTF8' is ignored: it takes utf-8, cp932 or auto" + ownEnd());
+            "datainit: DATATOOLS_CONSOLE='utf-16' is ignored: it takes utf-8, cp932 or auto" + ownEnd());
 }
 
 // ---- The console through a pipe ------------------------------------------------

@@ -264,6 +264,7 @@ std::unique_ptr<CheckReport> makeCheckReport(const CheckRequest& request) {
   std::unique_ptr<CheckReport> report;
   switch (request.format) {
     case CheckFormat::gcc:
+      runHost().chooseConsoleText(ConsoleText::ownWords);
       report = std::make_unique<GccReport>(request.columnUnit);
       break;
     case CheckFormat::json:
