@@ -15,6 +15,7 @@
 #include "run/exit_codes.h"
 #include "run/messages.h"
 #include "run/run.h"
+#include "run/run_failure.h"
 #include "run/text_pattern.h"
 
 namespace datacore {
@@ -238,6 +239,7 @@ CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* con
       return command;
     case Request::help: {
       runHost().chooseConsoleText(ConsoleText::ownWords);
+      takeClosedPipeQuietly();  // datainit --help | head reads what it wants
       const std::string help = helpText(tool);
       for (std::string_view rest = help; !rest.empty();) {
         const std::size_t end = rest.find('\n');
@@ -248,6 +250,7 @@ CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* con
     }
     case Request::version:
       runHost().chooseConsoleText(ConsoleText::ownWords);
+      takeClosedPipeQuietly();
       for (const std::string& line : versionLines(tool)) writeOwnLine(consoleOutput(), line);
       finishRun();
     case Request::refused:

@@ -149,6 +149,37 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
   }
 }
 
+// A reader that stops reading the help or the check's findings (head -1) went
+// away on purpose: the run ends with 109, the closed pipe's number, and no
+// note; a build's console failure keeps its note (datainit_test.cc).
+TEST(FirstContact, AReaderThatLeavesTheHelpOrTheCheckEndsItQuietly) {
+  struct Case {
+    std::string tool;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {datainitPath(), {"--help"}},
+      {datarestorePath(), {"--help"}},
+      {datainitPath(), {"--version"}},
+      {datainitPath(), {"--check"}},
+      {datainitPath(), {"--check", "--format=json"}},
+      {datainitPath(), {"--check", "--format=sarif"}},
+      {datainitPath(), {"--check", "--format=github"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool + " " + ::testing::PrintToString(c.arguments));
+    ScratchDir dir;
+    dir.putExamples();
+    // A finding, so that the check writes more than its console buffer holds.
+    Bytes map = example("map.dtf");
+    const std::size_t value = map.find(sj("東京駅")) + 15;
+    dir.put("map.dtf", map.replace(value, 2, "1O"));
+    const ToolRun run = runTool(c.tool, dir, "", RunOptions{.outputClosed = true, .arguments = c.arguments});
+    EXPECT_EQ(run.exitCode, 109);
+    EXPECT_EQ(run.errors, "");
+  }
+}
+
 TEST(FirstContact, TheHelpReadsOnAnyTerminal) {
   for (const std::string& tool : {datainitPath(), datarestorePath()}) {
     ScratchDir dir;

@@ -10,6 +10,7 @@
 #include "run/console.h"
 #include "run/messages.h"
 #include "run/run.h"
+#include "run/run_failure.h"
 #include "run/text_pattern.h"
 
 namespace datainit {
@@ -131,9 +132,24 @@ class GithubReport final : public CheckReport {
   Utf8Text utf8_;
 };
 
-// The documents' common part: the texts in UTF-8 and the record last stored.
-class DocumentReport : public CheckReport {
+// The documents' common part: the texts in UTF-8, the record last stored, and
+// the ending that keeps a document whole when a failure ends the check.
+class DocumentReport : public CheckReport, public FailureEnding {
  public:
+  ~DocumentReport() override {
+    if (ending_) endFailuresWith(nullptr);
+  }
+  // From now on a failure ends the document.
+  void endOnFailure() {
+    endFailuresWith(this);
+    ending_ = true;
+  }
+
+  std::string endingAfter(IoCode number, Location where, const FailedFile& file,
+                          std::string_view note) override {
+    return (headWritten() ? "" : head()) + tailAfter(number, where, file, note);
+  }
+
   void stored(std::size_t position, std::string_view record) override {
     storedPosition_ = position;
     storedRecord_ = record;
@@ -148,20 +164,37 @@ class DocumentReport : public CheckReport {
     return aboutTheRecord(finding.kind) && storedFile_ == file.index + 1;
   }
 
+  virtual std::string head() = 0;
+  virtual std::string tailAfter(IoCode number, Location where, const FailedFile& file,
+                                std::string_view note) = 0;
+
+  // Whether the failure befell a console stream, which names no file.
+  static bool namesAStream(const FailedFile& file) {
+    return file.name.empty() || file.name == standardInputName || file.name == standardOutputName;
+  }
+
+  static std::string locationText(Location where) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(where.segment),
+                  static_cast<unsigned>(where.offset));
+    return text;
+  }
+
   Utf8Text utf8_;
   std::size_t storedPosition_ = 0;
   std::string storedRecord_;
   std::size_t storedFile_ = 0;  // the file's index + 1; 0: none yet
   std::size_t current_ = 0;     // the same of the file being checked
+  bool ending_ = false;
 };
 
 // One JSON document: the tool, the findings as they come, the summary.
 class JsonReport final : public DocumentReport {
   bool wantsStored() const override { return true; }
-  void writeHead(SourcePlace where) override {
-    writeText(fillPattern(R"({"tool": {"name": "datainit", "version": %1},%2"findings": [)",
-                          {jsonString(version), ownLineEnd}),
-              where);
+  void writeHead(SourcePlace where) override { writeText(head(), where); }
+  std::string head() override {
+    return fillPattern(R"({"tool": {"name": "datainit", "version": %1},%2"findings": [)",
+                       {jsonString(version), ownLineEnd});
   }
 
   void write(const CheckedFile& file, Encoding encoding, const Finding& finding, SourcePlace where) override {
@@ -182,22 +215,41 @@ class JsonReport final : public DocumentReport {
   }
 
   void writeTail(const std::vector<CheckedFile>& files, SourcePlace where) override {
-    std::string tail = total_ == 0 ? "]," : std::string(ownLineEnd) + "],";
-    tail += fillPattern(R"(%1"summary": {"findings": %2, "errors": %3, "warnings": %4, "files": [)",
-                        {ownLineEnd, decimal(total_), decimal(errors_), decimal(warnings_)});
+    writeText(findingsEnd() + summary(files), where);
+  }
+
+  // The failure as a member of its own before the summary, which counts the
+  // findings found until then.
+  std::string tailAfter(IoCode number, Location where, const FailedFile& file,
+                        std::string_view note) override {
+    std::string failure = fillPattern(R"(%1"failure": {)", {ownLineEnd});
+    if (!namesAStream(file)) failure += fillPattern(R"("file": %1, )", {jsonString(utf8_.name(file.name))});
+    failure += fillPattern(R"("exitCode": %1, "location": "%2", "message": %3},)",
+                           {decimal(number), locationText(where), jsonString(utf8_(note))});
+    return findingsEnd() + failure + summary(files());
+  }
+
+ private:
+  std::string findingsEnd() const { return total_ == 0 ? "]," : std::string(ownLineEnd) + "],"; }
+
+  std::string summary(const std::vector<CheckedFile>& files) {
+    std::string tail =
+        fillPattern(R"(%1"summary": {"findings": %2, "errors": %3, "warnings": %4, "files": [)",
+                    {ownLineEnd, decimal(total_), decimal(errors_), decimal(warnings_)});
     for (std::size_t i = 0; i < files.size(); ++i)
       tail += fillPattern(R"(%1{"file": %2, "findings": %3})",
                           {i == 0 ? "" : ", ", jsonString(utf8_.name(files[i].name)), decimal(counts_[i])});
     tail += "]}}";
     tail += ownLineEnd;
-    writeText(tail, where);
+    return tail;
   }
 };
 
 // A SARIF 2.1.0 log of one run: the tool with every code as a rule, then the
 // results as they come, in characters.
 class SarifReport final : public DocumentReport {
-  void writeHead(SourcePlace where) override {
+  void writeHead(SourcePlace where) override { writeText(head(), where); }
+  std::string head() override {
     const std::string end(ownLineEnd);
     std::string head = fillPattern(
         R"({"$schema": "https://json.schemastore.org/sarif-2.1.0.json", "version": "2.1.0", "runs": [{%1)"
@@ -212,7 +264,7 @@ class SarifReport final : public DocumentReport {
            jsonString(utf8_(tr(code.fullDescription))), severityName(code.severity)});
     }
     head += fillPattern(R"(]}},%1"columnKind": "unicodeCodePoints",%1"results": [)", {end});
-    writeText(head, where);
+    return head;
   }
 
   void write(const CheckedFile& file, Encoding encoding, const Finding& finding, SourcePlace where) override {
@@ -232,15 +284,35 @@ class SarifReport final : public DocumentReport {
   }
 
   void writeTail(const std::vector<CheckedFile>&, SourcePlace where) override {
-    std::string tail = total_ == 0 ? "]}]}" : std::string(ownLineEnd) + "]}]}";
-    tail += ownLineEnd;
-    writeText(tail, where);
+    writeText(resultsEnd() + "}]}" + std::string(ownLineEnd), where);
   }
+
+  // The run's invocation, which did not succeed, with the note as its
+  // notification, at the file it names.
+  std::string tailAfter(IoCode number, Location, const FailedFile& file, std::string_view note) override {
+    std::string at;
+    if (!namesAStream(file)) {
+      const std::string uri = fileUri(utf8_.name(file.name));
+      at = fillPattern(R"(, "locations": [{"physicalLocation": {"artifactLocation": {"uri": %1%2}}}])",
+                       {jsonString(uri), uri.starts_with("file:") ? "" : R"(, "uriBaseId": "%SRCROOT%")"});
+    }
+    return resultsEnd() +
+           fillPattern(
+               R"(,%1"invocations": [{"executionSuccessful": false, "exitCode": %2, )"
+               R"("toolExecutionNotifications": [{"level": "error", "message": {"text": %3}%4}]}]}]}%1)",
+               {ownLineEnd, decimal(number), jsonString(utf8_(note)), at});
+  }
+
+ private:
+  std::string resultsEnd() const { return total_ == 0 ? "]" : std::string(ownLineEnd) + "]"; }
 };
 
 }  // namespace
 
-void CheckReport::begin(const std::vector<CheckedFile>& files) { counts_.assign(files.size(), 0); }
+void CheckReport::begin(const std::vector<CheckedFile>& files) {
+  counts_.assign(files.size(), 0);
+  files_ = files;
+}
 
 void CheckReport::finding(const CheckedFile& file, Encoding encoding, const Finding& finding,
                           SourcePlace where) {
@@ -268,19 +340,26 @@ std::unique_ptr<CheckReport> makeCheckReport(const CheckRequest& request) {
       report = std::make_unique<GccReport>(request.columnUnit);
       break;
     case CheckFormat::json:
+    case CheckFormat::sarif: {
       runHost().chooseConsoleText(ConsoleText::ownUtf8);
-      report = std::make_unique<JsonReport>();
+      std::unique_ptr<DocumentReport> document;
+      if (request.format == CheckFormat::json) {
+        document = std::make_unique<JsonReport>();
+      } else {
+        document = std::make_unique<SarifReport>();
+      }
+      document->endOnFailure();
+      report = std::move(document);
       break;
-    case CheckFormat::sarif:
-      runHost().chooseConsoleText(ConsoleText::ownUtf8);
-      report = std::make_unique<SarifReport>();
-      break;
+    }
     case CheckFormat::github:
       runHost().chooseConsoleText(ConsoleText::ownUtf8);
       report = std::make_unique<GithubReport>();
       break;
   }
   report->failOn(request.failOn);
+  // Whoever reads the findings may stop reading after the first few.
+  takeClosedPipeQuietly();
   return report;
 }
 

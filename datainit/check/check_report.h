@@ -67,6 +67,8 @@ class CheckReport {
           datacore::SourcePlace where = datacore::SourcePlace::current());
 
   bool clean() const { return total_ == 0; }
+  bool headWritten() const { return headWritten_; }
+  const std::vector<CheckedFile>& files() const { return files_; }
   void failOn(FailOn least) { failOn_ = least; }
 
  protected:
@@ -82,6 +84,7 @@ class CheckReport {
  private:
   bool headWritten_ = false;
   FailOn failOn_ = FailOn::error;
+  std::vector<CheckedFile> files_;
 };
 
 // The report for the request's format.

@@ -10,6 +10,7 @@
 #include "run/run.h"
 #include "testing/fault_host.h"
 #include "testing/fault_sweep.h"
+#include "testing/json_checks.h"
 #include "testing/run_harness.h"
 
 namespace datainit {
@@ -115,6 +116,94 @@ TEST(CheckRun, NamesTheSourceItCannotReadOnStandardError) {
             "standard output: cannot write: the disk is full, or a file is as large as the system allows "
             "(Runtime error 101)\n");
   EXPECT_NE(host.output.find("\nRuntime error 101 at "), std::string::npos) << host.output;
+}
+
+CheckRequest inFormat(CheckFormat format) {
+  CheckRequest request;
+  request.format = format;
+  return request;
+}
+
+// In the documents' forms a failure ends the document, which says so and keeps
+// the findings before it; the failure message goes to standard error with the
+// note, and the exit code is the failure's.
+TEST(CheckRun, EndsItsDocumentWithTheFailureThatStopsIt) {
+  const std::string missing = "card.dtf: cannot open: a file to be read is missing (Runtime error 002)";
+  struct Case {
+    CheckFormat format;
+    std::string ending;  // how the document ends
+  };
+  const Case cases[] = {
+      {CheckFormat::json,
+       "\n],\n\"failure\": {\"file\": \"card.dtf\", \"exitCode\": 2, \"location\": \"2006:0068\", "
+       "\"message\": \"" +
+           missing +
+           "\"},\n\"summary\": {\"findings\": 1, \"errors\": 1, \"warnings\": 0, \"files\": [{\"file\": "
+           "\"map.dtf\", \"findings\": 1}, {\"file\": \"group.dtf\", \"findings\": 0}, {\"file\": "
+           "\"card.dtf\", "
+           "\"findings\": 0}]}}\n"},
+      {CheckFormat::sarif,
+       "\n],\n\"invocations\": [{\"executionSuccessful\": false, \"exitCode\": 2, "
+       "\"toolExecutionNotifications\": "
+       "[{\"level\": \"error\", \"message\": {\"text\": \"" +
+           missing +
+           "\"}, \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": \"card.dtf\", "
+           "\"uriBaseId\": \"%SRCROOT%\"}}}]}]}]}]}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    MemoryHost host;
+    putSources(host, "01 01 Beta           2x ");
+    host.files.erase("card.dtf");
+    const int exitCode = runToEnd(host, [&] { datacore::finishRun(runSourceCheck(inFormat(c.format))); });
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_TRUE(isWholeJsonDocument(host.output)) << host.output;
+    EXPECT_TRUE(host.output.ends_with(c.ending)) << host.output;
+    EXPECT_NE(host.output.find("'2x'"), std::string::npos) << host.output;
+    EXPECT_EQ(host.errors, "Runtime error 002 at 2006:0068.\r\n" + missing + "\n");
+  }
+  // A failure before any finding gives the document's head too.
+  MemoryHost first;
+  putSources(first);
+  first.files["map.dtf"].directory = true;
+  EXPECT_EQ(runToEnd(first, [] { datacore::finishRun(runSourceCheck(inFormat(CheckFormat::json))); }), 5);
+  EXPECT_TRUE(first.output.starts_with("{\"tool\": ")) << first.output;
+  EXPECT_TRUE(isWholeJsonDocument(first.output)) << first.output;
+}
+
+// Wherever the check fails, but on standard output itself, the document is
+// whole and says how it ended, the failure in the middle of the second file
+// after a finding of the first among them.
+TEST(CheckRun, KeepsItsDocumentWholeWhereverItFails) {
+  for (const CheckFormat format : {CheckFormat::json, CheckFormat::sarif}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    int inTheSecondFile = 0;
+    const std::vector<FaultedRun> runs = faultEveryCall(
+        [](MemoryHost& host) {
+          putSources(host, "01 01 Beta           2x ");
+          host.files["group.dtf"].bytes += lines(300, "; " + std::string(60, '-'));
+        },
+        [format] { datacore::finishRun(runSourceCheck(inFormat(format))); }, everyFaultClass());
+    for (const FaultedRun& run : runs) {
+      if (run.call.name == "<stdout>") continue;
+      SCOPED_TRACE(run.call.name + " " + std::to_string(run.nth) + " " + run.fault->name);
+      EXPECT_TRUE(isWholeJsonDocument(run.output)) << run.output;
+      const std::string said =
+          format == CheckFormat::json ? "\"failure\": {" : "\"executionSuccessful\": false";
+      if (run.exitCode <= 1) {  // a short read, which ends no run
+        EXPECT_EQ(run.output.find(said), std::string::npos) << run.output;
+        continue;
+      }
+      EXPECT_NE(run.output.find(said), std::string::npos) << run.output;
+      EXPECT_NE(run.output.find("\"exitCode\": " + std::to_string(run.exitCode) + ","), std::string::npos)
+          << run.output;
+      EXPECT_TRUE(run.errors.starts_with("Runtime error ")) << run.errors;
+      if (run.call.name == "group.dtf" && run.call.operation == HostCall::read && run.nth > 1 &&
+          run.output.find("'2x'") != std::string::npos)
+        ++inTheSecondFile;
+    }
+    EXPECT_GT(inTheSecondFile, 0);
+  }
 }
 
 // Whichever read of a source fails, before or after a finding of that source
