@@ -2,15 +2,18 @@
 // The builder's command line and its usage text (command_line.cc adds what
 // the help says of the console and the manual on each system).
 
+#include "datainit/check/check_command.h"
 #include "run/command_line.h"
 #include "run/messages.h"
 
 namespace datainit {
 
 inline constexpr datacore::ToolCommand builderCommand{
-    "datainit", "datainit [--yes] | --check [--format=FORMAT] [FILE...] | --help | --version",
+    "datainit",
+    "datainit [--yes] | --check [--format=FORMAT] [FILE...] | --help | --version",
     N_(R"(Usage: datainit [--yes]
-       datainit --check [--format=gcc|json|sarif] [FILE...]
+       datainit --check [--format=FORMAT] [--column-unit=UNIT]
+                        [--fail-on=SEVERITY] [FILE...]
        datainit --help | --version
 
 Builds the game's data files in the current folder. It reads map.dtf,
@@ -29,13 +32,20 @@ to build first. A script builds with: datainit --check && datainit --yes
                   FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE]
                 (SEVERITY error: a build stores other than the line means or
                 loses data; warning: it stores what is meant, but the line is
-                fragile); COLUMN counts bytes. Exit 0 clean, 1 with findings.
-                FILE...: check just these files, each named map.dtf,
+                fragile). Exit 1 with an error, 0 when clean or with warnings
+                only. FILE...: check just these files, each named map.dtf,
                 group.dtf or card.dtf, in any folder; without, the three in
                 the current folder
   --format=FORMAT  with --check: gcc (the form above), json (one JSON
-                document, with byte and character columns) or sarif (SARIF
-                2.1.0, character columns); JSON and SARIF are UTF-8
+                document, with byte and character columns), sarif (SARIF
+                2.1.0, character columns) or github (GitHub Actions' workflow
+                commands, character columns); JSON, SARIF and github are UTF-8
+  --column-unit=UNIT  with --check, of the gcc form's COLUMN: display (the
+                default: the columns a terminal shows, which in Shift_JIS are
+                its bytes) or char (the characters, as editors that count
+                characters place the cursor)
+  --fail-on=SEVERITY  with --check: error (the default) or warning, which
+                makes warnings fail the check too (exit 1)
   -h, --help    show this text
   --version     show the version, the copyright and the license
 
@@ -43,6 +53,7 @@ A failure is reported as "Runtime error NNN at SSSS:OOOO." and ends the run
 with NNN as its exit code; one line on standard error names the file, what
 was being done and why it failed.
 )"),
-    true};
+    true,
+    {checkOption, checkOptions}};
 
 }  // namespace datainit

@@ -9,7 +9,7 @@ namespace datainit {
 constexpr datacore::Segment here{0x2002};
 
 void runBuilderWith(datacore::Answer answer) {
-  if (!datacore::askConfirmation(datacore::builderBanner, answer)) return;
+  if (!datacore::askConfirmation(builderBanner, answer)) return;
   buildPlayerData();
   buildMapData();
   buildGroupData();

@@ -11,12 +11,22 @@
 #include "testing/fixed_texts.h"
 #include "testing/many_cards.h"
 #include "testing/run_harness.h"
+#include "testing/shift_jis.h"
 
 namespace datainit {
 namespace {
 
 using datacore::HostCall;
 using namespace datacore::testing;
+
+// The banner the tool has always written, as it reads in Shift_JIS.
+TEST(BuilderBanner, IsItsReadableFormInShiftJis) {
+  EXPECT_EQ(builderBanner.firstLine, shiftJisFromUtf8(readable::builderBanner[0]));
+  EXPECT_EQ(builderBanner.secondLine, shiftJisFromUtf8(readable::builderBanner[1]));
+  EXPECT_EQ(builderBanner.firstLine.size(), 26u);
+  EXPECT_EQ(builderBanner.secondLine.size(), 52u);
+  EXPECT_EQ(builderBanner.firstLine.substr(0, 4), "\x82\x6a\x82\x77");  // ＫＸ
+}
 
 struct Step {
   const char* progressLine;

@@ -155,8 +155,10 @@ TEST(Documents, TheSchemaGivesEachCodeTheFindingItsSourceShows) {
       datacore::testing::MemoryHost host;
       const std::string name(sourceFileName(c.source));
       host.files[name].bytes = c.positive;
-      datacore::testing::runToEnd(
-          host, [&] { datacore::finishRun(runSourceCheck(datacore::CheckFormat::json, {name})); });
+      CheckRequest request;
+      request.format = CheckFormat::json;
+      request.files = {name};
+      datacore::testing::runToEnd(host, [&] { datacore::finishRun(runSourceCheck(request)); });
       const std::string code = "\"code\": \"" + std::string(c.code) + "\"";
       const std::size_t at = host.output.find(code);
       ASSERT_NE(at, std::string::npos) << c.code;

@@ -3,6 +3,7 @@
 
 #include "datainit/builder_command.h"
 #include "datainit/builder_run.h"
+#include "datainit/check/check_command.h"
 #include "datainit/check/check_run.h"
 #include "host/host.h"
 #include "run/command_line.h"
@@ -12,8 +13,9 @@ int main(int argc, char** argv) {
   datacore::startRun(datacore::systemHost(), datainit::builderCommand.name);
   datacore::answerConsoleRequest(datainit::builderCommand, std::getenv(datacore::consoleVariable.data()));
   const datacore::CommandLine command = datacore::answerCommandLine(datainit::builderCommand, argc, argv);
-  if (command.request == datacore::Request::check)
-    datacore::finishRun(datainit::runSourceCheck(command.format, command.files));
+  if (command.request == datacore::Request::own)
+    datacore::finishRun(
+        datainit::runSourceCheck(datainit::answerCheckRequest(datainit::builderCommand, command)));
   datainit::runBuilderWith(command.yes ? datacore::Answer::givenYes : datacore::Answer::typed);
   datacore::finishRun();
 }

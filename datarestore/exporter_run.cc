@@ -8,7 +8,7 @@ namespace datarestore {
 constexpr datacore::Segment here{0x3002};
 
 void runExporterWith(datacore::Answer answer) {
-  if (!datacore::askConfirmation(datacore::exporterBanner, answer)) return;
+  if (!datacore::askConfirmation(exporterBanner, answer)) return;
   restoreMapText();
   restoreGroupText();
   restoreCardText();

@@ -11,13 +11,24 @@
 #include "testing/dialogue_checks.h"
 #include "testing/export_samples.h"
 #include "testing/fault_sweep.h"
+#include "testing/fixed_texts.h"
 #include "testing/run_harness.h"
+#include "testing/shift_jis.h"
 
 namespace datarestore {
 namespace {
 
 using datacore::HostCall;
 using namespace datacore::testing;
+
+// The banner the tool has always written, as it reads in Shift_JIS.
+TEST(ExporterBanner, IsItsReadableFormInShiftJis) {
+  EXPECT_EQ(exporterBanner.firstLine, shiftJisFromUtf8(readable::exporterBanner[0]));
+  EXPECT_EQ(exporterBanner.secondLine, shiftJisFromUtf8(readable::exporterBanner[1]));
+  EXPECT_EQ(exporterBanner.firstLine.size(), 36u);
+  EXPECT_EQ(exporterBanner.secondLine.size(), 58u);
+  EXPECT_EQ(exporterBanner.firstLine.substr(0, 4), "\x82\x6a\x82\x77");  // ＫＸ
+}
 namespace io = datacore::io;
 
 struct Step {

@@ -34,6 +34,10 @@ enum class ConsoleText {
   utf8,       // converted to UTF-8, wherever it goes
   cp932,      // the bytes, wherever they go
   ownUtf8,    // the tool writes UTF-8 itself (a JSON document): passed on unconverted
+  // What follows is the tool's own words alone (the help, the check's
+  // findings): on POSIX converted to UTF-8 wherever it goes when the locale's
+  // encoding is UTF-8, as a terminal gets it, unless utf8 or cp932 was chosen.
+  ownWords,
 };
 
 // Called once when a keyboard interrupt is seen; it must end the process.
@@ -66,7 +70,8 @@ class Host : public FileSystem {
   // sequential position is the host's own affair.
 
   // The process's standard input and output, open for the whole run, and its
-  // standard error, which only a refused command line is written to.
+  // standard error, which only the tools' own words are written to (a refused
+  // command line, the note after a failure).
   virtual FileHandle standardInput() = 0;
   virtual FileHandle standardOutput() = 0;
   virtual FileHandle standardError() = 0;

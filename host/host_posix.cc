@@ -79,6 +79,13 @@ namespace {
 // Whether the encoding the user's locale gives (LC_ALL, LC_CTYPE, LANG) is
 // UTF-8: a locale the machine does not have gives none, so its bytes go out as
 // they are. The tools' own locale stays as it was: only the encoding is asked.
+// A converter to UTF-8, or none where the system has none.
+std::unique_ptr<Cp932ToUtf8> readyConverter() {
+  auto converter = std::make_unique<Cp932ToUtf8>();
+  if (!converter->ready()) return nullptr;
+  return converter;
+}
+
 bool localeSpeaksUtf8() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string previous = current != nullptr ? current : "C";
@@ -93,16 +100,13 @@ bool localeSpeaksUtf8() {
 PosixHost::PosixHost(const SystemCalls& system) : system_(system) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  // Only a terminal is read by a person; a pipe or a file gets the bytes.
-  const bool utf8 = localeSpeaksUtf8();
-  const auto terminalConverter = [utf8](int fd) -> std::unique_ptr<Cp932ToUtf8> {
-    if (!utf8 || ::isatty(fd) != 1) return nullptr;
-    auto converter = std::make_unique<Cp932ToUtf8>();
-    if (!converter->ready()) return nullptr;
-    return converter;
-  };
-  terminalText_ = terminalConverter(STDOUT_FILENO);
-  errorText_ = terminalConverter(STDERR_FILENO);
+  // The dialogue a tool has always written reaches a pipe or a file as its
+  // bytes; only a terminal is read by a person there. Standard error carries
+  // the tools' own words alone, which follow the locale wherever they go, as
+  // every program's translated messages do.
+  localeUtf8_ = localeSpeaksUtf8();
+  if (localeUtf8_ && ::isatty(STDOUT_FILENO) == 1) terminalText_ = readyConverter();
+  if (localeUtf8_) errorText_ = readyConverter();
 }
 
 PosixHost::~PosixHost() = default;
@@ -113,15 +117,17 @@ void PosixHost::chooseConsoleText(ConsoleText text) {
       break;
     case ConsoleText::utf8:
       // Standard error, which the console's own lines go to as well, follows.
-      for (auto* text : {&terminalText_, &errorText_}) {
-        if (*text != nullptr) continue;
-        auto converter = std::make_unique<Cp932ToUtf8>();
-        if (converter->ready()) *text = std::move(converter);
-      }
+      chosenByUser_ = true;
+      for (auto* text : {&terminalText_, &errorText_})
+        if (*text == nullptr) *text = readyConverter();
       break;
     case ConsoleText::cp932:
+      chosenByUser_ = true;
       terminalText_.reset();
       errorText_.reset();
+      break;
+    case ConsoleText::ownWords:
+      if (localeUtf8_ && !chosenByUser_ && terminalText_ == nullptr) terminalText_ = readyConverter();
       break;
     case ConsoleText::ownUtf8:
       // Standard error still takes the console's text, as chosen by the locale.

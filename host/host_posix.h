@@ -17,9 +17,9 @@ class PosixHost final : public Host {
  public:
   // Ignores SIGPIPE and SIGXFSZ, so that a closed pipe or a file-size limit comes
   // back as a failure of the write instead of ending the process unannounced.
-  // When standard output (or standard error) is a terminal and the locale's
-  // encoding is UTF-8, what is written there is converted from code page 932 to
-  // UTF-8.
+  // When the locale's encoding is UTF-8, what is written to standard output
+  // is converted from code page 932 to UTF-8 on a terminal, and what is
+  // written to standard error (the tools' own words alone) wherever it goes.
   explicit PosixHost(const SystemCalls& system = systemCalls());
   ~PosixHost() override;
 
@@ -37,7 +37,9 @@ class PosixHost final : public Host {
   FileHandle standardError() override;
   bool isCharacterDevice(FileHandle file) override;
   bool isPipe(FileHandle file) override;
-  // utf8 converts for a pipe or a file too; cp932 and ownUtf8 convert for no terminal.
+  // utf8 converts for a pipe or a file too; cp932 and ownUtf8 convert for no
+  // terminal; ownWords converts standard output as standard error is, unless
+  // utf8 or cp932 was chosen.
   void chooseConsoleText(ConsoleText text) override;
   void watchInterrupt(InterruptHandler handler) override;
   // By LANGUAGE, LC_ALL, LC_MESSAGES and LANG (languageFromEnvironment).
@@ -53,6 +55,8 @@ class PosixHost final : public Host {
   const SystemCalls& system_;
   std::unique_ptr<Cp932ToUtf8> terminalText_;  // null: standard output takes the bytes as they are
   std::unique_ptr<Cp932ToUtf8> errorText_;     // the same for standard error
+  bool localeUtf8_ = false;                    // the locale's encoding is UTF-8
+  bool chosenByUser_ = false;                  // utf8 or cp932 was chosen, which ownWords keeps
 };
 
 }  // namespace datacore

@@ -119,6 +119,7 @@ void Win32Host::chooseConsoleText(ConsoleText text) {
   switch (text) {
     case ConsoleText::automatic:
     case ConsoleText::cp932:
+    case ConsoleText::ownWords:  // the console window's code page rules here
       break;
     case ConsoleText::utf8:
       utf8Text_ = std::make_unique<Cp932ToUtf8>();

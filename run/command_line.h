@@ -1,12 +1,14 @@
 #pragma once
 // The command line both tools take: nothing, for the run they have always made;
 // --yes (-y), for that run with the question answered Y; or --help (-h, and /?
-// on Windows) or --version alone, answered on standard output. datainit also
-// takes --check, with --format=FORMAT and the dtf files to check. Anything else
-// is refused on standard error before the banner, and no file is touched. Each
-// tool's own texts are in its folder; what the help says of the console and the
-// manual depends on the system and is here.
+// on Windows) or --version alone, answered on standard output. A tool may take
+// one request of its own besides (datainit's --check), which alone takes
+// options with a value and operands. Anything else is refused on standard error
+// before the banner, and no file is touched. Each tool's own texts and its
+// request's meaning are in its folder; what the help says of the console and
+// the manual depends on the system and is here.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,14 +16,23 @@
 
 namespace datacore {
 
-enum class Request { run, check, help, version, refused };
+enum class Request { run, own, help, version, refused };
+
+// A tool's own request: the option that asks for it ("--check") and the
+// options it takes, each with a value ("--format" as --format=VALUE or
+// --format VALUE).
+struct OwnRequest {
+  std::string_view option;
+  std::span<const std::string_view> options;
+};
 
 // What a tool takes and says about itself.
 struct ToolCommand {
   std::string_view name;      // "datainit"
   std::string_view synopsis;  // "datainit [--yes] | --check [--format=FORMAT] [FILE...] | ..."
   std::string_view help;      // the usage text, lines ended by "\n"
-  bool takesCheck = false;    // the builder's --check; its exit codes are the builder's too
+  bool builder = false;       // which tool's exit codes the help lists (exit_codes.h)
+  OwnRequest own{};           // none when its option is empty
 };
 
 // The system whose conventions the command line follows: on Windows /? asks
@@ -34,20 +45,22 @@ inline constexpr HostSystem buildSystem = HostSystem::windows;
 inline constexpr HostSystem buildSystem = HostSystem::posix;
 #endif
 
-// The forms in which the check writes its findings.
-enum class CheckFormat { gcc, json, sarif };
+// An option of the tool's own request as given: its name, as the tool's table
+// spells it, the argument as typed ("--format=json", or "--format" of
+// "--format json"), and its value, none when the line ended before it.
+struct OptionGiven {
+  std::string_view name;
+  std::string_view given;
+  std::optional<std::string_view> value;
+};
 
 struct CommandLine {
   Request request = Request::run;
-  std::string refusal;                    // for a refused command line: the one-line message, no line end
-  bool yes = false;                       // a run: the question is answered Y without reading standard input
-  CheckFormat format = CheckFormat::gcc;  // the check's
-  std::vector<std::string> files;         // the check's operands, as given; none: the current folder's
+  std::string refusal;                // for a refused command line: the one-line message, no line end
+  bool yes = false;                   // a run: the question is answered Y without reading standard input
+  std::vector<OptionGiven> options;   // the own request's, each at most once, in the order given
+  std::vector<std::string> operands;  // the own request's, as given
 };
-
-// The check's operands are named map.dtf, group.dtf or card.dtf, in any folder.
-// The source an operand names (0 map, 1 group, 2 card), or -1.
-int sourceOfOperand(std::string_view path, HostSystem system = buildSystem);
 
 // The exit code of a refused command line, apart from every failure number.
 inline constexpr int usageExitCode = 64;
@@ -55,10 +68,18 @@ inline constexpr int usageExitCode = 64;
 // Reads the arguments that follow the program's name. A refusal shows each
 // argument with its control bytes as \xNN, cut after its first shownArgumentLimit
 // bytes as shown (then '...), so that a huge argument gives no huge line.
+// The own request's option values and operands are the tool's to judge.
 CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string_view> arguments,
                             HostSystem system = buildSystem);
 
 inline constexpr std::size_t shownArgumentLimit = 40;
+
+// An argument as a refusal shows it, quoted.
+std::string shownArgument(std::string_view argument, HostSystem system = buildSystem);
+
+// The refusal of the tool's command line for the reason `why`, which names
+// what was refused: "datainit: WHY; usage: SYNOPSIS".
+std::string refusalOf(const ToolCommand& tool, std::string_view why);
 
 // The help: the tool's usage text, then how to read its console and where its
 // manual is on the system, lines ended by "\n".
@@ -70,12 +91,17 @@ std::vector<std::string> versionLines(const ToolCommand& tool);
 
 // Reads the process's command line and answers what asks no run: the help or
 // the version on standard output (exit code 0), a refusal on standard error
-// (usageExitCode). Returns only a run or a check.
+// (usageExitCode). Returns only a run or the tool's own request.
 CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* const* argv);
 
-// The environment's DATATOOLS_CONSOLE (nullptr when unset): utf-8, cp932 or
-// auto (or empty) choose what standard output gets of the console (host.h);
-// any other value is ignored with one line on standard error.
+// Writes the refusal and its line end to standard error and ends the process
+// with usageExitCode, touching no file.
+[[noreturn]] void refuseCommandLine(std::string_view refusal);
+
+// The environment's DATATOOLS_CONSOLE (nullptr when unset): utf-8 (utf8),
+// cp932 or auto (or empty), in any case, choose what the console gets of the
+// tools' texts (host.h); any other value is ignored with one line on standard
+// error.
 inline constexpr std::string_view consoleVariable = "DATATOOLS_CONSOLE";
 void answerConsoleRequest(const ToolCommand& tool, const char* value);
 

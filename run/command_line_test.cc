@@ -13,8 +13,12 @@
 namespace datacore {
 namespace {
 
-constexpr ToolCommand builder{"datainit", "datainit [--yes] | --check [--format=FORMAT] [FILE...]",
-                              "Usage: line one\n\nline three\n", true};
+constexpr std::string_view checkOptions[] = {"--format", "--fail-on"};
+constexpr ToolCommand builder{"datainit",
+                              "datainit [--yes] | --check [--format=FORMAT] [FILE...]",
+                              "Usage: line one\n\nline three\n",
+                              true,
+                              {"--check", checkOptions}};
 constexpr ToolCommand exporter{"datarestore", "datarestore [--yes] | --help | --version", "Usage\n", false};
 
 TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
@@ -30,7 +34,7 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
       {builder, {"--help"}, Request::help, ""},
       {builder, {"-h"}, Request::help, ""},
       {builder, {"--version"}, Request::version, ""},
-      {builder, {"--check"}, Request::check, ""},
+      {builder, {"--check"}, Request::own, ""},
       {exporter, {"--help"}, Request::help, ""},
       {exporter,
        {"--check"},
@@ -61,25 +65,7 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
        "datainit: unexpected argument '../game' (it takes no file or folder: it works in the current "
        "folder)" +
            builderUsage},
-      {builder,
-       {"--check", "../game"},
-       Request::refused,
-       "datainit: '../game' is no file to check: its name must be map.dtf, group.dtf or card.dtf" +
-           builderUsage},
-      {builder,
-       {"--check", "card.dtf", "notes/map.dtf.bak"},
-       Request::refused,
-       "datainit: 'notes/map.dtf.bak' is no file to check: its name must be map.dtf, group.dtf or card.dtf" +
-           builderUsage},
       {builder, {"--format=json"}, Request::refused, "datainit: --format goes with --check" + builderUsage},
-      {builder,
-       {"--check", "--format=xml"},
-       Request::refused,
-       "datainit: unknown format 'xml' (it takes gcc, json or sarif)" + builderUsage},
-      {builder,
-       {"--check", "--format"},
-       Request::refused,
-       "datainit: --format wants a format: gcc, json or sarif" + builderUsage},
       {builder,
        {"--check", "--yes"},
        Request::refused,
@@ -101,6 +87,41 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
        {"--check", "--check"},
        Request::refused,
        "datainit: one option at a time, not '--check' and '--check'" + builderUsage},
+      // Each option once, as any second argument is refused.
+      {builder,
+       {"--yes", "--yes"},
+       Request::refused,
+       "datainit: one option at a time, not '--yes' and '--yes'" + builderUsage},
+      {builder,
+       {"-y", "--yes"},
+       Request::refused,
+       "datainit: one option at a time, not '-y' and '--yes'" + builderUsage},
+      {exporter,
+       {"--yes", "-y"},
+       Request::refused,
+       "datarestore: one option at a time, not '--yes' and '-y'; usage: datarestore [--yes] | --help | "
+       "--version"},
+      {builder,
+       {"--check", "--format=json", "--format", "gcc"},
+       Request::refused,
+       "datainit: one option at a time, not '--format=json' and '--format'" + builderUsage},
+      {builder,
+       {"--check", "--fail-on", "warning", "--format=json", "--fail-on=error"},
+       Request::refused,
+       "datainit: one option at a time, not '--fail-on' and '--fail-on=error'" + builderUsage},
+      {builder,
+       {"--fail-on=error"},
+       Request::refused,
+       "datainit: --fail-on goes with --check" + builderUsage},
+      // "--" ends the options before files, so only where files may follow.
+      {builder, {"--"}, Request::refused, "datainit: -- goes with --check" + builderUsage},
+      {builder, {"--yes", "--"}, Request::refused, "datainit: -- goes with --check" + builderUsage},
+      {builder, {"--help", "--"}, Request::refused, "datainit: -- goes with --check" + builderUsage},
+      {builder, {"--", "--check"}, Request::refused, "datainit: -- goes with --check" + builderUsage},
+      {exporter,
+       {"--"},
+       Request::refused,
+       "datarestore: unknown option '--'; usage: datarestore [--yes] | --help | --version"},
       // Control bytes are shown, so that the message is one line and shows them.
       {builder,
        {"a\nb\x1B[2J"},
@@ -134,52 +155,59 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
   }
 }
 
-// What a run and a check take besides the request: --yes, the format, the files.
-TEST(ReadCommandLine, TakesYesForARunAndTheFormatAndFilesForACheck) {
+// What a run and the own request take besides the request: --yes, the
+// options as given, the operands.
+TEST(ReadCommandLine, TakesYesForARunAndTheOptionsAndOperandsForTheOwnRequest) {
   struct Case {
     const ToolCommand& tool;
     HostSystem system;
     std::vector<std::string_view> arguments;
     Request request;
     bool yes;
-    CheckFormat format;
-    std::vector<std::string> files;
+    std::vector<std::string> options;  // each as name=value, or the name alone without a value
+    std::vector<std::string> operands;
   };
   const Case cases[] = {
-      {builder, HostSystem::posix, {"--yes"}, Request::run, true, CheckFormat::gcc, {}},
-      {exporter, HostSystem::posix, {"-y"}, Request::run, true, CheckFormat::gcc, {}},
-      {builder, HostSystem::posix, {"-y", "--yes"}, Request::run, true, CheckFormat::gcc, {}},
-      {builder, HostSystem::posix, {"--check"}, Request::check, false, CheckFormat::gcc, {}},
+      {builder, HostSystem::posix, {"--yes"}, Request::run, true, {}, {}},
+      {exporter, HostSystem::posix, {"-y"}, Request::run, true, {}, {}},
+      {builder, HostSystem::posix, {"--check"}, Request::own, false, {}, {}},
       {builder,
        HostSystem::posix,
        {"--check", "--format=json", "../game/card.dtf", "map.dtf"},
-       Request::check,
+       Request::own,
        false,
-       CheckFormat::json,
+       {"--format=json"},
        {"../game/card.dtf", "map.dtf"}},
-      // The options and the files in any order; the last format counts.
+      // The options and the operands in any order; a value in the next argument.
       {builder,
        HostSystem::posix,
-       {"group.dtf", "--format", "gcc", "--check", "--format=sarif"},
-       Request::check,
+       {"group.dtf", "--format", "gcc", "--check", "--fail-on=warning"},
+       Request::own,
        false,
-       CheckFormat::sarif,
+       {"--format=gcc", "--fail-on=warning"},
        {"group.dtf"}},
-      // After "--" a name that begins with '-' is a file.
+      // The value is the tool's to judge, and so is a value that is missing.
       {builder,
        HostSystem::posix,
-       {"--check", "--", "-old/card.dtf"},
-       Request::check,
+       {"--check", "--format=", "--fail-on"},
+       Request::own,
        false,
-       CheckFormat::gcc,
-       {"-old/card.dtf"}},
-      // Windows names files whatever their case, with either slash.
+       {"--format=", "--fail-on"},
+       {}},
+      // After "--" a name that begins with '-' is an operand.
+      {builder,
+       HostSystem::posix,
+       {"--check", "--", "-old/card.dtf", "--yes", "--"},
+       Request::own,
+       false,
+       {},
+       {"-old/card.dtf", "--yes", "--"}},
       {builder,
        HostSystem::windows,
        {"--check", "C:\\game\\MAP.DTF"},
-       Request::check,
+       Request::own,
        false,
-       CheckFormat::gcc,
+       {},
        {"C:\\game\\MAP.DTF"}},
   };
   for (const Case& c : cases) {
@@ -188,23 +216,12 @@ TEST(ReadCommandLine, TakesYesForARunAndTheFormatAndFilesForACheck) {
     EXPECT_EQ(line.refusal, "");
     EXPECT_EQ(line.request, c.request);
     EXPECT_EQ(line.yes, c.yes);
-    EXPECT_EQ(line.format, c.format);
-    EXPECT_EQ(line.files, c.files);
+    std::vector<std::string> options;
+    for (const OptionGiven& option : line.options)
+      options.push_back(std::string(option.name) + (option.value ? "=" + std::string(*option.value) : ""));
+    EXPECT_EQ(options, c.options);
+    EXPECT_EQ(line.operands, c.operands);
   }
-  EXPECT_EQ(readCommandLine(builder, std::vector<std::string_view>{"--check", "MAP.DTF"}, HostSystem::posix)
-                .request,
-            Request::refused);
-}
-
-TEST(SourceOfOperand, IsTheSourceTheFileNameSaysInAnyFolder) {
-  EXPECT_EQ(sourceOfOperand("map.dtf", HostSystem::posix), 0);
-  EXPECT_EQ(sourceOfOperand("a/b/group.dtf", HostSystem::posix), 1);
-  EXPECT_EQ(sourceOfOperand("/srv/game/card.dtf", HostSystem::posix), 2);
-  EXPECT_EQ(sourceOfOperand("a\\card.dtf", HostSystem::posix), -1);  // a backslash is a byte of a POSIX name
-  EXPECT_EQ(sourceOfOperand("a\\card.dtf", HostSystem::windows), 2);
-  EXPECT_EQ(sourceOfOperand("D:Card.Dtf", HostSystem::windows), 2);
-  EXPECT_EQ(sourceOfOperand("card.dtf/", HostSystem::posix), -1);
-  EXPECT_EQ(sourceOfOperand("xcard.dtf", HostSystem::posix), -1);
 }
 
 TEST(ReadCommandLine, TakesSlashQuestionMarkForTheHelpOnWindowsOnly) {
@@ -220,7 +237,7 @@ TEST(ReadCommandLine, TakesSlashQuestionMarkForTheHelpOnWindowsOnly) {
       {HostSystem::windows, {"/?"}, Request::help, ""},
       {HostSystem::windows, {"--help"}, Request::help, ""},
       {HostSystem::windows, {"-h"}, Request::help, ""},
-      {HostSystem::windows, {"--check"}, Request::check, ""},
+      {HostSystem::windows, {"--check"}, Request::own, ""},
       {HostSystem::windows,
        {"/h"},
        Request::refused,
@@ -293,8 +310,14 @@ TEST(AnswerConsoleRequest, ChoosesTheConsolesTextOrSaysOnStandardErrorThatItIgno
       {"cp932", ConsoleText::cp932, ""},
       {"auto", ConsoleText::automatic, ""},
       {"", ConsoleText::automatic, ""},
-      {"UTF-8", ConsoleText::automatic,
-       "datainit: DATATOOLS_CONSOLE='UTF-8' is ignored: it takes utf-8, cp932 or auto\n"},
+      // In any case, and UTF-8 as the locales spell it too.
+      {"UTF-8", ConsoleText::utf8, ""},
+      {"utf8", ConsoleText::utf8, ""},
+      {"Utf8", ConsoleText::utf8, ""},
+      {"CP932", ConsoleText::cp932, ""},
+      {"AUTO", ConsoleText::automatic, ""},
+      {"utf_8", ConsoleText::automatic,
+       "datainit: DATATOOLS_CONSOLE='utf_8' is ignored: it takes utf-8, cp932 or auto\n"},
       {"utf8\n", ConsoleText::automatic,
        "datainit: DATATOOLS_CONSOLE='utf8\\x0A' is ignored: it takes utf-8, cp932 or auto\n"},
   };
@@ -393,7 +416,7 @@ TEST(AnswerCommandLine, AnswersHelpVersionAndRefusalAndHandsBackTheRest) {
   EXPECT_EQ(run.output, "");
   const Answer check = answerTo({"datainit", "--check"});
   EXPECT_FALSE(check.exitCode.has_value());
-  EXPECT_EQ(check.request, Request::check);
+  EXPECT_EQ(check.request, Request::own);
 }
 
 }  // namespace

@@ -18,25 +18,29 @@ using testing::MemoryHost;
 using testing::runOn;
 using testing::shiftJisFromUtf8;
 
-TEST(ConsoleTexts, AreTheirReadableFormsInShiftJis) {
+TEST(ConsoleTexts, ThePromptIsItsReadableFormInShiftJis) {
   struct Case {
     std::string_view bytes;
     std::string_view readable;
     std::size_t size;
   };
   const Case cases[] = {
-      {builderBanner.firstLine, testing::readable::builderBanner[0], 26},
-      {builderBanner.secondLine, testing::readable::builderBanner[1], 52},
-      {exporterBanner.firstLine, testing::readable::exporterBanner[0], 36},
-      {exporterBanner.secondLine, testing::readable::exporterBanner[1], 58},
       {confirmationPrompt, testing::readable::prompt, 24},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.bytes, shiftJisFromUtf8(c.readable)) << c.readable;
     EXPECT_EQ(c.bytes.size(), c.size) << c.readable;
   }
-  EXPECT_EQ(builderBanner.firstLine.substr(0, 4), "\x82\x6a\x82\x77");  // ＫＸ
 }
+
+// The builder's banner as the tests read it; each tool's own bytes are held by
+// its tests.
+const std::string bannerLines[] = {shiftJisFromUtf8(testing::readable::builderBanner[0]),
+                                   shiftJisFromUtf8(testing::readable::builderBanner[1])};
+const Banner builderBanner{bannerLines[0], bannerLines[1]};
+const std::string exporterLines[] = {shiftJisFromUtf8(testing::readable::exporterBanner[0]),
+                                     shiftJisFromUtf8(testing::readable::exporterBanner[1])};
+const Banner exporterBanner{exporterLines[0], exporterLines[1]};
 
 const std::string banner = testing::bannerText(testing::readable::builderBanner);
 const std::string asked = testing::answeredPromptText();

@@ -20,7 +20,7 @@ struct ExitCodeMeaning {
 
 inline constexpr ExitCodeMeaning exitCodes[] = {
     {0, ExitCodeTools::both, N_("done, answered N, input ended before an answer, or --help, --version")},
-    {1, ExitCodeTools::builder, N_("--check found something to report")},
+    {1, ExitCodeTools::builder, N_("--check found an error (or a warning, with --fail-on=warning)")},
     {2, ExitCodeTools::both, N_("a file to be read is missing")},
     {3, ExitCodeTools::both, N_("a path the system cannot follow (a file for a folder, a loop)")},
     {4, ExitCodeTools::both, N_("too many open files")},

@@ -31,6 +31,8 @@ struct RunState {
   TextFile consoleInput;
   TextFile consoleOutput;
   IoCode pendingIoCode = io::ok;
+  FailureEnding* failureEnding = nullptr;
+  bool closedPipeQuiet = false;
 };
 
 std::optional<RunState> run;
@@ -82,5 +84,8 @@ void finishRun(int exitCode) {
 }
 
 IoCode& pendingIoCode() { return state().pendingIoCode; }
+
+FailureEnding*& runFailureEnding() { return state().failureEnding; }
+bool& runTakesClosedPipeQuietly() { return state().closedPipeQuiet; }
 
 }  // namespace datacore

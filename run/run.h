@@ -33,6 +33,13 @@ Host& runHost();
 // takes (run_failure.h).
 IoCode& pendingIoCode();
 
+class FailureEnding;
+
+// The run's choices for its end by a failure (run_failure.h): the document's
+// ending, if any, and whether a closed pipe on standard output ends it quietly.
+FailureEnding*& runFailureEnding();
+bool& runTakesClosedPipeQuietly();
+
 // Forgets the run, so that no file operation can reach its host any more. A
 // process never needs it; a test that ran a tool on a host of its own does.
 void dropRun();

@@ -75,18 +75,37 @@ std::string failureNote(std::string_view tool, const FailedFile& file, IoCode nu
 
 void IoFailure(IoCode number, Location where) { IoFailure(number, where, FailedFile{}); }
 
-void IoFailure(IoCode number, Location where, const FailedFile& file) {
+void endFailuresWith(FailureEnding* ending) { runFailureEnding() = ending; }
+
+void takeClosedPipeQuietly() { runTakesClosedPipeQuietly() = true; }
+
+namespace {
+
+void writeStraight(FileHandle to, std::string_view text) {
+  // Straight to the host: the console file may be the very thing that failed,
+  // and a failure here has nowhere left to be reported.
+  runHost().write(to, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+}  // namespace
+
+void IoFailure(IoCode number, Location location, const FailedFile& file) {
   consoleOutput().handOverQuietly();
-  // The message goes straight to the host: the console file may be the very
-  // thing that failed, and a failure here has nowhere left to be reported.
-  const std::string message = failureMessage(number, where);
+  const std::string message = failureMessage(number, location);
   Host& host = runHost();
-  host.write(host.standardOutput(), reinterpret_cast<const std::uint8_t*>(message.data()), message.size());
-  if (!file.name.empty()) {
-    std::string note = failureNote(runToolName(), file, number);
-    note += ownLineEnd;
-    host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(note.data()), note.size());
+  const bool ofStandardOutput = file.name == standardOutputName;
+  const bool readerLeft = ofStandardOutput && number == io::brokenPipe && runTakesClosedPipeQuietly();
+  // Where standard output itself failed, what it took of a document is not
+  // known, so no ending could make it whole.
+  FailureEnding* const ending = ofStandardOutput ? nullptr : runFailureEnding();
+  const std::string note = file.name.empty() ? "" : failureNote(runToolName(), file, number);
+  if (ending != nullptr) {
+    const std::string_view said =
+        note.empty() ? std::string_view(message).substr(0, message.size() - 2) : note;
+    writeStraight(host.standardOutput(), ending->endingAfter(number, location, file, said));
   }
+  writeStraight(ending != nullptr ? host.standardError() : host.standardOutput(), message);
+  if (!note.empty() && !readerLeft) writeStraight(host.standardError(), note + std::string(ownLineEnd));
   endProcess(number);
 }
 

@@ -48,10 +48,36 @@ inline std::string noteName(std::string_view name) {
 inline constexpr std::string_view otherFailurePattern = N_("failure %1 of the system");
 std::string failureNote(std::string_view tool, const FailedFile& file, IoCode number);
 
+// What a run that writes a document of its own on standard output (the
+// check's JSON and SARIF) writes there when a failure ends it, so that the
+// document stays whole and says how it ended.
+class FailureEnding {
+ public:
+  virtual ~FailureEnding() = default;
+  // The rest of the document after the failure `number` of `file` (no name:
+  // the failure befell no file the note names); `note` is the note, or the
+  // failure message where there is none, in the console's code page 932.
+  virtual std::string endingAfter(IoCode number, Location where, const FailedFile& file,
+                                  std::string_view note) = 0;
+};
+
+// From now on a failure ends the run with the document's ending, or (nullptr)
+// as the failure rule says.
+void endFailuresWith(FailureEnding* ending);
+
+// From now on a closed pipe on standard output ends the run without the note
+// (its exit code and message stay): the reader of the help or the check went
+// away on purpose, as `datainit --check | head -1` does.
+void takeClosedPipeQuietly();
+
 // Ends the run: hands over the console output still buffered, writes the
 // failure message to standard output and exits with the number; with the file
 // it befell, the note goes to standard error after the message. Standard output
-// gets exactly the message, as it always has. Never returns.
+// gets exactly the message, as it always has, unless a document's ending
+// stands (endFailuresWith) and the failure is not standard output's own: then
+// standard output gets that ending, and the message goes to standard error
+// before the note. A closed pipe on standard output after
+// takeClosedPipeQuietly gets no note. Never returns.
 [[noreturn]] void IoFailure(IoCode number, Location where);
 [[noreturn]] void IoFailure(IoCode number, Location where, const FailedFile& file);
 

@@ -106,6 +106,37 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
        64,
        "",
        "datarestore: unknown option '--check'; usage: datarestore [--yes] | --help | --version" + ownEnd()},
+      // A second --yes, a second format, and "--" where no file may follow are
+      // refused as any second argument is, by both tools alike.
+      {datainitPath(),
+       {"--yes", "--yes"},
+       64,
+       "",
+       "datainit: one option at a time, not '--yes' and '--yes'" + builderUsage},
+      {datainitPath(),
+       {"--yes", "-y"},
+       64,
+       "",
+       "datainit: one option at a time, not '--yes' and '-y'" + builderUsage},
+      {datarestorePath(),
+       {"--yes", "--yes"},
+       64,
+       "",
+       "datarestore: one option at a time, not '--yes' and '--yes'; usage: datarestore [--yes] | --help | "
+       "--version" +
+           ownEnd()},
+      {datainitPath(), {"--"}, 64, "", "datainit: -- goes with --check" + builderUsage},
+      {datainitPath(), {"--yes", "--"}, 64, "", "datainit: -- goes with --check" + builderUsage},
+      {datarestorePath(),
+       {"--"},
+       64,
+       "",
+       "datarestore: unknown option '--'; usage: datarestore [--yes] | --help | --version" + ownEnd()},
+      {datainitPath(),
+       {"--check", "--format=json", "--format=gcc"},
+       64,
+       "",
+       "datainit: one option at a time, not '--format=json' and '--format=gcc'" + builderUsage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool + " " + ::testing::PrintToString(c.arguments));
@@ -121,6 +152,37 @@ TEST(FirstContact, HelpVersionAndAWrongArgumentTouchNothing) {
     }
     EXPECT_EQ(run.errors, c.errors);
     EXPECT_EQ(dir.snapshot(), before);
+  }
+}
+
+// A reader that stops reading the help or the check's findings (head -1) went
+// away on purpose: the run ends with 109, the closed pipe's number, and no
+// note; a build's console failure keeps its note (datainit_test.cc).
+TEST(FirstContact, AReaderThatLeavesTheHelpOrTheCheckEndsItQuietly) {
+  struct Case {
+    std::string tool;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {datainitPath(), {"--help"}},
+      {datarestorePath(), {"--help"}},
+      {datainitPath(), {"--version"}},
+      {datainitPath(), {"--check"}},
+      {datainitPath(), {"--check", "--format=json"}},
+      {datainitPath(), {"--check", "--format=sarif"}},
+      {datainitPath(), {"--check", "--format=github"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool + " " + ::testing::PrintToString(c.arguments));
+    ScratchDir dir;
+    dir.putExamples();
+    // A finding, so that the check writes more than its console buffer holds.
+    Bytes map = example("map.dtf");
+    const std::size_t value = map.find(sj("東京駅")) + 15;
+    dir.put("map.dtf", map.replace(value, 2, "1O"));
+    const ToolRun run = runTool(c.tool, dir, "", RunOptions{.outputClosed = true, .arguments = c.arguments});
+    EXPECT_EQ(run.exitCode, 109);
+    EXPECT_EQ(run.errors, "");
   }
 }
 
@@ -235,9 +297,15 @@ TEST(DatainitCheck, ChecksTheFilesItIsGivenWhereverTheyAre) {
   dir.put("edit/card.dtf", example("card.dtf").substr(0, example("card.dtf").rfind("//")));
   const ToolRun found =
       runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check", "edit/card.dtf"}});
-  EXPECT_EQ(found.exitCode, 1);
+  // A warning alone is reported and fails nothing, as a compiler's does;
+  // --fail-on=warning makes it fail for a strict CI.
+  EXPECT_EQ(found.exitCode, 0);
   EXPECT_EQ(found.output.rfind("edit/card.dtf:", 0), 0u) << found.output;
   EXPECT_NE(found.output.find(": warning: the card list has no end line"), std::string::npos) << found.output;
+  const ToolRun strict = runTool(datainitPath(), dir, "",
+                                 RunOptions{.arguments = {"--check", "--fail-on=warning", "edit/card.dtf"}});
+  EXPECT_EQ(strict.exitCode, 1);
+  EXPECT_EQ(strict.output, found.output);
 
   const ToolRun missing = runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check", "map.dtf"}});
   EXPECT_EQ(missing.exitCode, 2);
@@ -303,11 +371,19 @@ TEST(ScriptedRun, TheConsoleInUtf8OnRequest) {
     EXPECT_EQ(bytes.output.rfind(sj("ＫＸデータを初期化します。"), 0), 0u);
     EXPECT_EQ(bytes.errors, "");
   }
-  const ToolRun odd = runTool(datainitPath(), dir, "n\r\n", RunOptions{.console = "UTF8"});
+  // The value in any case, and UTF-8 as the locales spell it too.
+  for (const std::string value : {"UTF8", "Utf-8"}) {
+    SCOPED_TRACE(value);
+    const ToolRun named = runTool(datainitPath(), dir, "n\r\n", RunOptions{.console = value});
+    EXPECT_EQ(named.exitCode, 0);
+    EXPECT_EQ(named.output.rfind("ＫＸデータを初期化します。\r\n", 0), 0u) << named.output;
+    EXPECT_EQ(named.errors, "");
+  }
+  const ToolRun odd = runTool(datainitPath(), dir, "n\r\n", RunOptions{.console = "utf-16"});
   EXPECT_EQ(odd.exitCode, 0);
   EXPECT_EQ(odd.output.rfind(sj("ＫＸデータを初期化します。"), 0), 0u);
   EXPECT_EQ(odd.errors,
-            "datainit: DATATOOLS_CONSOLE='UTF8' is ignored: it takes utf-8, cp932 or auto" + ownEnd());
+            "datainit: DATATOOLS_CONSOLE='utf-16' is ignored: it takes utf-8, cp932 or auto" + ownEnd());
 }
 
 // ---- The console through a pipe ------------------------------------------------

@@ -1,12 +1,14 @@
 // The tools' own words in the user's language: Japanese in a Japanese locale,
-// shown in UTF-8 on a terminal whose locale speaks it and arriving as the
-// console's Shift_JIS through a pipe; English under C. The texts the tools have
+// in UTF-8 wherever they go when the locale speaks it, on a terminal as through
+// a pipe; English under C, in the console's Shift_JIS. The texts the tools have
 // always printed, and every data file, are the same bytes in every locale.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testing/shift_jis.h"
@@ -29,7 +31,42 @@ void putSetWithAFinding(const ScratchDir& dir) {
           map.replace(at, map.find("\r\n", at) - at, "00 01 " + shiftJisFromUtf8("東京駅") + "         1O "));
 }
 
+// The same with a place name too long for its columns on that line, which the
+// finding quotes: 東京スカイツリー is 16 bytes in a field of 14.
+void putSetThatQuotesAName(const ScratchDir& dir) {
+  dir.putExamples();
+  std::string map = dir.read("map.dtf");
+  std::size_t at = 0;
+  for (int n = 1; n < 6; ++n) at = map.find("\r\n", at) + 2;
+  dir.put("map.dtf", map.replace(at, map.find("\r\n", at) - at,
+                                 "00 01 " + shiftJisFromUtf8("東京スカイツリー") + " 10 "));
+}
+
 void nothing(const ScratchDir&) {}
+
+// Whether the bytes are UTF-8 throughout: every sequence whole, none longer
+// than it must be, no surrogate and nothing past U+10FFFF.
+bool isUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 0;
+    if (length == 0 || at + length > text.size()) return false;
+    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(text[at + i]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return false;
+    at += length;
+  }
+  return true;
+}
 
 // The screen's text without its line breaks and terminal controls: Wine's
 // console breaks a long line at the terminal's width and moves the cursor with
@@ -101,6 +138,13 @@ std::vector<Said> saids() {
         "何も書き込んでいません"},
        {"map.dtf:6:22:",
         "datainit --check: 1 finding (map.dtf 1, group.dtf 0, card.dtf 0); nothing was written"}},
+      {"a check that quotes a name",
+       datainitPath(),
+       {"--check"},
+       putSetThatQuotesAName,
+       1,
+       {"map.dtf:6:21:", "'東京スカイツリー'"},
+       {"map.dtf:6:21: error: the name '東京スカイツリー' runs past its columns 7-20"}},
       {"a check without its map.dtf",
        datainitPath(),
        {"--check"},
@@ -127,8 +171,11 @@ TEST(ToolsOwnWords, ReadInJapaneseOnATerminalInAJapaneseLocaleAndInEnglishUnderC
       TerminalSession session(said.tool, dir, japanese ? inJapanese(english) : english);
       EXPECT_EQ(session.wait(), said.exitCode) << session.screen();
       const std::string screen = unbroken(session.screen());
+      // Under C a terminal gets the console's bytes, a quoted name's Shift_JIS too.
       for (const std::string& text : japanese ? said.japanese : said.english)
-        EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << session.screen();
+        EXPECT_NE(screen.find(japanese ? text : shiftJisFromUtf8(text)), std::string::npos)
+            << text << "\n"
+            << session.screen();
       if (!japanese) {  // English and nothing else
         EXPECT_EQ(screen.find(shiftJisFromUtf8("使い方")), std::string::npos);
         EXPECT_EQ(screen.find("使い方"), std::string::npos);
@@ -137,20 +184,56 @@ TEST(ToolsOwnWords, ReadInJapaneseOnATerminalInAJapaneseLocaleAndInEnglishUnderC
   }
 }
 
-// A pipe and a file get the console's Shift_JIS, the refusal on standard error
-// too, and never a byte of another encoding: the whole of each converts.
-TEST(ToolsOwnWords, ArriveInShiftJisThroughAPipe) {
+// Under a UTF-8 locale a pipe and a file get the tools' own words in UTF-8, the
+// names they quote and the note on standard error too, as a terminal does; under
+// C, today's bytes: English, and a quoted name in the console's Shift_JIS.
+TEST(ToolsOwnWords, FollowTheLocalesUtf8ThroughAPipe) {
   for (const Said& said : saids()) {
-    SCOPED_TRACE(said.what);
-    ScratchDir dir;
-    said.setUp(dir);
-    const ToolRun run = runTool(said.tool, dir, "", inJapanese({.arguments = said.arguments}));
-    EXPECT_EQ(run.exitCode, said.exitCode);
-    const std::string all = run.output + run.errors;
-    for (const std::string& text : said.japanese)
-      EXPECT_NE(all.find(shiftJisFromUtf8(text)), std::string::npos) << text << "\n" << all;
-    EXPECT_NO_THROW(static_cast<void>(utf8FromShiftJis(run.output)));
-    EXPECT_NO_THROW(static_cast<void>(utf8FromShiftJis(run.errors)));
+    struct Locale {
+      RunOptions options;
+      bool utf8;
+      bool japanese;
+    };
+    const Locale locales[] = {{inJapanese({.arguments = said.arguments}), true, true},
+                              {{.arguments = said.arguments, .locale = "C.UTF-8"}, true, false},
+                              {{.arguments = said.arguments, .locale = "C"}, false, false}};
+    for (const Locale& locale : locales) {
+      SCOPED_TRACE(std::string(said.what) + " under " + locale.options.locale);
+      ScratchDir dir;
+      said.setUp(dir);
+      const ToolRun run = runTool(said.tool, dir, "", locale.options);
+      EXPECT_EQ(run.exitCode, said.exitCode);
+      const std::string all = run.output + run.errors;
+      for (const std::string& text : locale.japanese ? said.japanese : said.english)
+        EXPECT_NE(all.find(locale.utf8 ? text : shiftJisFromUtf8(text)), std::string::npos) << text << "\n"
+                                                                                            << all;
+      if (locale.utf8) {
+        EXPECT_TRUE(isUtf8(run.output)) << run.output;
+        EXPECT_TRUE(isUtf8(run.errors)) << run.errors;
+      } else {
+        EXPECT_NO_THROW(static_cast<void>(utf8FromShiftJis(run.output)));
+        EXPECT_NO_THROW(static_cast<void>(utf8FromShiftJis(run.errors)));
+      }
+    }
+  }
+}
+
+// Every form of the check through a pipe under a UTF-8 locale is UTF-8, the
+// quoted name as the text it is.
+TEST(ToolsOwnWords, EveryFormOfTheCheckIsUtf8ThroughAPipe) {
+  for (const char* format : {"gcc", "json", "sarif", "github"}) {
+    for (const RunOptions& locale : {inJapanese(), RunOptions{.locale = "C.UTF-8"}}) {
+      SCOPED_TRACE(std::string(format) + " under " + locale.locale);
+      ScratchDir dir;
+      putSetThatQuotesAName(dir);
+      RunOptions options = locale;
+      options.arguments = {"--check", std::string("--format=") + format};
+      const ToolRun run = runTool(datainitPath(), dir, "", options);
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_TRUE(isUtf8(run.output)) << run.output;
+      EXPECT_NE(run.output.find("東京スカイツリー"), std::string::npos) << run.output;
+      EXPECT_EQ(run.errors, "");
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "run/console.h"
 #include "run/messages.h"
 #include "run/run.h"
+#include "run/run_failure.h"
 #include "run/text_pattern.h"
 
 namespace datainit {
@@ -30,51 +31,121 @@ std::string listed(const std::vector<CheckedFile>& files) {
 
 void writeText(std::string_view text, Location where) { consoleOutput().write(text, where); }
 
+// The summary line: the files that check clean, or the findings by file.
+std::string summaryLine(const std::vector<CheckedFile>& files, const std::vector<std::size_t>& counts,
+                        std::size_t total) {
+  if (total == 0)
+    return fillPattern(
+        // TRANSLATORS: %1 is the files checked, "map.dtf, group.dtf and card.dtf";
+        // the form follows their count.
+        trPlural("datainit --check: %1 checks clean: a build stores what its lines say",
+                 "datainit --check: %1 check clean: a build stores what their lines say", files.size()),
+        {listed(files)});
+  std::string byFile;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) byFile += tr(listSeparator);
+    byFile += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), decimal(counts[i])});
+  }
+  // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
+  const std::string_view found = trPlural("datainit --check: %1 finding (%2); nothing was written",
+                                          "datainit --check: %1 findings (%2); nothing was written", total);
+  return fillPattern(found, {decimal(total), byFile});
+}
+
 // file:line:column: severity: message [bytes] [code], then the summary line.
 class GccReport final : public CheckReport {
+ public:
+  explicit GccReport(ColumnUnit unit) : unit_(unit) {}
+
+ private:
   void write(const CheckedFile& file, Encoding, const Finding& finding, Location where) override {
-    writeOwnLine(consoleOutput(), findingLine(consoleName(file.name), finding), where);
+    if (unit_ == ColumnUnit::display) {
+      writeOwnLine(consoleOutput(), findingLine(consoleName(file.name), finding), where);
+      return;
+    }
+    Finding inCharacters = finding;
+    inCharacters.column = characterColumnOf(finding);
+    writeOwnLine(consoleOutput(), findingLine(consoleName(file.name), inCharacters), where);
   }
 
   void writeTail(const std::vector<CheckedFile>& files, Location where) override {
-    if (total_ == 0) {
-      writeOwnLine(
-          consoleOutput(),
-          fillPattern(
-              // TRANSLATORS: %1 is the files checked, "map.dtf, group.dtf and card.dtf";
-              // the form follows their count.
-              trPlural("datainit --check: %1 checks clean: a build stores what its lines say",
-                       "datainit --check: %1 check clean: a build stores what their lines say", files.size()),
-              {listed(files)}),
-          where);
-      return;
-    }
-    std::string counts;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      if (i > 0) counts += tr(listSeparator);
-      counts += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), decimal(counts_[i])});
-    }
-    const std::string_view found =
-        // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
-        trPlural("datainit --check: %1 finding (%2); nothing was written",
-                 "datainit --check: %1 findings (%2); nothing was written", total_);
-    writeOwnLine(consoleOutput(), fillPattern(found, {decimal(total_), counts}), where);
+    writeOwnLine(consoleOutput(), summaryLine(files, counts_, total_), where);
   }
+
+  ColumnUnit unit_;
 };
 
-// The documents' common part: the texts in UTF-8.
-class DocumentReport : public CheckReport {
- protected:
+// One GitHub Actions workflow command a finding, which the runner shows as an
+// annotation of the file's line, in characters from the column to the last
+// character of the finding's bytes; then the summary line, which the log shows
+// as it is. The runner reads UTF-8.
+class GithubReport final : public CheckReport {
+  void write(const CheckedFile& file, Encoding encoding, const Finding& finding, Location where) override {
+    const FindingCode& code = findingCodeOf(finding.kind);
+    const std::uint64_t column = characterColumnOf(finding);
+    const std::uint64_t end = std::max(column, endCharacterColumnOf(finding, encoding) - 1);
+    writeOwnLine(consoleOutput(),
+                 fillPattern("::%1 file=%2,line=%3,col=%4,endColumn=%5,title=%6::%7",
+                             {severityName(code.severity), githubProperty(utf8_.name(file.name)),
+                              decimal(finding.line), decimal(column), decimal(end), code.code,
+                              githubData(utf8_(finding.message))}),
+                 where);
+  }
+
+  void writeTail(const std::vector<CheckedFile>& files, Location where) override {
+    writeOwnLine(consoleOutput(), utf8_(summaryLine(files, counts_, total_)), where);
+  }
+
   Utf8Text utf8_;
+};
+
+// The documents' common part: the texts in UTF-8, and
+// the ending that keeps a document whole when a failure ends the check.
+class DocumentReport : public CheckReport, public FailureEnding {
+ public:
+  ~DocumentReport() override {
+    if (ending_) endFailuresWith(nullptr);
+  }
+  // From now on a failure ends the document.
+  void endOnFailure() {
+    endFailuresWith(this);
+    ending_ = true;
+  }
+
+  std::string endingAfter(IoCode number, Location where, const FailedFile& file,
+                          std::string_view note) override {
+    return (headWritten() ? "" : head()) + tailAfter(number, where, file, note);
+  }
+
+
+ protected:
+  virtual std::string head() = 0;
+  virtual std::string tailAfter(IoCode number, Location where, const FailedFile& file,
+                                std::string_view note) = 0;
+
+  // Whether the failure befell a console stream, which names no file.
+  static bool namesAStream(const FailedFile& file) {
+    return file.name.empty() || file.name == standardInputName || file.name == standardOutputName;
+  }
+
+  static std::string locationText(Location where) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(where.segment()),
+                  static_cast<unsigned>(where.offset()));
+    return text;
+  }
+
+  Utf8Text utf8_;
+  bool ending_ = false;
 };
 
 // One JSON document: the tool, the findings as they come, the summary.
 class JsonReport final : public DocumentReport {
   bool wantsStored() const override { return true; }
-  void writeHead(Location where) override {
-    writeText(fillPattern(R"({"tool": {"name": "datainit", "version": %1},%2"findings": [)",
-                          {jsonString(version), ownLineEnd}),
-              where);
+  void writeHead(Location where) override { writeText(head(), where); }
+  std::string head() override {
+    return fillPattern(R"({"tool": {"name": "datainit", "version": %1},%2"findings": [)",
+                       {jsonString(version), ownLineEnd});
   }
 
   void write(const CheckedFile& file, Encoding encoding, const Finding& finding, Location where) override {
@@ -96,22 +167,41 @@ class JsonReport final : public DocumentReport {
   }
 
   void writeTail(const std::vector<CheckedFile>& files, Location where) override {
-    std::string tail = total_ == 0 ? "]," : std::string(ownLineEnd) + "],";
-    tail += fillPattern(R"(%1"summary": {"findings": %2, "errors": %3, "warnings": %4, "files": [)",
-                        {ownLineEnd, decimal(total_), decimal(errors_), decimal(warnings_)});
+    writeText(findingsEnd() + summary(files), where);
+  }
+
+  // The failure as a member of its own before the summary, which counts the
+  // findings found until then.
+  std::string tailAfter(IoCode number, Location where, const FailedFile& file,
+                        std::string_view note) override {
+    std::string failure = fillPattern(R"(%1"failure": {)", {ownLineEnd});
+    if (!namesAStream(file)) failure += fillPattern(R"("file": %1, )", {jsonString(utf8_.name(file.name))});
+    failure += fillPattern(R"("exitCode": %1, "location": "%2", "message": %3},)",
+                           {decimal(number), locationText(where), jsonString(utf8_(note))});
+    return findingsEnd() + failure + summary(files());
+  }
+
+ private:
+  std::string findingsEnd() const { return total_ == 0 ? "]," : std::string(ownLineEnd) + "],"; }
+
+  std::string summary(const std::vector<CheckedFile>& files) {
+    std::string tail =
+        fillPattern(R"(%1"summary": {"findings": %2, "errors": %3, "warnings": %4, "files": [)",
+                    {ownLineEnd, decimal(total_), decimal(errors_), decimal(warnings_)});
     for (std::size_t i = 0; i < files.size(); ++i)
       tail += fillPattern(R"(%1{"file": %2, "findings": %3})",
                           {i == 0 ? "" : ", ", jsonString(utf8_.name(files[i].name)), decimal(counts_[i])});
     tail += "]}}";
     tail += ownLineEnd;
-    writeText(tail, where);
+    return tail;
   }
 };
 
 // A SARIF 2.1.0 log of one run: the tool with every code as a rule, then the
 // results as they come, in characters.
 class SarifReport final : public DocumentReport {
-  void writeHead(Location where) override {
+  void writeHead(Location where) override { writeText(head(), where); }
+  std::string head() override {
     const std::string end(ownLineEnd);
     std::string head = fillPattern(
         R"({"$schema": "https://json.schemastore.org/sarif-2.1.0.json", "version": "2.1.0", "runs": [{%1)"
@@ -126,7 +216,7 @@ class SarifReport final : public DocumentReport {
            jsonString(utf8_(tr(code.fullDescription))), severityName(code.severity)});
     }
     head += fillPattern(R"(]}},%1"columnKind": "unicodeCodePoints",%1"results": [)", {end});
-    writeText(head, where);
+    return head;
   }
 
   void write(const CheckedFile& file, Encoding encoding, const Finding& finding, Location where) override {
@@ -146,15 +236,35 @@ class SarifReport final : public DocumentReport {
   }
 
   void writeTail(const std::vector<CheckedFile>&, Location where) override {
-    std::string tail = total_ == 0 ? "]}]}" : std::string(ownLineEnd) + "]}]}";
-    tail += ownLineEnd;
-    writeText(tail, where);
+    writeText(resultsEnd() + "}]}" + std::string(ownLineEnd), where);
   }
+
+  // The run's invocation, which did not succeed, with the note as its
+  // notification, at the file it names.
+  std::string tailAfter(IoCode number, Location, const FailedFile& file, std::string_view note) override {
+    std::string at;
+    if (!namesAStream(file)) {
+      const std::string uri = fileUri(utf8_.name(file.name));
+      at = fillPattern(R"(, "locations": [{"physicalLocation": {"artifactLocation": {"uri": %1%2}}}])",
+                       {jsonString(uri), uri.starts_with("file:") ? "" : R"(, "uriBaseId": "%SRCROOT%")"});
+    }
+    return resultsEnd() +
+           fillPattern(
+               R"(,%1"invocations": [{"executionSuccessful": false, "exitCode": %2, )"
+               R"("toolExecutionNotifications": [{"level": "error", "message": {"text": %3}%4}]}]}]}%1)",
+               {ownLineEnd, decimal(number), jsonString(utf8_(note)), at});
+  }
+
+ private:
+  std::string resultsEnd() const { return total_ == 0 ? "]" : std::string(ownLineEnd) + "]"; }
 };
 
 }  // namespace
 
-void CheckReport::begin(const std::vector<CheckedFile>& files) { counts_.assign(files.size(), 0); }
+void CheckReport::begin(const std::vector<CheckedFile>& files) {
+  counts_.assign(files.size(), 0);
+  files_ = files;
+}
 
 void CheckReport::finding(const CheckedFile& file, Encoding encoding, const Finding& finding,
                           Location where) {
@@ -170,21 +280,39 @@ int CheckReport::end(const std::vector<CheckedFile>& files, Location where) {
   if (!headWritten_) writeHead(where);
   headWritten_ = true;
   writeTail(files, where);
-  return total_ == 0 ? 0 : 1;
+  const bool failing = errors_ > 0 || (failOn_ == FailOn::warning && warnings_ > 0);
+  return failing ? 1 : 0;
 }
 
-std::unique_ptr<CheckReport> makeCheckReport(CheckFormat format) {
-  switch (format) {
+std::unique_ptr<CheckReport> makeCheckReport(const CheckRequest& request) {
+  std::unique_ptr<CheckReport> report;
+  switch (request.format) {
     case CheckFormat::gcc:
-      return std::make_unique<GccReport>();
+      runHost().chooseConsoleText(ConsoleText::ownWords);
+      report = std::make_unique<GccReport>(request.columnUnit);
+      break;
     case CheckFormat::json:
+    case CheckFormat::sarif: {
       runHost().chooseConsoleText(ConsoleText::ownUtf8);
-      return std::make_unique<JsonReport>();
-    case CheckFormat::sarif:
+      std::unique_ptr<DocumentReport> document;
+      if (request.format == CheckFormat::json) {
+        document = std::make_unique<JsonReport>();
+      } else {
+        document = std::make_unique<SarifReport>();
+      }
+      document->endOnFailure();
+      report = std::move(document);
+      break;
+    }
+    case CheckFormat::github:
       runHost().chooseConsoleText(ConsoleText::ownUtf8);
-      return std::make_unique<SarifReport>();
+      report = std::make_unique<GithubReport>();
+      break;
   }
-  return nullptr;
+  report->failOn(request.failOn);
+  // Whoever reads the findings may stop reading after the first few.
+  takeClosedPipeQuietly();
+  return report;
 }
 
 std::string Utf8Text::operator()(std::string_view cp932) {
@@ -216,6 +344,25 @@ std::string Utf8Text::name(std::string_view bytes) {
   }
   return std::string(bytes);
 }
+
+namespace {
+
+std::string githubEscaped(std::string_view utf8, std::string_view escaped) {
+  std::string text;
+  for (const char c : utf8) {
+    if (escaped.find(c) == std::string_view::npos) {
+      text += c;
+    } else {
+      text += '%' + hexByte(static_cast<std::uint8_t>(c));
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string githubData(std::string_view utf8) { return githubEscaped(utf8, "%\r\n"); }
+std::string githubProperty(std::string_view utf8) { return githubEscaped(utf8, "%\r\n:,"); }
 
 std::string jsonString(std::string_view utf8) {
   std::string text = "\"";

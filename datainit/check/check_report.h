@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datainit/check/check_command.h"
 #include "datainit/check/findings.h"
 #include "datainit/check/sources.h"
 #include "host/cp932_to_utf8.h"
@@ -52,10 +53,13 @@ class CheckReport {
   // (the JSON document does), which the finding then carries.
   virtual bool wantsStored() const { return false; }
   // After the last file: the summary line, or a document's tail. Returns the
-  // exit code: 0 clean, 1 with findings.
+  // exit code: 1 with an error (or a warning, failing on warnings), else 0.
   int end(const std::vector<CheckedFile>& files, datacore::Location where);
 
   bool clean() const { return total_ == 0; }
+  bool headWritten() const { return headWritten_; }
+  const std::vector<CheckedFile>& files() const { return files_; }
+  void failOn(FailOn least) { failOn_ = least; }
 
  protected:
   virtual void writeHead(datacore::Location) {}
@@ -69,10 +73,12 @@ class CheckReport {
 
  private:
   bool headWritten_ = false;
+  FailOn failOn_ = FailOn::error;
+  std::vector<CheckedFile> files_;
 };
 
-// The report for the format.
-std::unique_ptr<CheckReport> makeCheckReport(datacore::CheckFormat format);
+// The report for the request's format.
+std::unique_ptr<CheckReport> makeCheckReport(const CheckRequest& request);
 
 // For the documents: UTF-8 text from the tools' code page 932 bytes, a byte
 // that decodes to no character shown as \xNN.
@@ -86,6 +92,12 @@ class Utf8Text {
  private:
   datacore::Cp932ToUtf8 converter_;
 };
+
+// A GitHub Actions workflow command's message, and the value of one of its
+// properties: '%', CR and LF as %25, %0D and %0A, in a property ':' and ','
+// too, as the runner reads them back.
+std::string githubData(std::string_view utf8);
+std::string githubProperty(std::string_view utf8);
 
 // A JSON string literal of UTF-8 text, quotes included.
 std::string jsonString(std::string_view utf8);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datacore/version.h"
@@ -13,7 +15,6 @@
 namespace datainit {
 namespace {
 
-using datacore::CheckFormat;
 using datacore::HostSystem;
 using datacore::testing::inTest;
 using datacore::testing::MemoryHost;
@@ -48,12 +49,18 @@ TEST(Utf8Text, DecodesCodePage932AndShowsWhatDecodesToNothing) {
   EXPECT_EQ(utf8.name("\x83\x66\x81\x5B\x83\x5E/card.dtf"), "データ/card.dtf");
 }
 
-// What each form writes for two findings of two files, byte for byte.
-std::string reported(CheckFormat format, bool withFindings) {
+// What a report of the request writes for two findings of two files (an
+// error and a warning, or none), byte for byte, and its exit code.
+struct Reported {
+  std::string output;
+  int exitCode;
+};
+
+Reported reportedFor(const CheckRequest& request, bool withFindings) {
   MemoryHost host;
-  datacore::testing::runToEnd(host, [&] {
+  const int exitCode = datacore::testing::runToEnd(host, [&] {
     const std::vector<CheckedFile> files = {{Source::map, "map.dtf", 0}, {Source::card, "sub/card.dtf", 1}};
-    const auto report = makeCheckReport(format);
+    const auto report = makeCheckReport(request);
     report->begin(files);
     if (withFindings)
       report->finding(files[0], Encoding::shiftJis,
@@ -65,7 +72,13 @@ std::string reported(CheckFormat format, bool withFindings) {
                       inTest);
     datacore::finishRun(report->end(files, inTest));
   });
-  return host.output;
+  return {host.output, exitCode};
+}
+
+std::string reported(CheckFormat format, bool withFindings) {
+  CheckRequest request;
+  request.format = format;
+  return reportedFor(request, withFindings).output;
 }
 
 TEST(CheckReport, WritesEachFormAsTheFindingsCome) {
@@ -128,6 +141,143 @@ TEST(CheckReport, NamesEveryCodeAsARuleOfTheSarifLog) {
     at = found;
   }
   EXPECT_NE(sarif.find("\"columnKind\": \"unicodeCodePoints\""), std::string::npos);
+}
+
+// The compilers' form in characters puts the column where an editor that
+// counts characters has it: '17' after four double-byte characters stands at
+// byte 23 and character 19.
+TEST(CheckReport, CountsTheCompilersColumnInCharactersOnRequest) {
+  CheckRequest request;
+  request.columnUnit = ColumnUnit::character;
+  EXPECT_EQ(reportedFor(request, true).output,
+            "map.dtf:7:19: error: '17' stands in columns 23-24 [31 37] [C303]\n"
+            "sub/card.dtf:28:1: warning: no end line [C108]\n"
+            "datainit --check: 2 findings (map.dtf 1, sub/card.dtf 1); nothing was written\n");
+}
+
+TEST(CheckReport, FailsOnAnErrorAndOnAWarningOnlyWhenAsked) {
+  struct Case {
+    FailOn failOn;
+    bool withFindings;
+    bool warningOnly;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {FailOn::error, false, false, 0},   {FailOn::error, true, false, 1},   {FailOn::error, true, true, 0},
+      {FailOn::warning, false, false, 0}, {FailOn::warning, true, false, 1}, {FailOn::warning, true, true, 1},
+  };
+  for (const Case& c : cases) {
+    for (const CheckFormat format :
+         {CheckFormat::gcc, CheckFormat::json, CheckFormat::sarif, CheckFormat::github}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "fail on " << static_cast<int>(c.failOn) << ", findings " << c.withFindings
+                   << ", warning only " << c.warningOnly << ", format " << static_cast<int>(format));
+      MemoryHost host;
+      const int exitCode = datacore::testing::runToEnd(host, [&] {
+        CheckRequest request;
+        request.format = format;
+        request.failOn = c.failOn;
+        const std::vector<CheckedFile> files = {{Source::card, "card.dtf", 0}};
+        const auto report = makeCheckReport(request);
+        report->begin(files);
+        if (c.withFindings)
+          report->finding(files[0], Encoding::shiftJis, {FindingKind::noEndLine, 28, 1, "no end line", ""},
+                          inTest);
+        if (c.withFindings && !c.warningOnly)
+          report->finding(files[0], Encoding::shiftJis,
+                          {FindingKind::numberTooWide, 7, 23, "'17' stands in columns 23-24", "17"},
+                          inTest);
+        datacore::finishRun(report->end(files, inTest));
+      });
+      EXPECT_EQ(exitCode, c.exitCode);
+    }
+  }
+}
+
+// A workflow command as GitHub's runner reads it: "::", the command, a blank
+// and properties key=value split at ',', "::", then the message; the escapes
+// read back, the properties' and the message's own.
+struct WorkflowCommand {
+  std::string command;
+  std::vector<std::pair<std::string, std::string>> properties;
+  std::string message;
+};
+
+std::string unescaped(std::string_view text, bool property) {
+  std::vector<std::pair<std::string_view, char>> escapes = {{"%0D", '\r'}, {"%0A", '\n'}};
+  if (property) escapes.insert(escapes.end(), {{"%3A", ':'}, {"%2C", ','}});
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    bool replaced = false;
+    for (const auto& [escape, c] : escapes)
+      if (text.substr(at, escape.size()) == escape) {
+        out += c;
+        at += escape.size();
+        replaced = true;
+        break;
+      }
+    if (replaced) continue;
+    out += text[at++];
+  }
+  // %25 last, as the runner reads it, so that an escaped '%' before 0A stays
+  // "%0A".
+  for (std::size_t at = 0; (at = out.find("%25", at)) != std::string::npos; ++at) out.replace(at, 3, "%");
+  return out;
+}
+
+std::optional<WorkflowCommand> parseWorkflowCommand(std::string_view line) {
+  if (!line.starts_with("::")) return std::nullopt;
+  const std::size_t end = line.find("::", 2);
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::string_view info = line.substr(2, end - 2);
+  WorkflowCommand parsed;
+  const std::size_t blank = info.find(' ');
+  parsed.command = info.substr(0, blank);
+  if (blank != std::string_view::npos) {
+    std::string_view rest = info.substr(blank + 1);
+    while (!rest.empty()) {
+      const std::size_t comma = rest.find(',');
+      const std::string_view pair = rest.substr(0, comma);
+      const std::size_t equals = pair.find('=');
+      if (equals == std::string_view::npos) return std::nullopt;
+      parsed.properties.emplace_back(pair.substr(0, equals), unescaped(pair.substr(equals + 1), true));
+      rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
+    }
+  }
+  parsed.message = unescaped(line.substr(end + 2), false);
+  return parsed;
+}
+
+TEST(CheckReport, WritesAWorkflowCommandAFindingThatTheRunnerReadsBack) {
+  CheckRequest request;
+  request.format = CheckFormat::github;
+  EXPECT_EQ(reportedFor(request, true).output,
+            "::error file=map.dtf,line=7,col=19,endColumn=20,title=C303::'17' stands in columns 23-24\n"
+            "::warning file=sub/card.dtf,line=28,col=1,endColumn=1,title=C108::no end line\n"
+            "datainit --check: 2 findings (map.dtf 1, sub/card.dtf 1); nothing was written\n");
+
+  // A name and a message with every byte the grammar gives a meaning to, and
+  // Japanese in code page 932, which the runner reads as UTF-8.
+  const std::string name = "a,b:c%25/d\r\ne/card.dtf";
+  const std::string message = "%0A: 100% \x93\x8c\x8b\x9e, line\r\nbreak ::x";
+  MemoryHost host;
+  datacore::testing::runToEnd(host, [&] {
+    const std::vector<CheckedFile> files = {{Source::card, name, 0}};
+    const auto report = makeCheckReport(request);
+    report->begin(files);
+    report->finding(files[0], Encoding::shiftJis, {FindingKind::textTooLong, 3, 30, message, "\x93\x8c", 27},
+                    inTest);
+    datacore::finishRun(report->end(files, inTest));
+  });
+  const std::string line = host.output.substr(0, host.output.find('\n'));
+  EXPECT_EQ(line.find('\r'), std::string::npos);
+  const std::optional<WorkflowCommand> parsed = parseWorkflowCommand(line);
+  ASSERT_TRUE(parsed.has_value()) << line;
+  EXPECT_EQ(parsed->command, "error");
+  EXPECT_EQ(parsed->properties,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"file", name}, {"line", "3"}, {"col", "27"}, {"endColumn", "27"}, {"title", "C204"}}));
+  EXPECT_EQ(parsed->message, "%0A: 100% 東京, line\r\nbreak ::x");
 }
 
 }  // namespace

@@ -109,9 +109,9 @@ void checkSourceFile(Source source, std::string_view name, const SourceJudgement
   file.close(at.closeChecked);
 }
 
-int runSourceCheck(CheckFormat format, const std::vector<std::string>& operands) {
-  const std::vector<CheckedFile> files = checkedFiles(operands);
-  const std::unique_ptr<CheckReport> report = makeCheckReport(format);
+int runSourceCheck(const CheckRequest& request) {
+  const std::vector<CheckedFile> files = checkedFiles(request.files);
+  const std::unique_ptr<CheckReport> report = makeCheckReport(request);
   report->begin(files);
   for (const CheckedFile& file : files) checkFile(file, *report);
   return summarize(*report, files);

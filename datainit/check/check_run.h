@@ -6,20 +6,20 @@
 
 #include "datainit/check/source_check.h"
 #include "datainit/check/sources.h"
-#include "run/command_line.h"
 #include "run/location.h"
 #include "run/text_file.h"
+#include "datainit/check/check_command.h"
 
 namespace datainit {
 
 // datainit --check: reads the dtf files, map.dtf, group.dtf and card.dtf in
 // the current folder or those named (each named after the source it is),
-// writes every finding in the chosen form and a summary to the console, and
-// nothing to any file. Returns the exit code: 0 when a build stores what every
-// line says, 1 when there are findings. A source that cannot be read stops the
-// run as it stops a build, and the note on standard error names it.
-int runSourceCheck(datacore::CheckFormat format = datacore::CheckFormat::gcc,
-                   const std::vector<std::string>& files = {});
+// writes every finding in the form the request chose and a summary to the
+// console, and nothing to any file. Returns the exit code: 1 with an error (or,
+// failing on warnings, any finding), else 0. A source that cannot be read stops
+// the run as it stops a build, and the note on standard error names it; a
+// document is ended whole first.
+int runSourceCheck(const CheckRequest& request = {});
 
 // The check reads each source twice, first to judge it, then to check it.
 // Where each of its calls stops the run: each source has places of its own.

@@ -12,6 +12,7 @@
 #include "testing/console_checks.h"
 #include "testing/fault_host.h"
 #include "testing/fault_sweep.h"
+#include "testing/json_checks.h"
 #include "testing/run_harness.h"
 
 namespace datainit {
@@ -119,6 +120,94 @@ TEST(CheckRun, NamesTheSourceItCannotReadOnStandardError) {
   EXPECT_NE(host.output.find("\nRuntime error 101 at "), std::string::npos) << host.output;
 }
 
+CheckRequest inFormat(CheckFormat format) {
+  CheckRequest request;
+  request.format = format;
+  return request;
+}
+
+// In the documents' forms a failure ends the document, which says so and keeps
+// the findings before it; the failure message goes to standard error with the
+// note, and the exit code is the failure's.
+TEST(CheckRun, EndsItsDocumentWithTheFailureThatStopsIt) {
+  const std::string missing = "card.dtf: cannot open: a file to be read is missing (Runtime error 002)";
+  struct Case {
+    CheckFormat format;
+    std::string ending;  // how the document ends
+  };
+  const Case cases[] = {
+      {CheckFormat::json,
+       "\n],\n\"failure\": {\"file\": \"card.dtf\", \"exitCode\": 2, \"location\": \"2006:0068\", "
+       "\"message\": \"" +
+           missing +
+           "\"},\n\"summary\": {\"findings\": 1, \"errors\": 1, \"warnings\": 0, \"files\": [{\"file\": "
+           "\"map.dtf\", \"findings\": 1}, {\"file\": \"group.dtf\", \"findings\": 0}, {\"file\": "
+           "\"card.dtf\", "
+           "\"findings\": 0}]}}\n"},
+      {CheckFormat::sarif,
+       "\n],\n\"invocations\": [{\"executionSuccessful\": false, \"exitCode\": 2, "
+       "\"toolExecutionNotifications\": "
+       "[{\"level\": \"error\", \"message\": {\"text\": \"" +
+           missing +
+           "\"}, \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": \"card.dtf\", "
+           "\"uriBaseId\": \"%SRCROOT%\"}}}]}]}]}]}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    MemoryHost host;
+    putSources(host, "01 01 Beta           2x ");
+    host.files.erase("card.dtf");
+    const int exitCode = runToEnd(host, [&] { datacore::finishRun(runSourceCheck(inFormat(c.format))); });
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_TRUE(isWholeJsonDocument(host.output)) << host.output;
+    EXPECT_TRUE(host.output.ends_with(c.ending)) << host.output;
+    EXPECT_NE(host.output.find("'2x'"), std::string::npos) << host.output;
+    EXPECT_EQ(host.errors, "Runtime error 002 at 2006:0068.\r\n" + missing + "\n");
+  }
+  // A failure before any finding gives the document's head too.
+  MemoryHost first;
+  putSources(first);
+  first.files["map.dtf"].directory = true;
+  EXPECT_EQ(runToEnd(first, [] { datacore::finishRun(runSourceCheck(inFormat(CheckFormat::json))); }), 5);
+  EXPECT_TRUE(first.output.starts_with("{\"tool\": ")) << first.output;
+  EXPECT_TRUE(isWholeJsonDocument(first.output)) << first.output;
+}
+
+// Wherever the check fails, but on standard output itself, the document is
+// whole and says how it ended, the failure in the middle of the second file
+// after a finding of the first among them.
+TEST(CheckRun, KeepsItsDocumentWholeWhereverItFails) {
+  for (const CheckFormat format : {CheckFormat::json, CheckFormat::sarif}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    int inTheSecondFile = 0;
+    const std::vector<FaultedRun> runs = faultEveryCall(
+        [](MemoryHost& host) {
+          putSources(host, "01 01 Beta           2x ");
+          host.files["group.dtf"].bytes += lines(300, "; " + std::string(60, '-'));
+        },
+        [format] { datacore::finishRun(runSourceCheck(inFormat(format))); }, everyFaultClass());
+    for (const FaultedRun& run : runs) {
+      if (run.call.name == "<stdout>") continue;
+      SCOPED_TRACE(run.call.name + " " + std::to_string(run.nth) + " " + run.fault->name);
+      EXPECT_TRUE(isWholeJsonDocument(run.output)) << run.output;
+      const std::string said =
+          format == CheckFormat::json ? "\"failure\": {" : "\"executionSuccessful\": false";
+      if (run.exitCode <= 1) {  // a short read, which ends no run
+        EXPECT_EQ(run.output.find(said), std::string::npos) << run.output;
+        continue;
+      }
+      EXPECT_NE(run.output.find(said), std::string::npos) << run.output;
+      EXPECT_NE(run.output.find("\"exitCode\": " + std::to_string(run.exitCode) + ","), std::string::npos)
+          << run.output;
+      EXPECT_TRUE(run.errors.starts_with("Runtime error ")) << run.errors;
+      if (run.call.name == "group.dtf" && run.call.operation == HostCall::read && run.nth > 1 &&
+          run.output.find("'2x'") != std::string::npos)
+        ++inTheSecondFile;
+    }
+    EXPECT_GT(inTheSecondFile, 0);
+  }
+}
+
 // Whichever read of a source fails, before or after a finding of that source
 // was written, the note on standard error names the source.
 TEST(CheckRun, NamesTheSourceWhoseReadFailsAfterAFindingInIt) {
@@ -142,6 +231,12 @@ TEST(CheckRun, NamesTheSourceWhoseReadFailsAfterAFindingInIt) {
   EXPECT_GT(afterAFinding, 0);
 }
 
+CheckRequest filesNamed(std::vector<std::string> files) {
+  CheckRequest request;
+  request.files = std::move(files);
+  return request;
+}
+
 // Files named on the command line are checked in their order, under their
 // names, and only they are read.
 TEST(CheckRun, ChecksTheFilesNamedAndOnlyThem) {
@@ -150,9 +245,9 @@ TEST(CheckRun, ChecksTheFilesNamedAndOnlyThem) {
   host.files["game/card.dtf"].bytes = "01  1    2    3      4 first\r\n";
   host.files["map.dtf"].bytes = "";  // no longer clean, but not named
   const int exitCode = datacore::testing::runToEnd(host, [] {
-    datacore::finishRun(runSourceCheck(datacore::CheckFormat::gcc, {"game/card.dtf", "group.dtf"}));
+    datacore::finishRun(runSourceCheck(filesNamed({"game/card.dtf", "group.dtf"})));
   });
-  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(exitCode, 0);  // a warning alone fails nothing
   EXPECT_EQ(
       host.output,
       "game/card.dtf:2:1: warning: the card list has no end line (// in column 1): a build ends it here, "
@@ -164,8 +259,7 @@ TEST(CheckRun, ChecksTheFilesNamedAndOnlyThem) {
                                       "open group.dtf r", "close group.dtf"}));
   MemoryHost one;
   putSources(one);
-  datacore::testing::runToEnd(
-      one, [] { datacore::finishRun(runSourceCheck(datacore::CheckFormat::gcc, {"group.dtf"})); });
+  datacore::testing::runToEnd(one, [] { datacore::finishRun(runSourceCheck(filesNamed({"group.dtf"}))); });
   EXPECT_EQ(one.output, "datainit --check: group.dtf checks clean: a build stores what its lines say\n");
 }
 

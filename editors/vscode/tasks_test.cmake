@@ -1,5 +1,5 @@
 # The task of editors/vscode/tasks.json runs the check with the console in UTF-8
-# (which VS Code reads) and carries the shipped problem matcher as it stands in
+# (which VS Code reads) and its columns in characters (which VS Code counts) and carries the shipped problem matcher as it stands in
 # editors/vscode/problem-matcher.json, and the settings of settings.json are JSON.
 #   cmake -DEDITORS=editors -P editors/vscode/tasks_test.cmake
 file(READ ${EDITORS}/vscode/tasks.json tasks)
@@ -9,7 +9,7 @@ string(JSON command GET "${tasks}" tasks 0 command)
 string(JSON console GET "${tasks}" tasks 0 options env DATATOOLS_CONSOLE)
 string(JSON taskMatcher GET "${tasks}" tasks 0 problemMatcher)
 string(JSON same EQUAL "${taskMatcher}" "${matcher}")
-if(NOT command STREQUAL "datainit --check" OR NOT console STREQUAL "utf-8")
+if(NOT command STREQUAL "datainit --check --column-unit=char" OR NOT console STREQUAL "utf-8")
   message(FATAL_ERROR "the task runs '${command}' with DATATOOLS_CONSOLE=${console}")
 endif()
 if(NOT same)
