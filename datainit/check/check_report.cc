@@ -117,7 +117,6 @@ class DocumentReport : public CheckReport, public FailureEnding {
     return (headWritten() ? "" : head()) + tailAfter(number, where, file, note);
   }
 
-
  protected:
   virtual std::string head() = 0;
   virtual std::string tailAfter(IoCode number, Location where, const FailedFile& file,
