@@ -77,7 +77,7 @@ void endProcess(int code) {
 }
 
 void finishRun(int exitCode) {
-  consoleOutput().handOverQuietly();
+  consoleOutput().flush(SourcePlace::current());
   endProcess(exitCode);
 }
 

@@ -23,7 +23,9 @@ std::string_view runToolName();
 Host& runHost();
 
 // The normal end: hands over the console output and exits with the code, 0
-// unless told otherwise. A failure of that last handover is not reported.
+// unless told otherwise. A failure of that last handover is a failure like any
+// other write's: the run ends with its number, the message and the note, so that
+// no output cut short (a full disk under a redirection) ends as a success.
 [[noreturn]] void finishRun(int exitCode = 0);
 
 // Ends the process through the host with the exit code.

@@ -217,9 +217,13 @@ void TextFile::handOver(Where where) {
   if (stream) passOn();
   const Transfer put =
       stream ? Transfer{passing_.failure, passing_.passed} : runHost().write(file_, buffer_.data(), used_);
-  if (put.code != io::ok) fail(put.code, FileOperation::write, where);
   // A device that takes less is no failure: what it did not take is dropped.
-  if (put.count < used_ && peer_ != Peer::device) fail(io::shortWrite, FileOperation::write, where);
+  const bool takenShort = put.count < used_ && peer_ != Peer::device;
+  if (put.code != io::ok || takenShort) {
+    // What the system took is not handed over a second time on the way out.
+    passing_.passed = std::min(put.count, used_);
+    fail(put.code != io::ok ? put.code : io::shortWrite, FileOperation::write, where);
+  }
   used_ = 0;
   passing_ = Passing{};
 }
@@ -235,6 +239,10 @@ void TextFile::passOn() {
   }
   p.passed += put.count;
   p.stopped = p.passed < used_;
+}
+
+void TextFile::flush(Where where) {
+  if (state_ == State::writing) handOver(where);
 }
 
 void TextFile::handOverQuietly() {

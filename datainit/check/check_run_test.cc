@@ -197,7 +197,27 @@ TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
 }
 
 TEST(CheckRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
-  EXPECT_TRUE(locationsAreThePromisedOnes("check", prepareFindings, checkToTheEnd, placeOf));
+  EXPECT_TRUE(locationsAreThePromisedOnes("check", prepareFindings, checkToTheEnd, placeOf,
+                                          {"the last block of standard output"}));  // the next test's
+}
+
+// Every form of the report ends the run with the failure of its last block:
+// none leaves a document cut short behind exit 0 or 1.
+TEST(CheckRun, TheLastBlockOfEveryFormIsCheckedAsEveryOther) {
+  const struct {
+    datacore::CheckFormat format;
+    void (*prepare)(MemoryHost&);
+  } forms[] = {
+      {datacore::CheckFormat::gcc, prepareFindings},
+      {datacore::CheckFormat::json, prepareFindings},
+      {datacore::CheckFormat::sarif, prepareFindings},
+      {datacore::CheckFormat::sarif, [](MemoryHost& host) { putSources(host); }},  // clean
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(static_cast<int>(form.format));
+    expectTheLastOutputBlockIsChecked("check", form.prepare,
+                                      [&] { datacore::finishRun(runSourceCheck(form.format)); });
+  }
 }
 
 }  // namespace
