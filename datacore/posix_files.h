@@ -57,7 +57,9 @@ using BeforeRetry = void (*)();
 // one created; a lock another holds is refused
 // at once with 5. A create takes its lock before it empties the file, so a
 // refused create leaves the file as it was. What is no regular file is refused
-// with 5. 0 and the descriptor, or the number of the failure.
+// with 5, and so is a symbolic link in the place of a file to create, which is
+// never followed (a file opened may be one). 0 and the descriptor, or the
+// number of the failure.
 IoCode openRegularFile(const SystemCalls& system, std::string_view name, int flags, HostCall call, int& fd,
                        BeforeRetry beforeRetry);
 

@@ -45,6 +45,7 @@ class Host {
 
   // Creates a file with ordinary attributes, or empties an existing one, and opens
   // it for reading and writing at position 0. 0 and the handle, or 3, 4, 5, ...
+  // On POSIX a symbolic link in the file's place is refused with 5, never followed.
   virtual IoCode create(std::string_view name, FileHandle& file) = 0;
 
   // Sequential transfers, for text files and the console: up to `size` bytes
@@ -65,6 +66,10 @@ class Host {
   virtual Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) = 0;
   virtual Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
                            std::size_t size) = 0;
+
+  // Whether the name is a symbolic link, for the note of a create refused with 5
+  // (create follows none). A host that has no links says false.
+  virtual bool isSymbolicLink(std::string_view) { return false; }
 
   // Closes the file. The handle is released even when the system reports a failure.
   virtual IoCode close(FileHandle file) = 0;

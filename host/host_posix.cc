@@ -249,6 +249,13 @@ Transfer PosixHost::writeAt(FileHandle file, std::uint32_t position, const std::
   });
 }
 
+// Asked only for a note's words, after the create has failed: it stands outside
+// the table of system calls, and a failure of its own gives the plain words.
+bool PosixHost::isSymbolicLink(std::string_view name) {
+  struct stat info;
+  return ::lstat(std::string(name).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 IoCode PosixHost::close(FileHandle file) {
   answerInterrupt();
   // No retry on EINTR: the descriptor is released either way on Linux.

@@ -62,7 +62,9 @@ std::string reasonWords(IoCode number) {
 
 std::string failureNote(std::string_view tool, const FailedFile& file, IoCode number) {
   const bool afterCreate = file.createFailure != io::ok;
-  const std::string reason = reasonWords(afterCreate ? file.createFailure : number);
+  const std::string reason = afterCreate && file.createMetALink
+                                 ? std::string(tr(linkInPlaceReason))
+                                 : reasonWords(afterCreate ? file.createFailure : number);
   char digits[8];
   std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(number));
   std::string note =

@@ -92,7 +92,12 @@ struct FailedFile {
   std::string_view name;
   FileOperation operation = FileOperation::open;
   IoCode createFailure = io::ok;
+  bool createMetALink = false;  // the create was refused a symbolic link in the file's place
 };
+
+// The reason of a create refused a symbolic link.
+inline constexpr std::string_view linkInPlaceReason =
+    N_("a symbolic link stands in its place, and no output is written through one");
 
 // The names of the standard streams in a note, in the user's language as the
 // rest of the note is; a file's name is shown as it was typed.

@@ -44,6 +44,7 @@ void TextFile::create(std::string_view name) {
   const IoCode code = runHost().create(name, file);
   setPendingIoCode(code);
   createFailure_ = code;
+  createMetALink_ = code == io::accessDenied && runHost().isSymbolicLink(name);
   if (code == io::ok) reset(State::writing, file, Peer::file);
 }
 
@@ -58,7 +59,7 @@ void TextFile::attachForWriting(FileHandle file, Peer peer) {
 }
 
 void TextFile::fail(IoCode number, FileOperation operation, Where where) const {
-  IoFailure(number, where, {name_, operation, createFailure_});
+  IoFailure(number, where, {name_, operation, createFailure_, createMetALink_});
 }
 
 bool TextFile::fetchBlock(Where where) {

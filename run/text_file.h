@@ -147,6 +147,7 @@ class TextFile {
   State state_ = State::notOpen;
   std::string name_;               // for a failure's note
   IoCode createFailure_ = io::ok;  // what the last create failed with
+  bool createMetALink_ = false;    // and whether a symbolic link stood in its way
   Peer peer_ = Peer::file;
   FileHandle file_;
   std::size_t readBlock_ = bufferSize;

@@ -217,6 +217,58 @@ TEST(RealConditions, AFifoALinkToNowhereOrAFolderInPlaceOfAFileStopsCleanly) {
   }
 }
 
+// A symbolic link in place of an output, planted by whoever made the folder,
+// points outside it: no step writes through it. The create is refused as a
+// folder there is, "write error" and 103 (105 for the exporter's card.dtf),
+// the note says why, and the file the link points at keeps every byte. A link
+// as a source is read as ever.
+TEST(RealConditions, NoOutputIsWrittenThroughASymbolicLink) {
+  if (const char* limit = wineCannotShow(WineLimit::linkedOutput)) {
+    GTEST_SKIP() << limit;
+  }
+  const std::string why = "a symbolic link stands in its place, and no output is written through one";
+  struct Case {
+    const char* tool;
+    const char* output;
+    int exitCode;
+  };
+  std::vector<Case> cases;
+  for (const char* output : builtFiles) cases.push_back({"datainit", output, 103});
+  for (const char* output : exportedFiles)
+    cases.push_back({"datarestore", output, std::string(output) == "card.dtf" ? 105 : 103});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + c.output);
+    ScratchDir dir;
+    dir.putExamples();
+    const bool exporter = std::string(c.tool) == "datarestore";
+    if (exporter) {
+      ASSERT_EQ(runTool(datainitPath(), dir, "y\r\n").exitCode, 0);
+    }
+    ScratchDir elsewhere;
+    elsewhere.put("victim", "the user's own file\n");
+    fs::remove(dir.path() / c.output);
+    fs::create_symlink(elsewhere.path() / "victim", dir.path() / c.output);
+    const ToolRun run = runTool(exporter ? datarestorePath() : datainitPath(), dir, "y\r\n");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find("write error\r\nRuntime error " + std::to_string(c.exitCode) + " at "),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.errors, std::string(c.tool) + ": " + c.output + ": cannot create: " + why +
+                              " (Runtime error " + std::to_string(c.exitCode) + ")" + ownEnd());
+    EXPECT_EQ(elsewhere.read("victim"), "the user's own file\n");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / c.output));
+  }
+  // Sources that are links, into a folder outside, build as the files would.
+  ScratchDir sources;
+  sources.putExamples();
+  ScratchDir dir;
+  for (const char* source : exportedFiles) fs::create_symlink(sources.path() / source, dir.path() / source);
+  const ToolRun run = runTool(datainitPath(), dir, "y\r\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(dir.read("card.dat").size() % 80, 0u);
+  EXPECT_GT(dir.read("card.dat").size(), 80u);
+}
+
 // A signal once the card step has begun: the run stops there without a
 // "Runtime error", and the header of card.dat never counts a card that is not
 // there whole.

@@ -457,6 +457,9 @@ const char* wineCannotShow(WineLimit limit) {
     case WineLimit::ignoredInterrupt:
       return "Wine's console turns Ctrl-C into a console control event whatever the Unix signal's "
              "disposition";
+    case WineLimit::linkedOutput:
+      return "the Windows programs create their files as Windows does, through a symbolic link in "
+             "the file's place; only the Linux programs refuse one";
     case WineLimit::localeEncoding:
       return "the Windows programs write code page 932 to any console, and Wine's console shows it in "
              "the terminal's encoding whatever the locale";

@@ -191,6 +191,7 @@ enum class WineLimit {
   ignoredInterrupt,    // SIGINT ignored when the tool starts
   localeEncoding,      // the locale choosing what a terminal gets of the console
   linuxLocks,          // a lock a Linux process holds on a file
+  linkedOutput,        // a symbolic link in place of a file to be written
 };
 
 // The reason, under Wine; nullptr where the tools run natively.
