@@ -77,6 +77,7 @@ TEST(BuilderRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
   EXPECT_TRUE(
       locationsAreThePromisedOnes("builder", prepare, runBuilder, placeOf,
                                   {"a card past the most the header counts",  // BuildCardData holds it
+                                   "memory running out",                      // RealConditions holds it
                                    "the last block of standard output"}));    // and the next test this one
 }
 

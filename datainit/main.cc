@@ -1,5 +1,6 @@
 // datainit: builds the game's data files in the current directory.
 #include <cstdlib>
+#include <new>
 
 #include "datainit/builder_command.h"
 #include "datainit/builder_run.h"
@@ -8,7 +9,7 @@
 #include "run/command_line.h"
 #include "run/run.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   datacore::startRun(datacore::systemHost(), datainit::builderCommand.name);
   datacore::answerConsoleRequest(datainit::builderCommand, std::getenv(datacore::consoleVariable.data()));
   const datacore::CommandLine command = datacore::answerCommandLine(datainit::builderCommand, argc, argv);
@@ -16,4 +17,8 @@ int main(int argc, char** argv) {
     datacore::finishRun(datainit::runSourceCheck(command.format, command.files));
   datainit::runBuilderWith(command.yes ? datacore::Answer::givenYes : datacore::Answer::typed);
   datacore::finishRun();
+} catch (const std::bad_alloc&) {
+  // What asks for memory by other ways than new (a container's own checks)
+  // ends as every allocation does.
+  datacore::outOfMemory();
 }

@@ -81,7 +81,8 @@ TEST(ExporterRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
 
 TEST(ExporterRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
   EXPECT_TRUE(locationsAreThePromisedOnes("exporter", prepare, runExporter, placeOf,
-                                          {"the last block of standard output"}));  // the next test's
+                                          {"memory running out",                    // RealConditions holds it
+                                           "the last block of standard output"}));  // the next test's
 }
 
 TEST(ExporterRun, TheLastBlockOfTheConsoleIsCheckedAsEveryOther) {

@@ -2,11 +2,13 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "run/console.h"
 #include "run/messages.h"
+#include "run/run_failure.h"
 #include "run/text_file.h"
 
 namespace datacore {
@@ -45,15 +47,34 @@ RunState& state() {
   endProcess(255);
 }
 
+// Where a run that found no memory stopped. No line names it: the allocation
+// that failed may stand anywhere, so the location is written here, once.
+constexpr Location memoryRunningOut{0x1004, 0x0041};
+bool memoryFailed = false;
+std::new_handler newHandlerBefore = nullptr;
+
 }  // namespace
+
+void outOfMemory() {
+  // Before a run there is no console to tell it on; running out again on the
+  // way out (the Japanese words made for the note) ends the run with the
+  // number alone.
+  if (!run.has_value()) std::_Exit(io::notEnoughMemory);
+  if (memoryFailed) endProcess(io::notEnoughMemory);
+  memoryFailed = true;
+  MemoryFailure(memoryRunningOut);
+}
 
 void startRun(Host& host, std::string_view tool) {
   run.emplace(host, tool);
+  newHandlerBefore = std::set_new_handler(outOfMemory);
   setMessageLanguage(host.userLanguage());
   host.watchInterrupt(endByInterrupt);
 }
 
 void dropRun() {
+  std::set_new_handler(newHandlerBefore);
+  memoryFailed = false;
   run.reset();
   setMessageLanguage(Language::english);
 }

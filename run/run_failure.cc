@@ -1,5 +1,7 @@
 #include "run/run_failure.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "run/console.h"
@@ -25,11 +27,21 @@ Location locationOf(const SourcePlace& where) {
   return {sourceSegment(path), static_cast<std::uint16_t>(where.line())};
 }
 
+namespace {
+
+// The failure message in `text`, made without memory of its own; its length.
+std::size_t formatFailureMessage(char (&text)[40], IoCode number, Location where) {
+  const int length =
+      std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.\r\n", static_cast<unsigned>(number),
+                    static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
+  return length < 0 ? 0 : static_cast<std::size_t>(length);
+}
+
+}  // namespace
+
 std::string failureMessage(IoCode number, Location where) {
   char text[40];
-  std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.\r\n", static_cast<unsigned>(number),
-                static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
-  return text;
+  return std::string(text, formatFailureMessage(text, number, where));
 }
 
 namespace {
@@ -52,9 +64,15 @@ constexpr std::string_view operationWords(FileOperation operation) {
   return "";
 }
 
-std::string reasonWords(IoCode number) {
+// The exit code's meaning in the run's language; empty for a number the table lacks.
+std::string_view meaningOf(IoCode number) {
   for (const ExitCodeMeaning& code : exitCodes)
-    if (code.code == number) return std::string(tr(code.meaning));
+    if (code.code == number) return tr(code.meaning);
+  return {};
+}
+
+std::string reasonWords(IoCode number) {
+  if (const std::string_view meaning = meaningOf(number); !meaning.empty()) return std::string(meaning);
   return fillPattern(tr(otherFailurePattern), {std::to_string(number)});
 }
 
@@ -90,6 +108,28 @@ void IoFailure(IoCode number, SourcePlace where, const FailedFile& file) {
     host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(note.data()), note.size());
   }
   endProcess(number);
+}
+
+void MemoryFailure(Location where) {
+  consoleOutput().handOverQuietly();
+  Host& host = runHost();
+  char message[40];
+  const std::size_t length = formatFailureMessage(message, io::notEnoughMemory, where);
+  host.write(host.standardOutput(), reinterpret_cast<const std::uint8_t*>(message), length);
+  // The note is put together in place: a run may have no memory left at all.
+  std::array<char, 512> note;
+  std::size_t used = 0;
+  const auto put = [&](std::string_view piece) {
+    piece = piece.substr(0, note.size() - used);
+    std::copy(piece.begin(), piece.end(), note.begin() + static_cast<std::ptrdiff_t>(used));
+    used += piece.size();
+  };
+  putPatternPieces(tr(memoryNotePattern), {runToolName(), meaningOf(io::notEnoughMemory), "008"}, put);
+  put(ownLineEnd);
+  // Without the tool's name (a test's run) the note begins with the reason.
+  const std::size_t skip = runToolName().empty() ? 2 : 0;
+  host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(note.data()) + skip, used - skip);
+  endProcess(io::notEnoughMemory);
 }
 
 IoCode takeIoResult() {

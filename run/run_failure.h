@@ -123,6 +123,16 @@ std::string failureNote(std::string_view tool, const FailedFile& file, IoCode nu
 [[noreturn]] void IoFailure(IoCode number, SourcePlace where = SourcePlace::current());
 [[noreturn]] void IoFailure(IoCode number, SourcePlace where, const FailedFile& file);
 
+// Ends the run for want of memory as any failure ends it, with 8, the message
+// and the note "datainit: not enough memory (Runtime error 008)". The run
+// answers every allocation that fails this way (startRun), so memory running
+// out never ends a tool by a signal. Never returns.
+// Both are made without memory; in Japanese the note's words may need some
+// (the translations are read at their first use), and without it the run ends
+// with the message alone.
+inline constexpr std::string_view memoryNotePattern = N_("%1: %2 (Runtime error %3)");
+[[noreturn]] void MemoryFailure(Location where);
+
 // The code a guarded create left (0 after a successful one), then 0 again.
 IoCode takeIoResult();
 

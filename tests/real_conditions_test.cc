@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "testing/dat_bytes.h"
+#include "testing/fault_sweep.h"
 #include "testing/many_cards.h"
 #include "tests/tool_runner.h"
 
@@ -267,6 +268,51 @@ TEST(RealConditions, NoOutputIsWrittenThroughASymbolicLink) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(dir.read("card.dat").size() % 80, 0u);
   EXPECT_GT(dir.read("card.dat").size(), 80u);
+}
+
+// Memory running out, under limits on the address space from the least with
+// which the tool gets as far as its run up to the one it completes in: each run
+// either never starts (the loader's own failure, 127), completes, or stops with
+// 8, the message at the place released for it and the note. None ends by a
+// signal, and the limits where it stops are not empty.
+TEST(RealConditions, MemoryRunningOutEndsWith8AndTheNoteNeverASignal) {
+#ifdef DATATOOLS_SANITIZED
+  GTEST_SKIP() << "a sanitized program needs more address space than any limit leaves";
+#endif
+  if (underWine()) GTEST_SKIP() << "Wine needs more address space than the tools";
+  const std::string location =
+      *datacore::testing::promisedLocations(datacore::testing::releasedLocationsFile(),
+                                            "builder")["memory running out"]
+           .begin();
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--yes"}, {"--check"}}) {
+    SCOPED_TRACE(arguments[0]);
+    ScratchDir dir;
+    dir.putExamples();
+    const auto runUnder = [&](long limit) {
+      RunOptions options;
+      options.memoryLimit = limit;
+      options.arguments = arguments;
+      return runTool(datainitPath(), dir, "", options);
+    };
+    // The least limit a run completes under, to a page.
+    long low = 1 << 20, high = 1 << 28;
+    ASSERT_EQ(runUnder(high).exitCode, 0);
+    while (high - low > 4096) {
+      const long middle = (low + high) / 2;
+      (runUnder(middle).exitCode == 0 ? high : low) = middle;
+    }
+    int stopped = 0;
+    for (long limit = high - 4096; limit > high - 256 * 1024; limit -= 4096) {
+      SCOPED_TRACE(limit);
+      const ToolRun run = runUnder(limit);
+      if (run.exitCode == 127) continue;  // the loader could not map the program
+      ASSERT_EQ(run.exitCode, 8) << run.output << run.errors;
+      EXPECT_TRUE(run.output.ends_with("Runtime error 008 at " + location + ".\r\n")) << run.output;
+      EXPECT_EQ(run.errors, "datainit: not enough memory (Runtime error 008)" + ownEnd());
+      ++stopped;
+    }
+    EXPECT_GT(stopped, 0);
+  }
 }
 
 // A signal once the card step has begun: the run stops there without a

@@ -161,6 +161,10 @@ void setUpChild(const RunOptions& options) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (options.withoutPrivileges) dropPrivileges();
+  if (options.memoryLimit > 0) {
+    const rlimit limit{static_cast<rlim_t>(options.memoryLimit), static_cast<rlim_t>(options.memoryLimit)};
+    ::setrlimit(RLIMIT_AS, &limit);
+  }
 }
 
 }  // namespace

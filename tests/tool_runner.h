@@ -64,6 +64,8 @@ struct RunOptions {
   // A limit on the size of the files the tool writes (RLIMIT_FSIZE), with SIGXFSZ
   // at its default, as a user's shell leaves it.
   long fileSizeLimit = 0;
+  // A limit on the tool's address space in bytes (RLIMIT_AS, as ulimit -v sets it).
+  long memoryLimit = 0;
   // The tool starts with SIGINT ignored, as a background job of a script does.
   bool interruptIgnored = false;
   // A tool still running after this long is killed (exit code 137), so that a

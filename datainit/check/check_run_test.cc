@@ -198,7 +198,8 @@ TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
 
 TEST(CheckRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
   EXPECT_TRUE(locationsAreThePromisedOnes("check", prepareFindings, checkToTheEnd, placeOf,
-                                          {"the last block of standard output"}));  // the next test's
+                                          {"memory running out",                    // RealConditions holds it
+                                           "the last block of standard output"}));  // the next test's
 }
 
 // Every form of the report ends the run with the failure of its last block:
