@@ -61,13 +61,23 @@ bool showsAsText(std::string_view bytes) {
   return !control && utf8FromCp932(bytes).has_value();
 }
 
-// The bytes in quotes, as the editor typed them, when they show as text: they
-// are in the console's own code page, which converts them with the rest of the
-// line for a UTF-8 terminal. Else nothing: the hexadecimal beside every message
-// shows the bytes either way.
-std::string quoted(std::string_view bytes) {
-  return showsAsText(bytes) ? " '" + std::string(bytes) + "'" : "";
+}  // namespace
+
+std::string quotedText(std::string_view bytes, bool codePageConverts) {
+  if (codePageConverts) return showsAsText(bytes) ? " '" + std::string(bytes) + "'" : "";
+  // Without the converter nothing tells which bytes make characters: the quote
+  // shows what is not plain ASCII as \xNN rather than go missing.
+  std::string shown;
+  for (const char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    shown += b >= 0x20 && b < 0x7F ? std::string(1, c) : datacore::escapedByte(b);
+  }
+  return " '" + shown + "'";
 }
+
+namespace {
+
+std::string quoted(std::string_view bytes) { return quotedText(bytes, datacore::cp932Converts()); }
 
 struct StoredField {
   FieldLayout layout;
