@@ -10,6 +10,7 @@
 #include "run/run.h"
 
 int main(int argc, char** argv) try {
+  datacore::catchInterruptFromTheStart();
   datacore::startRun(datacore::systemHost(), datainit::builderCommand.name);
   datacore::answerConsoleRequest(datainit::builderCommand, std::getenv(datacore::consoleVariable.data()));
   const datacore::CommandLine command = datacore::answerCommandLine(datainit::builderCommand, argc, argv);

@@ -9,6 +9,7 @@
 #include "run/run.h"
 
 int main(int argc, char** argv) try {
+  datacore::catchInterruptFromTheStart();
   datacore::startRun(datacore::systemHost(), datarestore::exporterCommand.name);
   datacore::answerConsoleRequest(datarestore::exporterCommand, std::getenv(datacore::consoleVariable.data()));
   const datacore::CommandLine command = datacore::answerCommandLine(datarestore::exporterCommand, argc, argv);

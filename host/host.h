@@ -95,7 +95,10 @@ class Host {
   virtual void chooseConsoleText(ConsoleText) {}
 
   // From now on a keyboard interrupt calls `handler` at the next host operation,
-  // or at once while the tool waits in one.
+  // or at once while the tool waits in one; one that came before (since
+  // catchInterruptFromTheStart) is answered now. On a POSIX terminal an
+  // interrupt at a prompt ends the prompt's line first, after the ^C the
+  // terminal shows.
   virtual void watchInterrupt(InterruptHandler handler) = 0;
 
   // The language the user reads the tools' own words in (user_language.h): the
@@ -111,5 +114,12 @@ class Host {
 // The host of the system the tools are built for (host_posix.cc, or host_win32.cc
 // on Windows), made at its first use.
 Host& systemHost();
+
+// Catches the keyboard interrupt from the first moment of the process, before
+// the host is made: the tools call it first of all, so that a Ctrl-C however
+// early ends the run with 255 (at the first host operation once a run watches
+// it), never by the system's default. A process that started with the
+// interrupt ignored keeps it ignored.
+void catchInterruptFromTheStart();
 
 }  // namespace datacore

@@ -341,6 +341,11 @@ TerminalSession::TerminalSession(const std::string& tool, const ScratchDir& dir,
     return ::testing::AssertionFailure() << "exit code " << exitCode << ": " << session.screen();
   if (session.screen().find("Runtime error") != std::string::npos)
     return ::testing::AssertionFailure() << "a failure message: " << session.screen();
+  // The line of the prompt and the ^C the terminal echoed is ended, so that the
+  // shell's next prompt stands on a line of its own.
+  const std::string afterPrompt = session.screen().substr(session.screen().rfind(prompt) + prompt.size());
+  if (!underWine() && afterPrompt.find('\n') == std::string::npos)
+    return ::testing::AssertionFailure() << "the prompt's line is not ended: " << session.screen();
   if (const std::string after = dir.snapshot(); after != before)
     return ::testing::AssertionFailure() << "files changed from\n" << before << "\nto\n" << after;
   return ::testing::AssertionSuccess();

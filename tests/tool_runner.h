@@ -149,8 +149,9 @@ class TerminalSession : public ConsoleSession {
 };
 
 // Ctrl-C typed on the terminal of a run of `tool` in `dir` once its screen
-// shows `prompt`: holds when the run ends with 255 and no failure message and
-// leaves every file of `dir` as it was.
+// shows `prompt`: holds when the run ends with 255 and no failure message,
+// the prompt's line ended (by the Linux programs), and leaves every file of
+// `dir` as it was.
 ::testing::AssertionResult ctrlCAtThePromptEndsWith255AndTouchesNoFile(const std::string& tool,
                                                                        const ScratchDir& dir,
                                                                        const std::string& prompt,
