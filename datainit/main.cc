@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv) try {
   datacore::catchInterruptFromTheStart();
+  std::set_new_handler(datacore::outOfMemory);  // from before the host is made
   datacore::startRun(datacore::systemHost(), datainit::builderCommand.name);
   datacore::answerConsoleRequest(datainit::builderCommand, std::getenv(datacore::consoleVariable.data()));
   const datacore::CommandLine command = datacore::answerCommandLine(datainit::builderCommand, argc, argv);

@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) try {
   datacore::catchInterruptFromTheStart();
+  std::set_new_handler(datacore::outOfMemory);  // from before the host is made
   datacore::startRun(datacore::systemHost(), datarestore::exporterCommand.name);
   datacore::answerConsoleRequest(datarestore::exporterCommand, std::getenv(datacore::consoleVariable.data()));
   const datacore::CommandLine command = datacore::answerCommandLine(datarestore::exporterCommand, argc, argv);

@@ -32,7 +32,7 @@ Host& runHost();
 // Called by every allocation that finds no memory, in place of the bad_alloc
 // that would end the process by SIGABRT when not even the exception can be
 // made, and by the tools for a bad_alloc still thrown: ends the run with 8, the
-// message and the note, never by a signal.
+// message and the note, never by a signal; before a run, with 8 alone.
 [[noreturn]] void outOfMemory();
 
 // Ends the process through the host with the exit code.
