@@ -29,8 +29,9 @@ IoCode ioCodeFromErrno(int error, HostCall call);
 
 // The system calls made on files and the console, as a table: the library and
 // the POSIX host make no others on them, so that a test can make any one of them
-// fail. (The host's isatty at its start and the library's getrlimit before a
-// write stand outside it.)
+// fail. (The host's isatty at its start, its lstat that words the note of a
+// create refused a link, and the library's getrlimit before a write stand
+// outside it.)
 struct SystemCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   int (*close)(int fd);
