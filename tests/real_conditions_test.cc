@@ -136,6 +136,39 @@ TEST(RealConditions, AFullDiskStopsEachStepWith101) {
   }
 }
 
+// A report appended to a file on a disk that fills inside its last, partial
+// block: the check ends with 101 and the note, not with 1 over a document cut
+// short.
+TEST(RealConditions, ADiskThatFillsInTheLastBlockOfACheckReportStopsItWith101) {
+  for (const char* format : {"--format=gcc", "--format=json", "--format=sarif"}) {
+    SCOPED_TRACE(format);
+    ScratchDir dir;
+    dir.putExamples();
+    dir.put("card.dtf", exampleFile("card.dtf").substr(0, exampleFile("card.dtf").rfind("//")));
+    RunOptions options{.outputFile = "report", .arguments = {"--check", format}};
+    const ToolRun whole = runTool(datainitPath(), dir, "", options);
+    ASSERT_EQ(whole.exitCode, 1);
+    const std::size_t length = whole.output.size(), lastBlock = length % 128;
+    ASSERT_GT(lastBlock, 1u);
+    // Pages of room, of which what was there before leaves the report all but
+    // half its last block.
+    const std::size_t pages = length / 4096 + 1;
+    ScratchDir disk;
+    const SmallFileSystem small(disk, ("size=" + std::to_string(pages * 4) + "k").c_str());
+    if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
+    disk.put("log", std::string(pages * 4096 - (length - lastBlock / 2), 'x'));
+    options.outputFile.clear();
+    options.outputDevice = (disk.path() / "log").string();
+    const ToolRun cut = runTool(datainitPath(), dir, "", options);
+    EXPECT_EQ(cut.exitCode, 101);
+    EXPECT_EQ(cut.errors,
+              "datainit: standard output: cannot write: the disk is full, or a file is as large as the "
+              "system allows (Runtime error 101)" +
+                  ownEnd());
+    EXPECT_EQ(disk.read("log").size(), pages * 4096);
+  }
+}
+
 TEST(RealConditions, AReadOnlyFileSystemStopsTheExporterAtItsFirstOpenWith150) {
   if (const char* why = wineCannotShow(WineLimit::readOnlyFileSystem)) GTEST_SKIP() << why;
   ScratchDir dir;

@@ -211,7 +211,7 @@ StartedTool::StartedTool(const std::string& tool, const ScratchDir& dir, const s
       ::dup2(gone[1], 1);
       ::close(gone[1]);
     } else if (!options.outputDevice.empty()) {
-      const int device = ::open(options.outputDevice.c_str(), O_WRONLY);
+      const int device = ::open(options.outputDevice.c_str(), O_WRONLY | O_APPEND);
       if (device < 0) ::_exit(127);
       ::dup2(device, 1);
     } else if (options.outputFile.empty()) {

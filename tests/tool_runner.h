@@ -54,7 +54,8 @@ struct RunOptions {
   // Standard output goes to this file in the directory instead of a pipe.
   std::string outputFile = {};
   // Standard output is this existing file or device instead (for example
-  // /dev/full); what the tool writes there is not read back.
+  // /dev/full), added at its end as the shell's >> adds; what the tool writes
+  // there is not read back.
   std::string outputDevice = {};
   // Standard output is a pipe whose reading end is already closed.
   bool outputClosed = false;
