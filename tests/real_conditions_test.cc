@@ -149,14 +149,14 @@ TEST(RealConditions, ADiskThatFillsInTheLastBlockOfACheckReportStopsItWith101) {
     const ToolRun whole = runTool(datainitPath(), dir, "", options);
     ASSERT_EQ(whole.exitCode, 1);
     const std::size_t length = whole.output.size(), lastBlock = length % 128;
-    ASSERT_GT(lastBlock, 1u);
+    ASSERT_GT(lastBlock, 0u) << "the report ends with a whole block";
     // Pages of room, of which what was there before leaves the report all but
-    // half its last block.
+    // half its last block (its last byte at least).
     const std::size_t pages = length / 4096 + 1;
     ScratchDir disk;
     const SmallFileSystem small(disk, ("size=" + std::to_string(pages * 4) + "k").c_str());
     if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
-    disk.put("log", std::string(pages * 4096 - (length - lastBlock / 2), 'x'));
+    disk.put("log", std::string(pages * 4096 - (length - (lastBlock + 1) / 2), 'x'));
     options.outputFile.clear();
     options.outputDevice = (disk.path() / "log").string();
     const ToolRun cut = runTool(datainitPath(), dir, "", options);
