@@ -47,9 +47,6 @@ RunState& state() {
   endProcess(255);
 }
 
-// Where a run that found no memory stopped. No line names it: the allocation
-// that failed may stand anywhere, so the location is written here, once.
-constexpr Location memoryRunningOut{0x1004, 0x0041};
 bool memoryFailed = false;
 std::new_handler newHandlerBefore = nullptr;
 
@@ -62,7 +59,8 @@ void outOfMemory() {
   if (!run.has_value()) std::_Exit(io::notEnoughMemory);
   if (memoryFailed) endProcess(io::notEnoughMemory);
   memoryFailed = true;
-  MemoryFailure(memoryRunningOut);
+  // The allocation that failed may stand anywhere: the location names this line.
+  MemoryFailure(SourcePlace::current());
 }
 
 void startRun(Host& host, std::string_view tool) {

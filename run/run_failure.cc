@@ -12,19 +12,23 @@
 namespace datacore {
 
 std::uint16_t sourceSegment(std::string_view path) {
+  // A '\\' of a Windows path is read as '/' in place: a run with no memory left
+  // still finds its location.
+  const auto slash = [](char c) { return c == '/' || c == '\\'; };
+  const auto same = [&](char a, char b) { return a == b || (slash(a) && slash(b)); };
   for (const SourceSegment& known : sourceSegments) {
-    if (!path.ends_with(known.file)) continue;
+    if (path.size() < known.file.size()) continue;
     const std::size_t before = path.size() - known.file.size();
-    if (before == 0 || path[before - 1] == '/') return known.segment;
+    if (!std::equal(known.file.begin(), known.file.end(), path.begin() + static_cast<std::ptrdiff_t>(before),
+                    same))
+      continue;
+    if (before == 0 || slash(path[before - 1])) return known.segment;
   }
   return 0;
 }
 
 Location locationOf(const SourcePlace& where) {
-  std::string path = where.file_name();
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return {sourceSegment(path), static_cast<std::uint16_t>(where.line())};
+  return {sourceSegment(where.file_name()), static_cast<std::uint16_t>(where.line())};
 }
 
 namespace {
@@ -110,11 +114,11 @@ void IoFailure(IoCode number, SourcePlace where, const FailedFile& file) {
   endProcess(number);
 }
 
-void MemoryFailure(Location where) {
+void MemoryFailure(SourcePlace where) {
   consoleOutput().handOverQuietly();
   Host& host = runHost();
   char message[40];
-  const std::size_t length = formatFailureMessage(message, io::notEnoughMemory, where);
+  const std::size_t length = formatFailureMessage(message, io::notEnoughMemory, locationOf(where));
   host.write(host.standardOutput(), reinterpret_cast<const std::uint8_t*>(message), length);
   // The note is put together in place: a run may have no memory left at all.
   std::array<char, 512> note;

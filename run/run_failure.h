@@ -13,7 +13,8 @@
 namespace datacore {
 
 // Where a run stopped, shown as SSSS:OOOO in hexadecimal: the segment names the
-// source file (sourceSegments), the offset is the line of the call that failed.
+// source file (sourceSegments), the offset is the line of the call that failed
+// (for memory running out, which any allocation can meet, the line that answers it).
 // Every call that can stop a run stands on a line of its own, so two places in a
 // tool never share a location.
 struct Location {
@@ -73,7 +74,8 @@ inline constexpr SourceSegment sourceSegments[] = {
 // clang-format on
 
 // The segment of a source file, from its path as the compiler saw it: only its
-// path inside the tree counts, so the segment does not depend on where the tree lies.
+// path inside the tree counts, so the segment does not depend on where the tree
+// lies; '\\' counts as '/'. Neither asks for memory.
 std::uint16_t sourceSegment(std::string_view path);
 
 Location locationOf(const SourcePlace& where);
@@ -131,7 +133,7 @@ std::string failureNote(std::string_view tool, const FailedFile& file, IoCode nu
 // (the translations are read at their first use), and without it the run ends
 // with the message alone.
 inline constexpr std::string_view memoryNotePattern = N_("%1: %2 (Runtime error %3)");
-[[noreturn]] void MemoryFailure(Location where);
+[[noreturn]] void MemoryFailure(SourcePlace where);
 
 // The code a guarded create left (0 after a successful one), then 0 again.
 IoCode takeIoResult();

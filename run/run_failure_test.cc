@@ -157,6 +157,7 @@ TEST(FailureLocation, TheSegmentComesFromTheFolderAndNameAndTheOffsetIsTheLine) 
   EXPECT_EQ(sourceSegment("datainit/builder_steps.cc"), 0x2004);
   EXPECT_EQ(sourceSegment("datarestore/main.cc"), 0x3001);
   EXPECT_EQ(sourceSegment("other/datarestore/main.cc"), 0x3001);
+  EXPECT_EQ(sourceSegment("C:\\src\\datainit\\main.cc"), 0x2001);
   // Only a whole folder name counts.
   EXPECT_EQ(sourceSegment("/a/xdatarestore/main.cc"), 0);
   EXPECT_EQ(sourceSegment("main.cc"), 0);
