@@ -30,8 +30,9 @@ IoCode ioCodeFromErrno(int error, HostCall call);
 // The system calls made on files and the console, as a table: the library and
 // the POSIX host make no others on them, so that a test can make any one of them
 // fail. (The host's isatty at its start, its lstat that words the note of a
-// create refused a link, and the library's getrlimit before a write stand
-// outside it.)
+// create refused a link, its line end after a Ctrl-C at a terminal's prompt,
+// made from the signal handler, and the library's getrlimit before a write
+// stand outside it.)
 struct SystemCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   int (*close)(int fd);
