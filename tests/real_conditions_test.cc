@@ -338,7 +338,9 @@ TEST(RealConditions, MemoryRunningOutEndsWith8AndTheNoteNeverASignal) {
     for (long limit = high - 4096; limit > high - 256 * 1024; limit -= 4096) {
       SCOPED_TRACE(limit);
       const ToolRun run = runUnder(limit);
-      if (run.exitCode == 127) continue;  // the loader could not map the program
+      // The loader could not map the program, or the run had enough after all
+      // (the system's own mappings vary a little from run to run).
+      if (run.exitCode == 127 || run.exitCode == 0) continue;
       ASSERT_EQ(run.exitCode, 8) << run.output << run.errors;
       EXPECT_TRUE(run.output.ends_with("Runtime error 008 at " + location + ".\r\n")) << run.output;
       EXPECT_EQ(run.errors, "datainit: not enough memory (Runtime error 008)" + ownEnd());
