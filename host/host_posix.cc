@@ -154,8 +154,12 @@ namespace {
 // over what it has at once. A descriptor set non-blocking is waited for.
 template <typename Call>
 Transfer readAll(const SystemCalls& system, int descriptor, std::size_t size, Call call) {
-  answerInterrupt();
   const bool console = descriptor == STDIN_FILENO;
+  // An interrupt that came after the prompt went out, just before the wait, is
+  // answered as one that comes in it: the prompt is on the screen either way.
+  waitingForInput = console ? 1 : 0;
+  answerInterrupt();
+  waitingForInput = 0;
   std::size_t done = 0;
   while (done < size) {
     waitingForInput = console ? 1 : 0;
