@@ -226,6 +226,30 @@ TEST(DatFile, OnTheSystemWhatIsNoRegularFileIsRefusedWith5) {
   EXPECT_EQ(full.call, DatCall::create);
 }
 
+// On the system itself: a symbolic link in the place of a file to be written is
+// refused with 5, as a folder there is, and never followed: the file it points
+// at keeps its bytes, and a link to nowhere makes no file there. A file read
+// may be a link.
+TEST(DatFile, OnTheSystemALinkInPlaceOfAFileToBeWrittenIsRefusedWith5) {
+  char folder[] = "/tmp/dat_file_test.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string target = std::string(folder) + "/target", linked = std::string(folder) + "/card.dat",
+                    nowhere = std::string(folder) + "/nowhere", dangling = std::string(folder) + "/other.dat";
+  ASSERT_FALSE(writeCardDat(target, {}));
+  ASSERT_EQ(::symlink(target.c_str(), linked.c_str()), 0);
+  ASSERT_EQ(::symlink(nowhere.c_str(), dangling.c_str()), 0);
+  const DatError refused = writeCardDat(linked, {exampleCard()});
+  EXPECT_EQ(refused.code, io::accessDenied);
+  EXPECT_EQ(refused.call, DatCall::create);
+  EXPECT_EQ(writeCardDat(dangling, {exampleCard()}).code, io::accessDenied);
+  EXPECT_NE(::access(nowhere.c_str(), F_OK), 0) << "a file was made where the link points";
+  const DatRead<CardDat> read = readCardDat(linked);
+  EXPECT_FALSE(read.error);
+  EXPECT_TRUE(read.records.empty()) << "the file the link points at was written";
+  for (const std::string& name : {linked, dangling, target}) ::unlink(name.c_str());
+  ::rmdir(folder);
+}
+
 // On the system itself: a call meets another thread's call on the same file as
 // it meets another program's, by the lock. A file being written is refused to a
 // reader and a writer with 5; a file being read is read by another thread too.

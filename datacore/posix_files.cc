@@ -44,6 +44,16 @@ int notAFile(const SystemCalls& system, int fd, BeforeRetry beforeRetry) {
   return S_ISREG(info.st_mode) ? 0 : EISDIR;
 }
 
+// Whether an ELOOP of a create came from its last name being a symbolic link,
+// which O_NOFOLLOW refuses, rather than from a loop on the way to it.
+bool lastNameIsALink(const SystemCalls& system, const std::string& path, BeforeRetry beforeRetry) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return true;
+  struct stat info;
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  return untilDone(beforeRetry, [&] { return system.stat(folder.c_str(), &info); }) == 0;
+}
+
 // The number of an open that the system refused.
 IoCode openFailure(const SystemCalls& system, const std::string& path, int error, HostCall call,
                    BeforeRetry beforeRetry) {
@@ -51,6 +61,11 @@ IoCode openFailure(const SystemCalls& system, const std::string& path, int error
   // way to it; the tools tell the two apart (2 and 3).
   if (error == ENOENT && call == HostCall::openExisting)
     return missingFileOrFolder(system, path, beforeRetry);
+  // A file is never created or emptied through a symbolic link: a folder of
+  // someone else's making could point one at any file its user can write. A
+  // link in the file's place is refused as a directory there is.
+  if (error == ELOOP && call == HostCall::create && lastNameIsALink(system, path, beforeRetry))
+    error = EISDIR;
   // A socket cannot be opened at all (ENXIO); it is no file, as a FIFO is not.
   if (error == ENXIO) {
     struct stat info;
@@ -153,9 +168,12 @@ const SystemCalls& systemCalls() {
 IoCode openRegularFile(const SystemCalls& system, std::string_view name, int flags, HostCall call, int& fd,
                        BeforeRetry beforeRetry) {
   const std::string path(name);
-  // Without O_NONBLOCK an open of a FIFO would wait for a writer.
-  const int opened =
-      untilDone(beforeRetry, [&] { return system.open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666); });
+  // Without O_NONBLOCK an open of a FIFO would wait for a writer. A file read
+  // may be a link; one created may not (openFailure).
+  const int noFollow = call == HostCall::create ? O_NOFOLLOW : 0;
+  const int opened = untilDone(beforeRetry, [&] {
+    return system.open(path.c_str(), flags | noFollow | O_CLOEXEC | O_NONBLOCK, 0666);
+  });
   if (opened < 0) return openFailure(system, path, errno, call, beforeRetry);
   const int lock = call == HostCall::create ? LOCK_EX : LOCK_SH;
   IoCode code = io::ok;

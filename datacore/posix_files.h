@@ -29,8 +29,10 @@ IoCode ioCodeFromErrno(int error, HostCall call);
 
 // The system calls made on files and the console, as a table: the library and
 // the POSIX host make no others on them, so that a test can make any one of them
-// fail. (The host's isatty at its start and the library's getrlimit before a
-// write stand outside it.)
+// fail. (The host's isatty at its start, its lstat that words the note of a
+// create refused a link, its line end after a Ctrl-C at a terminal's prompt,
+// made from the signal handler, and the library's getrlimit before a write
+// stand outside it.)
 struct SystemCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   int (*close)(int fd);
@@ -57,7 +59,9 @@ using BeforeRetry = void (*)();
 // one created; a lock another holds is refused
 // at once with 5. A create takes its lock before it empties the file, so a
 // refused create leaves the file as it was. What is no regular file is refused
-// with 5. 0 and the descriptor, or the number of the failure.
+// with 5, and so is a symbolic link in the place of a file to create, which is
+// never followed (a file opened may be one). 0 and the descriptor, or the
+// number of the failure.
 IoCode openRegularFile(const SystemCalls& system, std::string_view name, int flags, HostCall call, int& fd,
                        BeforeRetry beforeRetry);
 

@@ -86,7 +86,9 @@ TEST(BuilderRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
 TEST(BuilderRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
   EXPECT_TRUE(
       locationsAreThePromisedOnes("builder", prepare, runBuilder, placeOf,
-                                  {"a card past the most the header counts"}));  // BuildCardData holds it
+                                  {"a card past the most the header counts",  // BuildCardData holds it
+                                   "memory running out",                      // RealConditions holds it
+                                   "the last block of standard output"}));    // and the next test this one
 }
 
 // The exit code the rules give for a run whose one call failed this way.
@@ -96,10 +98,15 @@ int expectedExitCode(const FaultedRun& run) {
   if (run.fault->shortTransfer) {
     // A record taken short is a full disk. A text file read short has ended, the
     // console reads again, and a terminal may take less than it is given.
-    return run.call.operation == HostCall::write && run.call.name != "<stdout>" ? datacore::io::shortWrite
-                                                                                : 0;
+    // A console that is a file is a disk file like any other.
+    if (run.call.name == "<stdout>") return run.consoleToAFile ? datacore::io::shortWrite : 0;
+    return run.call.operation == HostCall::write ? datacore::io::shortWrite : 0;
   }
   return run.fault->code;
+}
+
+TEST(BuilderRun, TheLastBlockOfTheConsoleIsCheckedAsEveryOther) {
+  datacore::testing::expectTheLastOutputBlockIsChecked("builder", prepare, runBuilder);
 }
 
 // What a stopped build must leave.

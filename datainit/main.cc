@@ -1,5 +1,6 @@
 // datainit: builds the game's data files in the current directory.
 #include <cstdlib>
+#include <new>
 
 #include "datainit/builder_command.h"
 #include "datainit/builder_run.h"
@@ -9,7 +10,9 @@
 #include "run/command_line.h"
 #include "run/run.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+  datacore::catchInterruptFromTheStart();
+  std::set_new_handler(datacore::outOfMemory);  // from before the host is made
   datacore::startRun(datacore::systemHost(), datainit::builderCommand.name);
   datacore::answerConsoleRequest(datainit::builderCommand, std::getenv(datacore::consoleVariable.data()));
   const datacore::CommandLine command = datacore::answerCommandLine(datainit::builderCommand, argc, argv);
@@ -18,4 +21,8 @@ int main(int argc, char** argv) {
         datainit::runSourceCheck(datainit::answerCheckRequest(datainit::builderCommand, command)));
   datainit::runBuilderWith(command.yes ? datacore::Answer::givenYes : datacore::Answer::typed);
   datacore::finishRun();
+} catch (const std::bad_alloc&) {
+  // What asks for memory by other ways than new (a container's own checks)
+  // ends as every allocation does.
+  datacore::outOfMemory();
 }

@@ -91,7 +91,13 @@ TEST(ExporterRun, EveryPlaceAtWhichARunCanStopHasALocationOfItsOwn) {
 }
 
 TEST(ExporterRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
-  EXPECT_TRUE(locationsAreThePromisedOnes("exporter", prepare, runExporter, placeOf));
+  EXPECT_TRUE(locationsAreThePromisedOnes("exporter", prepare, runExporter, placeOf,
+                                          {"memory running out",                    // RealConditions holds it
+                                           "the last block of standard output"}));  // the next test's
+}
+
+TEST(ExporterRun, TheLastBlockOfTheConsoleIsCheckedAsEveryOther) {
+  expectTheLastOutputBlockIsChecked("exporter", prepare, runExporter);
 }
 
 // The exit code the rules give for a run whose one call failed this way.
@@ -103,7 +109,9 @@ int expectedExitCode(const FaultedRun& run) {
   if (run.fault->shortTransfer) {
     // A record read short is a dat file that ends too early, a dtf write taken
     // short a full disk; the console reads again, and a terminal may take less.
-    if (run.call.name == "<stdin>" || run.call.name == "<stdout>") return 0;
+    // A console that is a file is a disk file like any other.
+    if (run.call.name == "<stdout>") return run.consoleToAFile ? io::shortWrite : 0;
+    if (run.call.name == "<stdin>") return 0;
     return run.call.operation == HostCall::read ? io::shortRead : io::shortWrite;
   }
   return run.fault->code;

@@ -53,6 +53,9 @@ class Host : public FileSystem {
   // that may not be written, and what is no regular file, are refused with 5.
   virtual IoCode openForReadingAndWriting(std::string_view name, FileHandle& file) = 0;
 
+  // createOrEmpty refuses a symbolic link in the file's place with 5 on POSIX,
+  // and never follows one.
+
   // Sequential transfers, for text files and the console: up to `size` bytes
   // from the file's position on, which they advance. The host retries what the
   // system takes in parts, so on a file opened by name a count short of `size`
@@ -68,6 +71,10 @@ class Host : public FileSystem {
   // system, and past the end is allowed. A file is used either sequentially or
   // by position, never both: what a positioned transfer leaves of the
   // sequential position is the host's own affair.
+
+  // Whether the name is a symbolic link, for the note of a create refused with 5
+  // (create follows none). A host that has no links says false.
+  virtual bool isSymbolicLink(std::string_view) { return false; }
 
   // The process's standard input and output, open for the whole run, and its
   // standard error, which only the tools' own words are written to (a refused
@@ -91,7 +98,10 @@ class Host : public FileSystem {
   virtual void chooseConsoleText(ConsoleText) {}
 
   // From now on a keyboard interrupt calls `handler` at the next host operation,
-  // or at once while the tool waits in one.
+  // or at once while the tool waits in one; one that came before (since
+  // catchInterruptFromTheStart) is answered now. On a POSIX terminal an
+  // interrupt at a prompt ends the prompt's line first, after the ^C the
+  // terminal shows.
   virtual void watchInterrupt(InterruptHandler handler) = 0;
 
   // The language the user reads the tools' own words in (user_language.h): the
@@ -107,5 +117,12 @@ class Host : public FileSystem {
 // The host of the system the tools are built for (host_posix.cc, or host_win32.cc
 // on Windows), made at its first use.
 Host& systemHost();
+
+// Catches the keyboard interrupt from the first moment of the process, before
+// the host is made: the tools call it first of all, so that a Ctrl-C however
+// early ends the run with 255 (at the first host operation once a run watches
+// it), never by the system's default. A process that started with the
+// interrupt ignored keeps it ignored.
+void catchInterruptFromTheStart();
 
 }  // namespace datacore

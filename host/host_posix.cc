@@ -21,12 +21,19 @@ volatile std::sig_atomic_t interruptSeen = 0;
 volatile std::sig_atomic_t endingByInterrupt = 0;
 // Set while the tool waits for console input, when nothing else is under way.
 volatile std::sig_atomic_t waitingForInput = 0;
+// Standard input and output are one terminal's, which echoes the ^C.
+volatile std::sig_atomic_t promptOnATerminal = 0;
 InterruptHandler interruptHandler = nullptr;
 
-// Ends the run by the interrupt handler, once.
+// Ends the run by the interrupt handler, once. A Ctrl-C at the prompt of a
+// terminal leaves the screen at ">^C": the line is ended, so that what the
+// shell writes next stands on a line of its own.
 void answerInterrupt() {
   if (interruptSeen == 0 || interruptHandler == nullptr || endingByInterrupt != 0) return;
   endingByInterrupt = 1;
+  if (waitingForInput != 0 && promptOnATerminal != 0 && ::write(STDOUT_FILENO, "\r\n", 2) < 0) {
+    // The run ends all the same: the line end is the terminal's nicety.
+  }
   interruptHandler();
 }
 
@@ -107,6 +114,7 @@ PosixHost::PosixHost(const SystemCalls& system) : system_(system) {
   localeUtf8_ = localeSpeaksUtf8();
   if (localeUtf8_ && ::isatty(STDOUT_FILENO) == 1) terminalText_ = readyConverter();
   if (localeUtf8_) errorText_ = readyConverter();
+  promptOnATerminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1 ? 1 : 0;
 }
 
 PosixHost::~PosixHost() = default;
@@ -173,8 +181,12 @@ int retryAfter(const SystemCalls& system, int descriptor, short events, int erro
 // over what it has at once. A descriptor set non-blocking is waited for.
 template <typename Call>
 Transfer readAll(const SystemCalls& system, int descriptor, std::size_t size, Call call) {
-  answerInterrupt();
   const bool console = descriptor == STDIN_FILENO;
+  // An interrupt that came after the prompt went out, just before the wait, is
+  // answered as one that comes in it: the prompt is on the screen either way.
+  waitingForInput = console ? 1 : 0;
+  answerInterrupt();
+  waitingForInput = 0;
   std::size_t done = 0;
   while (done < size) {
     waitingForInput = console ? 1 : 0;
@@ -259,6 +271,13 @@ Transfer PosixHost::writeAt(FileHandle file, std::uint32_t position, const std::
   });
 }
 
+// Asked only for a note's words, after the create has failed: it stands outside
+// the table of system calls, and a failure of its own gives the plain words.
+bool PosixHost::isSymbolicLink(std::string_view name) {
+  struct stat info;
+  return ::lstat(std::string(name).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 IoCode PosixHost::close(FileHandle file) {
   answerInterrupt();
   // No retry on EINTR: the descriptor is released either way on Linux.
@@ -283,17 +302,24 @@ bool PosixHost::isPipe(FileHandle file) {
          (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 
-void PosixHost::watchInterrupt(InterruptHandler handler) {
-  interruptHandler = handler;
+void catchInterruptFromTheStart() {
   // A tool started with the interrupt ignored (a background job of a script)
   // leaves it ignored.
   struct sigaction previous {};
-  if (::sigaction(SIGINT, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
+  if (::sigaction(SIGINT, nullptr, &previous) == 0 &&
+      (previous.sa_handler == SIG_IGN || previous.sa_handler == noteInterrupt))
+    return;
   struct sigaction action {};
   action.sa_handler = noteInterrupt;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a waiting read returns with EINTR
   ::sigaction(SIGINT, &action, nullptr);
+}
+
+void PosixHost::watchInterrupt(InterruptHandler handler) {
+  interruptHandler = handler;
+  catchInterruptFromTheStart();
+  answerInterrupt();
 }
 
 Language PosixHost::userLanguage() {

@@ -31,6 +31,7 @@ class PosixHost final : public Host {
   Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
   Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
                    std::size_t size) override;
+  bool isSymbolicLink(std::string_view name) override;
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override;
   FileHandle standardOutput() override;

@@ -475,6 +475,22 @@ TEST(PosixHostTransfers, AReadInterruptedByAHandledSignalReturnsTheBytesOnceThey
   for (int fd : ends) ::close(fd);
 }
 
+// A Ctrl-C in the first moments, before the host is made, is caught and
+// answered once a run watches the interrupt, not left to the system's default
+// (death by SIGINT, 130 to the shell).
+TEST(PosixHostInterrupt, AnInterruptBeforeTheHostIsMadeIsAnsweredWhenARunWatches) {
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  catchInterruptFromTheStart();
+  ASSERT_EQ(::raise(SIGINT), 0);  // noted by the time raise returns
+  static int answered = 0;
+  PosixHost host;
+  EXPECT_EQ(answered, 0);
+  host.watchInterrupt([] { ++answered; });
+  EXPECT_EQ(answered, 1);
+  ::sigaction(SIGINT, &before, nullptr);
+}
+
 TEST(PosixHostInterrupt, AnInterruptIgnoredAtTheStartStaysIgnored) {
   struct sigaction before {};
   ::sigaction(SIGINT, nullptr, &before);

@@ -197,10 +197,18 @@ bool Win32Host::isCharacterDevice(FileHandle file) { return GetFileType(handleOf
 
 bool Win32Host::isPipe(FileHandle file) { return GetFileType(handleOf(file)) == FILE_TYPE_PIPE; }
 
+void catchInterruptFromTheStart() {
+  static const bool caught = [] {
+    interruptEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    return SetConsoleCtrlHandler(noteInterrupt, TRUE) != 0;
+  }();
+  static_cast<void>(caught);
+}
+
 void Win32Host::watchInterrupt(InterruptHandler handler) {
   interruptHandler = handler;
-  if (interruptEvent == nullptr) interruptEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  SetConsoleCtrlHandler(noteInterrupt, TRUE);
+  catchInterruptFromTheStart();
+  answerInterrupt();
 }
 
 Language Win32Host::userLanguage() { return languageFromUiLanguage(GetUserDefaultUILanguage()); }

@@ -18,4 +18,9 @@ std::optional<std::string> cp932FromUtf8(std::string_view text);
 // character of the code page.
 std::optional<std::string> utf8FromCp932(std::string_view bytes);
 
+// Whether the system can convert code page 932 at all: a C library without its
+// module for it (or a Windows without the code page) converts nothing, and both
+// functions above then give nothing for any text.
+bool cp932Converts();
+
 }  // namespace datacore

@@ -30,4 +30,14 @@ std::optional<std::string> utf8FromCp932(std::string_view bytes) {
   return converted("UTF-8", "CP932", bytes);
 }
 
+bool cp932Converts() {
+  static const bool converts = [] {
+    const iconv_t converter = iconv_open("UTF-8", "CP932");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(converter);
+    return true;
+  }();
+  return converts;
+}
+
 }  // namespace datacore

@@ -37,4 +37,6 @@ std::optional<std::string> utf8FromCp932(std::string_view bytes) {
   return converted(CP_UTF8, toolsCodePage, bytes);
 }
 
+bool cp932Converts() { return IsValidCodePage(toolsCodePage) != 0; }
+
 }  // namespace datacore

@@ -105,9 +105,10 @@ TEST(ConsoleOnAPipe, AFailingPipeStopsTheRunWhereAFailingFileDoes) {
     int exitCode;
   };
   const Case cases[] = {
-      // Nothing fills a block: the end hands the rest over and reports nothing.
+      // Nothing fills a block: the end hands the rest over, and its failure ends
+      // the run as a full block's does.
       {"a closed pipe, a few bytes", fewBytes,
-       Fault{.operation = HostCall::write, .name = "<stdout>", .code = io::brokenPipe}, 0},
+       Fault{.operation = HostCall::write, .name = "<stdout>", .code = io::brokenPipe}, io::brokenPipe},
       {"a closed pipe, two blocks", twoBlocks,
        Fault{.operation = HostCall::write, .name = "<stdout>", .code = io::brokenPipe}, io::brokenPipe},
       {"a pipe that fails later", twoBlocks,

@@ -34,7 +34,7 @@ inline constexpr ExitCodeMeaning exitCodes[] = {
     {103, ExitCodeTools::both, N_("a file could not be created (after \"write error\")")},
     {105, ExitCodeTools::exporter, N_("card.dtf could not be created (after \"write error\")")},
     {109, ExitCodeTools::both, N_("the pipe the console goes to was closed")},
-    {150, ExitCodeTools::exporter, N_("the medium is write-protected (a read-only file system)")},
+    {150, ExitCodeTools::both, N_("the medium is write-protected (a read-only file system)")},
     {152, ExitCodeTools::both, N_("the drive is not ready (no medium, or the system says no such device)")},
     {162, ExitCodeTools::both, N_("general failure: an I/O error, or any other of the system")},
     {201, ExitCodeTools::builder, N_("more cards than the card header can count (32767)")},

@@ -84,7 +84,10 @@ std::size_t utf8Length(std::string_view text) {
 }  // namespace
 #endif
 
-std::string consoleName(std::string_view typed) {
+namespace {
+
+// The name as the console's code page has it.
+std::string nameInCodePage(std::string_view typed) {
 #ifdef _WIN32
   return std::string(typed);
 #else
@@ -106,6 +109,21 @@ std::string consoleName(std::string_view typed) {
   }
   return shown;
 #endif
+}
+
+}  // namespace
+
+std::string consoleName(std::string_view typed) {
+  // A control byte would drive the terminal (an escape sequence) or break the
+  // line (a line feed): it is shown as \xNN, as a refused argument shows it. No
+  // byte of a code page 932 character is one.
+  const std::string name = nameInCodePage(typed);
+  const auto control = [](char c) { return (c >= 0 && c < 0x20) || c == 0x7F; };
+  if (std::none_of(name.begin(), name.end(), control)) return name;
+  std::string shown;
+  for (const char c : name)
+    shown += control(c) ? escapedByte(static_cast<std::uint8_t>(c)) : std::string(1, c);
+  return shown;
 }
 
 std::vector<CatalogEntry> readCatalog(std::span<const std::uint8_t> bytes) {

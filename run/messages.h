@@ -45,7 +45,8 @@ std::string_view tr(std::string_view english);
 // that is UTF-8 become code page 932, a character the code page lacks shown as
 // its bytes in \xNN, so that a stream never mixes two encodings. A name that is
 // no UTF-8, and every name on Windows, whose arguments come in its own code
-// page, stays as it is.
+// page, stays as it is. Control bytes (below 0x20, and 0x7F) are shown as \xNN
+// everywhere, so that a name can neither drive the terminal nor break a line.
 std::string consoleName(std::string_view typed);
 
 // The message in the run's language where one English word means two things

@@ -128,6 +128,11 @@ TEST(ConsoleName, IsTheTypedNameInCodePage932WhereItIsUtf8) {
   // UTF-8 left in the stream would be converted again on a UTF-8 terminal.
   EXPECT_EQ(consoleName("\xF0\x9F\x98\x80/map.dtf"), "\\xF0\\x9F\\x98\\x80/map.dtf");
   EXPECT_EQ(consoleName("\xC3\xA9\xE3\x82\xB2/map.dtf"), "\\xC3\\xA9\x83\x51/map.dtf");  // éゲ
+  // Control bytes, in a plain name, a UTF-8 one and one that is no UTF-8.
+  EXPECT_EQ(consoleName("e\x1B[2J/map.dtf"), "e\\x1B[2J/map.dtf");
+  EXPECT_EQ(consoleName("a\nb\x7F/card.dtf"), "a\\x0Ab\\x7F/card.dtf");
+  EXPECT_EQ(consoleName("\xE3\x82\xB2\r/map.dtf"), "\x83\x51\\x0D/map.dtf");
+  EXPECT_EQ(consoleName("\x83\x51\t/map.dtf"), "\x83\x51\\x09/map.dtf");
 #endif
 }
 

@@ -24,6 +24,7 @@ void RecordFile::create(std::string_view name, std::uint16_t recordSize) {
   const IoCode code = runHost().createOrEmpty(name, file_);
   setPendingIoCode(code);
   createFailure_ = code;
+  createMetALink_ = code == io::accessDenied && runHost().isSymbolicLink(name);
   open_ = code == io::ok;
   recordSize_ = recordSize;
   position_ = 0;
@@ -65,7 +66,7 @@ void RecordFile::requireOpen(FileOperation operation, Where where) const {
 }
 
 void RecordFile::fail(IoCode number, FileOperation operation, Where where) const {
-  IoFailure(number, where, {name_, operation, createFailure_});
+  IoFailure(number, where, {name_, operation, createFailure_, createMetALink_});
 }
 
 }  // namespace datacore

@@ -57,6 +57,7 @@ class RecordFile {
   bool open_ = false;
   std::string name_;               // for a failure's note
   IoCode createFailure_ = io::ok;  // what the last create failed with
+  bool createMetALink_ = false;    // and whether a symbolic link stood in its way
   FileHandle file_;
   std::uint16_t recordSize_ = 0;
   std::uint32_t position_ = 0;  // the byte offset of the next record

@@ -2,14 +2,20 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "run/console.h"
+#include "run/location.h"
 #include "run/messages.h"
+#include "run/run_failure.h"
 #include "run/text_file.h"
 
 namespace datacore {
+
+constexpr Segment here{0x1004};
+
 namespace {
 
 // Everything a run holds, made by startRun and gone with dropRun.
@@ -47,15 +53,32 @@ RunState& state() {
   endProcess(255);
 }
 
+bool memoryFailed = false;
+std::new_handler newHandlerBefore = nullptr;
+
 }  // namespace
+
+void outOfMemory() {
+  // Before a run there is no console to tell it on; running out again on the
+  // way out (the Japanese words made for the note) ends the run with the
+  // number alone.
+  if (!run.has_value()) std::_Exit(io::notEnoughMemory);
+  if (memoryFailed) endProcess(io::notEnoughMemory);
+  memoryFailed = true;
+  // The allocation that failed may stand anywhere: the location names this line.
+  MemoryFailure(here.at(0x003F));
+}
 
 void startRun(Host& host, std::string_view tool) {
   run.emplace(host, tool);
+  newHandlerBefore = std::set_new_handler(outOfMemory);
   setMessageLanguage(host.userLanguage());
   host.watchInterrupt(endByInterrupt);
 }
 
 void dropRun() {
+  std::set_new_handler(newHandlerBefore);
+  memoryFailed = false;
   run.reset();
   setMessageLanguage(Language::english);
 }
@@ -79,7 +102,7 @@ void endProcess(int code) {
 }
 
 void finishRun(int exitCode) {
-  consoleOutput().handOverQuietly();
+  consoleOutput().flush(here.at(0x0063));
   endProcess(exitCode);
 }
 

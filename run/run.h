@@ -12,7 +12,8 @@ namespace datacore {
 
 // Starts the run of the tool named `tool` on `host`: the console files open on
 // its standard input and output, no I/O code pending, a keyboard interrupt
-// ending the run with 255.
+// ending the run with 255, and an allocation that finds no memory ending it as
+// a failure with 8 (MemoryFailure).
 void startRun(Host& host, std::string_view tool = {});
 
 // The name the run was started with ("datainit"), which a failure's note on
@@ -23,8 +24,16 @@ std::string_view runToolName();
 Host& runHost();
 
 // The normal end: hands over the console output and exits with the code, 0
-// unless told otherwise. A failure of that last handover is not reported.
+// unless told otherwise. A failure of that last handover is a failure like any
+// other write's: the run ends with its number, the message and the note, so that
+// no output cut short (a full disk under a redirection) ends as a success.
 [[noreturn]] void finishRun(int exitCode = 0);
+
+// Called by every allocation that finds no memory, in place of the bad_alloc
+// that would end the process by SIGABRT when not even the exception can be
+// made, and by the tools for a bad_alloc still thrown: ends the run with 8, the
+// message and the note, never by a signal; before a run, with 8 alone.
+[[noreturn]] void outOfMemory();
 
 // Ends the process through the host with the exit code.
 [[noreturn]] void endProcess(int code);

@@ -1,5 +1,7 @@
 #include "run/run_failure.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "run/console.h"
@@ -9,11 +11,21 @@
 
 namespace datacore {
 
+namespace {
+
+// The failure message in `text`, made without memory of its own; its length.
+std::size_t formatFailureMessage(char (&text)[40], IoCode number, Location where) {
+  const int length =
+      std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.\r\n", static_cast<unsigned>(number),
+                    static_cast<unsigned>(where.segment()), static_cast<unsigned>(where.offset()));
+  return length < 0 ? 0 : static_cast<std::size_t>(length);
+}
+
+}  // namespace
+
 std::string failureMessage(IoCode number, Location where) {
   char text[40];
-  std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.\r\n", static_cast<unsigned>(number),
-                static_cast<unsigned>(where.segment()), static_cast<unsigned>(where.offset()));
-  return text;
+  return std::string(text, formatFailureMessage(text, number, where));
 }
 
 namespace {
@@ -54,9 +66,15 @@ constexpr std::string_view notePattern(FileOperation operation) {
   return "";
 }
 
-std::string reasonWords(IoCode number) {
+// The exit code's meaning in the run's language; empty for a number the table lacks.
+std::string_view meaningOf(IoCode number) {
   for (const ExitCodeMeaning& code : exitCodes)
-    if (code.code == number) return std::string(tr(code.meaning));
+    if (code.code == number) return tr(code.meaning);
+  return {};
+}
+
+std::string reasonWords(IoCode number) {
+  if (const std::string_view meaning = meaningOf(number); !meaning.empty()) return std::string(meaning);
   return fillPattern(tr(otherFailurePattern), {std::to_string(number)});
 }
 
@@ -64,7 +82,9 @@ std::string reasonWords(IoCode number) {
 
 std::string failureNote(std::string_view tool, const FailedFile& file, IoCode number) {
   const bool afterCreate = file.createFailure != io::ok;
-  const std::string reason = reasonWords(afterCreate ? file.createFailure : number);
+  const std::string reason = afterCreate && file.createMetALink
+                                 ? std::string(tr(linkInPlaceReason))
+                                 : reasonWords(afterCreate ? file.createFailure : number);
   char digits[8];
   std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(number));
   std::string note = fillPattern(tr(notePattern(afterCreate ? FileOperation::create : file.operation)),
@@ -107,6 +127,28 @@ void IoFailure(IoCode number, Location location, const FailedFile& file) {
   writeStraight(ending != nullptr ? host.standardError() : host.standardOutput(), message);
   if (!note.empty() && !readerLeft) writeStraight(host.standardError(), note + std::string(ownLineEnd));
   endProcess(number);
+}
+
+void MemoryFailure(Location where) {
+  consoleOutput().handOverQuietly();
+  Host& host = runHost();
+  char message[40];
+  const std::size_t length = formatFailureMessage(message, io::notEnoughMemory, where);
+  host.write(host.standardOutput(), reinterpret_cast<const std::uint8_t*>(message), length);
+  // The note is put together in place: a run may have no memory left at all.
+  std::array<char, 512> note;
+  std::size_t used = 0;
+  const auto put = [&](std::string_view piece) {
+    piece = piece.substr(0, note.size() - used);
+    std::copy(piece.begin(), piece.end(), note.begin() + static_cast<std::ptrdiff_t>(used));
+    used += piece.size();
+  };
+  putPatternPieces(tr(memoryNotePattern), {runToolName(), meaningOf(io::notEnoughMemory), "008"}, put);
+  put(ownLineEnd);
+  // Without the tool's name (a test's run) the note begins with the reason.
+  const std::size_t skip = runToolName().empty() ? 2 : 0;
+  host.write(host.standardError(), reinterpret_cast<const std::uint8_t*>(note.data()) + skip, used - skip);
+  endProcess(io::notEnoughMemory);
 }
 
 IoCode takeIoResult() {

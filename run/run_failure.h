@@ -26,7 +26,13 @@ struct FailedFile {
   std::string_view name;
   FileOperation operation = FileOperation::open;
   IoCode createFailure = io::ok;
+  bool createMetALink = false;  // the create was refused a symbolic link in the file's place
 };
+
+// The reason of a create refused a symbolic link.
+// TRANSLATORS: the reason in a note after a create that met a symbolic link.
+inline constexpr std::string_view linkInPlaceReason =
+    N_("a symbolic link stands in its place, and no output is written through one");
 
 // The names of the standard streams in a note, in the user's language as the
 // rest of the note is; a file's name is shown as it was typed.
@@ -80,6 +86,18 @@ void takeClosedPipeQuietly();
 // takeClosedPipeQuietly gets no note. Never returns.
 [[noreturn]] void IoFailure(IoCode number, Location where);
 [[noreturn]] void IoFailure(IoCode number, Location where, const FailedFile& file);
+
+// Ends the run for want of memory as any failure ends it, with 8, the message
+// and the note "datainit: not enough memory (Runtime error 008)". The run
+// answers every allocation that fails this way (startRun), so memory running
+// out never ends a tool by a signal. Never returns.
+// Both are made without memory; in Japanese the note's words may need some
+// (the translations are read at their first use), and without it the run ends
+// with the message alone.
+// TRANSLATORS: the note when memory runs out; %1 is the tool's name
+// (datainit), %2 the reason ("not enough memory"), %3 the number, 008.
+inline constexpr std::string_view memoryNotePattern = N_("%1: %2 (Runtime error %3)");
+[[noreturn]] void MemoryFailure(Location where);
 
 // The code a guarded create left (0 after a successful one), then 0 again.
 IoCode takeIoResult();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,37 @@ TEST(FailureNote, NamesTheToolTheFileTheOperationAndTheReason) {
             "datainit: x.dat: cannot read: failure 77 of the system (Runtime error 077)");
   EXPECT_EQ(failureNote("", {"card.dtf", FileOperation::build}, io::rangeError),
             "card.dtf: cannot build: more cards than the card header can count (32767) (Runtime error 201)");
+  // A create refused a link says so, whatever number the refusal had.
+  EXPECT_EQ(
+      failureNote("datainit", {"map.dat", FileOperation::close, io::accessDenied, true}, io::fileNotOpen),
+      "datainit: map.dat: cannot create: a symbolic link stands in its place, and no output is written "
+      "through one (Runtime error 103)");
+}
+
+// A run answers an allocation that finds no memory: what the failing new calls
+// ends the run with 8, the console handed over, the message and a note that
+// names no file, both made without memory; running out once more on the way
+// ends the run with the number alone.
+TEST(MemoryFailure, EndsTheRunWith8AndTheNote) {
+  MemoryHost host;
+  const auto ended = runOn(host, [] {
+    consoleOutput().write("map data initializing", inTest);
+    std::get_new_handler()();
+  });
+  EXPECT_EQ(ended, io::notEnoughMemory);
+  EXPECT_TRUE(testing::stoppedWith(host.output, "map data initializing", 8)) << host.output;
+  EXPECT_EQ(host.errors, "not enough memory (Runtime error 008)\n");
+  MemoryHost again;
+  const auto endedAgain = runOn(again, [] {
+    try {
+      std::get_new_handler()();
+    } catch (const testing::RunEnded&) {
+      std::get_new_handler()();  // as if the note itself found no memory
+    }
+  });
+  EXPECT_EQ(endedAgain, io::notEnoughMemory);
+  // Once the run is over the process's own answer is back.
+  EXPECT_EQ(std::get_new_handler(), nullptr);
 }
 
 // The note goes to standard error, one line after the message; standard output

@@ -44,6 +44,7 @@ void TextFile::create(std::string_view name) {
   const IoCode code = runHost().createOrEmpty(name, file);
   setPendingIoCode(code);
   createFailure_ = code;
+  createMetALink_ = code == io::accessDenied && runHost().isSymbolicLink(name);
   if (code == io::ok) reset(State::writing, file, Peer::file);
 }
 
@@ -58,7 +59,7 @@ void TextFile::attachForWriting(FileHandle file, Peer peer) {
 }
 
 void TextFile::fail(IoCode number, FileOperation operation, Where where) const {
-  IoFailure(number, where, {name_, operation, createFailure_});
+  IoFailure(number, where, {name_, operation, createFailure_, createMetALink_});
 }
 
 bool TextFile::fetchBlock(Where where) {
@@ -217,9 +218,13 @@ void TextFile::handOver(Where where) {
   if (stream) passOn();
   const Transfer put =
       stream ? Transfer{passing_.failure, passing_.passed} : runHost().write(file_, buffer_.data(), used_);
-  if (put.code != io::ok) fail(put.code, FileOperation::write, where);
   // A device that takes less is no failure: what it did not take is dropped.
-  if (put.count < used_ && peer_ != Peer::device) fail(io::shortWrite, FileOperation::write, where);
+  const bool takenShort = put.count < used_ && peer_ != Peer::device;
+  if (put.code != io::ok || takenShort) {
+    // What the system took is not handed over a second time on the way out.
+    passing_.passed = std::min(put.count, used_);
+    fail(put.code != io::ok ? put.code : io::shortWrite, FileOperation::write, where);
+  }
   used_ = 0;
   passing_ = Passing{};
 }
@@ -235,6 +240,10 @@ void TextFile::passOn() {
   }
   p.passed += put.count;
   p.stopped = p.passed < used_;
+}
+
+void TextFile::flush(Where where) {
+  if (state_ == State::writing) handOver(where);
 }
 
 void TextFile::handOverQuietly() {

@@ -7,7 +7,7 @@
 // write is handed over at once, so a prompt is on the screen before the tool
 // waits, and a typed line ends at the LF the terminal delivers. On a pipe every
 // write is passed on at once as well, while a failure of the pipe stops the run
-// where it stops for a file: when a block is full, or not at all at the end.
+// where it stops for a file: when a block is full, or at the run's last block.
 
 #include <array>
 #include <cstddef>
@@ -111,7 +111,12 @@ class TextFile {
   // Hands the buffered bytes over, then closes. Not open: 103.
   void close(Where where);
 
-  // Hands the buffered bytes over at the end of a run, reporting nothing.
+  // Hands the buffered bytes over now, as a full block is: a failure ends the
+  // run with its number, a transfer taken short (but by a device) with 101.
+  void flush(Where where);
+
+  // Hands the buffered bytes over on the way out of a run that is already
+  // ending (a failure, an interrupt), reporting nothing.
   void handOverQuietly();
 
  private:
@@ -142,6 +147,7 @@ class TextFile {
   State state_ = State::notOpen;
   std::string name_;               // for a failure's note
   IoCode createFailure_ = io::ok;  // what the last create failed with
+  bool createMetALink_ = false;    // and whether a symbolic link stood in its way
   Peer peer_ = Peer::file;
   FileHandle file_;
   std::size_t readBlock_ = bufferSize;

@@ -13,4 +13,24 @@ namespace datacore {
 // one %. A place without a value stays empty.
 std::string fillPattern(std::string_view pattern, std::initializer_list<std::string_view> values);
 
+// The same text as pieces handed to `put` in their order, made without memory
+// of its own (for a run that has none left).
+template <typename Put>
+void putPatternPieces(std::string_view pattern, std::initializer_list<std::string_view> values, Put&& put) {
+  std::size_t from = 0;  // the start of the pattern's text not yet put
+  for (std::size_t at = 0; at + 1 < pattern.size(); ++at) {
+    if (pattern[at] != '%') continue;
+    const char next = pattern[at + 1];
+    if (next != '%' && (next < '1' || next > '9')) continue;
+    put(pattern.substr(from, at - from));
+    if (next == '%') {
+      put("%");
+    } else if (const auto place = static_cast<std::size_t>(next - '1'); place < values.size()) {
+      put(values.begin()[place]);
+    }
+    from = ++at + 1;
+  }
+  put(pattern.substr(from));
+}
+
 }  // namespace datacore

@@ -34,6 +34,7 @@ const std::vector<FaultClass>& everyFaultClass() {
       {"full disk", {write}, io::shortWrite},
       {"short transfer", {read, write}, io::ok, true},
       ioError,
+      {"a write failing for good", {write}, io::generalFailure, false, true},
   };
   return classes;
 }
@@ -56,10 +57,17 @@ FaultFreeRun faultFreeRun(const std::function<void(MemoryHost&)>& prepare,
   MemoryHost memory;
   prepare(memory);
   runToEnd(memory, work);
-  return {memory.output, memory.files};
+  return {memory.output, memory.outputWrites, memory.files};
 }
 
 ::testing::AssertionResult consoleStoppedOnTheWay(const FaultedRun& run, const Bytes& faultFreeOutput) {
+  if (run.fault->persistent && run.call.name == "<stdout>") {
+    // Standard output takes nothing more, the failure message included: what
+    // it holds is the fault-free console up to the stop.
+    if (failureMessagesIn(run.output) != 0 || !faultFreeOutput.starts_with(run.output))
+      return ::testing::AssertionFailure() << "more than the console before the stop: " << run.output;
+    return ::testing::AssertionSuccess();
+  }
   const auto message = run.output.rfind("Runtime error ");
   if (message == Bytes::npos || failureMessagesIn(run.output) != 1 || !failureLocation(run.output))
     return ::testing::AssertionFailure() << "not one failure message at the end: " << run.output;
@@ -87,10 +95,11 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
       MemoryHost memory;
       prepare(memory);
       FaultHost host(memory);
-      host.arm({call.operation, call.name, nth, fault.code, false, fault.shortTransfer});
+      host.arm({call.operation, call.name, nth, fault.code, fault.persistent, fault.shortTransfer});
       const int exitCode = runToEnd(host, work);
       runs.push_back({&fault, call, nth, exitCode, memory.output, memory.errors,
-                      failureLocation(memory.output).value_or(""), memory.files});
+                      failureLocation(memory.output).value_or(""), memory.files,
+                      !memory.outputIsDevice && !memory.outputIsPipe});
     }
   }
   return runs;
@@ -245,10 +254,10 @@ void expectFilesOfAStoppedRun(const FaultedRun& run, const ToolRules& rules, con
   expectOutputsOfAStoppedRun(run, rules.outputs, current, complete, before, rules.checkCurrent);
 }
 
-}  // namespace
-
-void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<void(MemoryHost&)>& prepare,
-                                       const std::function<void()>& work, const ToolRules& rules) {
+void expectEveryFaultOfOneConsoleEndsAsTheRulesSay(const char* tool,
+                                                   const std::function<void(MemoryHost&)>& prepare,
+                                                   const std::function<void()>& work,
+                                                   const ToolRules& rules) {
   const FaultFreeRun faultFree = faultFreeRun(prepare, work);
   MemoryHost before;
   prepare(before);
@@ -277,13 +286,107 @@ void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<voi
                                                              : run.call.name;
       EXPECT_TRUE(run.errors.starts_with(named + ": ")) << run.errors;
       EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-      expectFilesOfAStoppedRun(run, rules, faultFree.files, before.files);
+      // A console that takes nothing more shows no step: the step under way is
+      // the last one whose line the fault-free run had written by then.
+      Bytes shown = run.output;
+      if (run.fault->persistent && run.call.name == "<stdout>") {
+        shown.clear();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(run.nth) && i < faultFree.outputWrites.size();
+             ++i)
+          shown += faultFree.outputWrites[i];
+      }
+      std::size_t current = 0;
+      for (std::size_t i = 0; i < rules.progressLines.size(); ++i)
+        if (shown.find(rules.progressLines[i] + "\r\n") != Bytes::npos) current = i;
+      expectOutputsOfAStoppedRun(run, rules.outputs, current, faultFree.files, before.files,
+                                 rules.checkCurrent);
     }();
     if (::testing::Test::HasFatalFailure()) return;
   }
   if (!::testing::Test::HasFailure())
     std::printf("%s: %zu calls x %zu fault classes: %zu faulted runs, all held\n", tool, calls.size(),
                 everyFaultClass().size(), runs.size());
+}
+
+}  // namespace
+
+void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<void(MemoryHost&)>& prepare,
+                                       const std::function<void()>& work, const ToolRules& rules) {
+  {
+    SCOPED_TRACE("the console as prepared");
+    expectEveryFaultOfOneConsoleEndsAsTheRulesSay(tool, prepare, work, rules);
+  }
+  if (::testing::Test::HasFatalFailure()) return;
+  SCOPED_TRACE("standard output a file");
+  const auto toAFile = [&](MemoryHost& host) {
+    prepare(host);
+    host.outputIsDevice = host.outputIsPipe = false;
+  };
+  expectEveryFaultOfOneConsoleEndsAsTheRulesSay(tool, toAFile, work, rules);
+}
+
+LastBlockRun failTheLastOutputBlock(const std::function<void(MemoryHost&)>& prepare,
+                                    const std::function<void()>& work, Fault fault) {
+  const auto toAFile = [&](MemoryHost& host) {
+    prepare(host);
+    host.outputIsDevice = host.outputIsPipe = false;
+  };
+  MemoryHost clean;
+  toAFile(clean);
+  runToEnd(clean, work);
+  MemoryHost memory;
+  toAFile(memory);
+  FaultHost host(memory);
+  fault.nth = static_cast<int>(clean.outputWrites.size());
+  host.arm(fault);
+  const int exitCode = runToEnd(host, work);
+  EXPECT_GT(host.fired(), 0) << "the fault met the last block";
+  return {exitCode, memory.output, memory.errors, clean.output,
+          clean.outputWrites.empty() ? Bytes() : clean.outputWrites.back()};
+}
+
+void expectTheLastOutputBlockIsChecked(const std::string& tool,
+                                       const std::function<void(MemoryHost&)>& prepare,
+                                       const std::function<void()>& work) {
+  const std::set<std::string> promised =
+      promisedLocations(releasedLocationsFile(), tool)["the last block of standard output"];
+  ASSERT_EQ(promised.size(), 1u) << tool << ": the last block's location is released once";
+  const std::string location = *promised.begin();
+  struct Case {
+    const char* what;
+    Fault fault;
+    IoCode exitCode;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"an I/O error",
+       {.operation = HostCall::write, .name = "<stdout>", .code = io::generalFailure},
+       io::generalFailure,
+       "general failure: an I/O error, or any other of the system"},
+      {"a full disk",
+       {.operation = HostCall::write, .name = "<stdout>", .code = io::ok, .shortTransfer = true},
+       io::shortWrite,
+       "the disk is full, or a file is as large as the system allows"},
+      {"a write failing for good",
+       {.operation = HostCall::write, .name = "<stdout>", .code = io::generalFailure, .persistent = true},
+       io::generalFailure,
+       "general failure: an I/O error, or any other of the system"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LastBlockRun run = failTheLastOutputBlock(prepare, work, c.fault);
+    ASSERT_FALSE(run.lastBlock.empty());
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    char number[8];
+    std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(c.exitCode));
+    EXPECT_EQ(run.errors, "standard output: cannot write: " + std::string(c.reason) + " (Runtime error " +
+                              number + ")\n");
+    // A medium that takes nothing more takes no message either.
+    const Bytes expected =
+        c.fault.persistent ? run.faultFreeOutput.substr(0, run.faultFreeOutput.size() - run.lastBlock.size())
+                           : run.faultFreeOutput + "Runtime error " + number + " at " + location + ".\r\n";
+    EXPECT_EQ(run.output, expected);
+  }
 }
 
 void expectEveryInterruptEndsTheRun(const char* tool, const std::function<void(MemoryHost&)>& prepare,

@@ -25,12 +25,14 @@ struct FaultClass {
   std::vector<HostCall> strikes;
   IoCode code;                 // the number the host gives
   bool shortTransfer = false;  // instead: the transfer moves half its bytes
+  bool persistent = false;     // every later call of the kind on the file fails too
 };
 
 // What the system can do to a run: a missing file or folder, too many open
 // files, access denied, a directory in place of a file and a file another run
 // has locked at an open or create; a full disk or a short transfer at a write;
-// a short read; an I/O error anywhere.
+// a short read; an I/O error anywhere; a write that fails for good, so that on
+// standard output not even the failure message gets through.
 const std::vector<FaultClass>& everyFaultClass();
 
 // Every kind of call failing with the number.
@@ -46,6 +48,7 @@ struct FaultedRun {
   Bytes errors;                                   // standard error: the note that names the file
   std::string location;                           // "SSSS:OOOO" of the failure message, "" without one
   std::map<std::string, MemoryHost::File> files;  // as the run left them
+  bool consoleToAFile = false;                    // standard output was a file, written in blocks
 };
 
 // `prepare` fills a fresh memory host for every run; `work` is the run's body,
@@ -58,6 +61,7 @@ std::vector<FaultedRun> faultEveryCall(const std::function<void(MemoryHost&)>& p
 // What the fault-free run leaves: its console and its files.
 struct FaultFreeRun {
   Bytes output;
+  std::vector<Bytes> outputWrites;  // each write of standard output
   std::map<std::string, MemoryHost::File> files;
 };
 FaultFreeRun faultFreeRun(const std::function<void(MemoryHost&)>& prepare, const std::function<void()>& work);
@@ -131,7 +135,9 @@ struct ToolRules {
 };
 
 // Runs `work` with every call failing in turn with every fault class and holds
-// each run to `rules`; when all hold, says how many runs `tool` made.
+// each run to `rules`; when all hold, says how many runs `tool` made. The sweep
+// is made twice: with the console as `prepare` leaves it, and with standard
+// output a file, whose last, partial block the normal end hands over.
 void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<void(MemoryHost&)>& prepare,
                                        const std::function<void()>& work, const ToolRules& rules);
 
@@ -144,6 +150,30 @@ void expectEveryFaultEndsAsTheRulesSay(const char* tool, const std::function<voi
 // used: an interrupted run never completes.
 void expectEveryInterruptEndsTheRun(const char* tool, const std::function<void(MemoryHost&)>& prepare,
                                     const std::function<void()>& work, const ToolRules& rules);
+
+// The run of `work` whose last write of standard output, the partial block
+// the normal end hands over, meets `fault` (a write of "<stdout>", its turn
+// filled in here), standard output a file; beside it the console of the run
+// without the fault.
+struct LastBlockRun {
+  int exitCode;
+  Bytes output;
+  Bytes errors;
+  Bytes faultFreeOutput;
+  Bytes lastBlock;  // what the fault-free run wrote in that last write
+};
+LastBlockRun failTheLastOutputBlock(const std::function<void(MemoryHost&)>& prepare,
+                                    const std::function<void()>& work, Fault fault);
+
+// Fails the last write of standard output of `work` as an I/O error, as a full
+// disk (taken short) and for good, and holds each run to the failure rule: the
+// failure's number as the exit code, the note naming standard output, the
+// message at the location the released locations give `tool` for "the last
+// block of standard output" (where standard output still takes it), and nothing
+// of the console lost that the system took.
+void expectTheLastOutputBlockIsChecked(const std::string& tool,
+                                       const std::function<void(MemoryHost&)>& prepare,
+                                       const std::function<void()>& work);
 
 // "read map.dtf", "write <stdout>", ...
 std::string describe(const CallSeen& call);

@@ -47,6 +47,7 @@ class HostWrapper : public Host {
                    std::size_t size) override {
     return inner_.writeAt(file, position, bytes, size);
   }
+  bool isSymbolicLink(std::string_view name) override { return inner_.isSymbolicLink(name); }
   IoCode close(FileHandle file) override { return inner_.close(file); }
   FileHandle standardInput() override { return inner_.standardInput(); }
   FileHandle standardOutput() override { return inner_.standardOutput(); }

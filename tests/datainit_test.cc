@@ -238,8 +238,11 @@ TEST(Datainit, AFailingConsoleEndsTheRunWithItsNumberNotASignal) {
       {"a pipe nobody reads", RunOptions{.outputClosed = true}, "y\r\n", 109,
        "datainit: standard output: cannot write: the pipe the console goes to was closed (Runtime error "
        "109)"},
-      // A failure of the last handover at the normal end is not reported.
-      {"a pipe nobody reads, answer N", RunOptions{.outputClosed = true}, "n\r\n", 0, ""},
+      // The last handover at the normal end fails as any other: no success over
+      // a console that lost its end.
+      {"a pipe nobody reads, answer N", RunOptions{.outputClosed = true}, "n\r\n", 109,
+       "datainit: standard output: cannot write: the pipe the console goes to was closed (Runtime error "
+       "109)"},
       {"no standard output at all", RunOptions{.noOutput = true}, "y\r\n", 6,
        "datainit: standard output: cannot write: invalid handle (standard output closed, say) (Runtime error "
        "006)"},

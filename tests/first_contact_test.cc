@@ -313,6 +313,31 @@ TEST(DatainitCheck, ChecksTheFilesItIsGivenWhereverTheyAre) {
             "datainit: map.dtf: cannot open: a file to be read is missing (Runtime error 002)" + ownEnd());
 }
 
+// Names are shown with their control bytes as \xNN, in the findings, the
+// summary and the note: a folder named with an escape sequence cannot drive the
+// terminal, nor one with a line feed break the note in two. (Windows names
+// cannot hold such bytes.)
+TEST(DatainitCheck, ShowsTheControlBytesOfANameEscaped) {
+  if (underWine()) GTEST_SKIP() << "Windows names hold no control bytes";
+  ScratchDir dir;
+  const std::string drives = "e\x1B[2J";
+  std::filesystem::create_directory(dir.path() / drives);
+  dir.put(drives + "/card.dtf", example("card.dtf").substr(0, example("card.dtf").rfind("//")));
+  const ToolRun run = runTool(datainitPath(), dir, "",
+                              RunOptions{.arguments = {"--check", drives + "/card.dtf", "l\nf/map.dtf"}});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.output.rfind("e\\x1B[2J/card.dtf:", 0), 0u) << run.output;
+  EXPECT_EQ(run.output.find('\x1B'), std::string::npos) << run.output;
+  EXPECT_EQ(run.errors,
+            "datainit: l\\x0Af/map.dtf: cannot open: a path the system cannot follow (a file for a folder, a "
+            "loop) (Runtime error 003)" +
+                ownEnd());
+  const ToolRun summary =
+      runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check", drives + "/card.dtf"}});
+  EXPECT_NE(summary.output.find("(e\\x1B[2J/card.dtf 1)"), std::string::npos) << summary.output;
+  EXPECT_EQ(summary.output.find('\x1B'), std::string::npos) << summary.output;
+}
+
 // ---- Scripted runs ---------------------------------------------------------------
 
 std::string dialogueAnsweredYes(const Banner& banner) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "testing/dat_bytes.h"
+#include "testing/fault_sweep.h"
 #include "testing/many_cards.h"
 #include "tests/tool_runner.h"
 
@@ -135,6 +136,39 @@ TEST(RealConditions, AFullDiskStopsEachStepWith101) {
   }
 }
 
+// A report appended to a file on a disk that fills inside its last, partial
+// block: the check ends with 101 and the note, not with 1 over a document cut
+// short.
+TEST(RealConditions, ADiskThatFillsInTheLastBlockOfACheckReportStopsItWith101) {
+  for (const char* format : {"--format=gcc", "--format=json", "--format=sarif"}) {
+    SCOPED_TRACE(format);
+    ScratchDir dir;
+    dir.putExamples();
+    dir.put("card.dtf", exampleFile("card.dtf").substr(0, exampleFile("card.dtf").rfind("//")));
+    RunOptions options{.outputFile = "report", .arguments = {"--check", "--fail-on=warning", format}};
+    const ToolRun whole = runTool(datainitPath(), dir, "", options);
+    ASSERT_EQ(whole.exitCode, 1);
+    const std::size_t length = whole.output.size(), lastBlock = length % 128;
+    ASSERT_GT(lastBlock, 0u) << "the report ends with a whole block";
+    // Pages of room, of which what was there before leaves the report all but
+    // half its last block (its last byte at least).
+    const std::size_t pages = length / 4096 + 1;
+    ScratchDir disk;
+    const SmallFileSystem small(disk, ("size=" + std::to_string(pages * 4) + "k").c_str());
+    if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
+    disk.put("log", std::string(pages * 4096 - (length - (lastBlock + 1) / 2), 'x'));
+    options.outputFile.clear();
+    options.outputDevice = (disk.path() / "log").string();
+    const ToolRun cut = runTool(datainitPath(), dir, "", options);
+    EXPECT_EQ(cut.exitCode, 101);
+    EXPECT_EQ(cut.errors,
+              "datainit: standard output: cannot write: the disk is full, or a file is as large as the "
+              "system allows (Runtime error 101)" +
+                  ownEnd());
+    EXPECT_EQ(disk.read("log").size(), pages * 4096);
+  }
+}
+
 TEST(RealConditions, AReadOnlyFileSystemStopsTheExporterAtItsFirstOpenWith150) {
   if (const char* why = wineCannotShow(WineLimit::readOnlyFileSystem)) GTEST_SKIP() << why;
   ScratchDir dir;
@@ -214,6 +248,105 @@ TEST(RealConditions, AFifoALinkToNowhereOrAFolderInPlaceOfAFileStopsCleanly) {
     const ToolRun run = runTool(datainitPath(), dir, "y\r\n", watched);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_NE(run.output.find(c.console), std::string::npos) << run.output;
+  }
+}
+
+// A symbolic link in place of an output, planted by whoever made the folder,
+// points outside it: no step writes through it. The create is refused as a
+// folder there is, "write error" and 103 (105 for the exporter's card.dtf),
+// the note says why, and the file the link points at keeps every byte. A link
+// as a source is read as ever.
+TEST(RealConditions, NoOutputIsWrittenThroughASymbolicLink) {
+  if (const char* limit = wineCannotShow(WineLimit::linkedOutput)) {
+    GTEST_SKIP() << limit;
+  }
+  const std::string why = "a symbolic link stands in its place, and no output is written through one";
+  struct Case {
+    const char* tool;
+    const char* output;
+    int exitCode;
+  };
+  std::vector<Case> cases;
+  for (const char* output : builtFiles) cases.push_back({"datainit", output, 103});
+  for (const char* output : exportedFiles)
+    cases.push_back({"datarestore", output, std::string(output) == "card.dtf" ? 105 : 103});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + c.output);
+    ScratchDir dir;
+    dir.putExamples();
+    const bool exporter = std::string(c.tool) == "datarestore";
+    if (exporter) {
+      ASSERT_EQ(runTool(datainitPath(), dir, "y\r\n").exitCode, 0);
+    }
+    ScratchDir elsewhere;
+    elsewhere.put("victim", "the user's own file\n");
+    fs::remove(dir.path() / c.output);
+    fs::create_symlink(elsewhere.path() / "victim", dir.path() / c.output);
+    const ToolRun run = runTool(exporter ? datarestorePath() : datainitPath(), dir, "y\r\n");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find("write error\r\nRuntime error " + std::to_string(c.exitCode) + " at "),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.errors, std::string(c.tool) + ": " + c.output + ": cannot create: " + why +
+                              " (Runtime error " + std::to_string(c.exitCode) + ")" + ownEnd());
+    EXPECT_EQ(elsewhere.read("victim"), "the user's own file\n");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / c.output));
+  }
+  // Sources that are links, into a folder outside, build as the files would.
+  ScratchDir sources;
+  sources.putExamples();
+  ScratchDir dir;
+  for (const char* source : exportedFiles) fs::create_symlink(sources.path() / source, dir.path() / source);
+  const ToolRun run = runTool(datainitPath(), dir, "y\r\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(dir.read("card.dat").size() % 80, 0u);
+  EXPECT_GT(dir.read("card.dat").size(), 80u);
+}
+
+// Memory running out, under limits on the address space from the least with
+// which the tool gets as far as its run up to the one it completes in: each run
+// either never starts (the loader's own failure, 127), completes, or stops with
+// 8, the message at the place released for it and the note. None ends by a
+// signal, and the limits where it stops are not empty.
+TEST(RealConditions, MemoryRunningOutEndsWith8AndTheNoteNeverASignal) {
+#ifdef DATATOOLS_SANITIZED
+  GTEST_SKIP() << "a sanitized program needs more address space than any limit leaves";
+#endif
+  if (underWine()) GTEST_SKIP() << "Wine needs more address space than the tools";
+  const std::string location =
+      *datacore::testing::promisedLocations(datacore::testing::releasedLocationsFile(),
+                                            "builder")["memory running out"]
+           .begin();
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--yes"}, {"--check"}}) {
+    SCOPED_TRACE(arguments[0]);
+    ScratchDir dir;
+    dir.putExamples();
+    const auto runUnder = [&](long limit) {
+      RunOptions options;
+      options.memoryLimit = limit;
+      options.arguments = arguments;
+      return runTool(datainitPath(), dir, "", options);
+    };
+    // The least limit a run completes under, to a page.
+    long low = 1 << 20, high = 1 << 28;
+    ASSERT_EQ(runUnder(high).exitCode, 0);
+    while (high - low > 4096) {
+      const long middle = (low + high) / 2;
+      (runUnder(middle).exitCode == 0 ? high : low) = middle;
+    }
+    int stopped = 0;
+    for (long limit = high - 4096; limit > high - 256 * 1024; limit -= 4096) {
+      SCOPED_TRACE(limit);
+      const ToolRun run = runUnder(limit);
+      // The loader could not map the program, or the run had enough after all
+      // (the system's own mappings vary a little from run to run).
+      if (run.exitCode == 127 || run.exitCode == 0) continue;
+      ASSERT_EQ(run.exitCode, 8) << run.output << run.errors;
+      EXPECT_TRUE(run.output.ends_with("Runtime error 008 at " + location + ".\r\n")) << run.output;
+      EXPECT_EQ(run.errors, "datainit: not enough memory (Runtime error 008)" + ownEnd());
+      ++stopped;
+    }
+    EXPECT_GT(stopped, 0);
   }
 }
 

@@ -161,6 +161,10 @@ void setUpChild(const RunOptions& options) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (options.withoutPrivileges) dropPrivileges();
+  if (options.memoryLimit > 0) {
+    const rlimit limit{static_cast<rlim_t>(options.memoryLimit), static_cast<rlim_t>(options.memoryLimit)};
+    ::setrlimit(RLIMIT_AS, &limit);
+  }
 }
 
 }  // namespace
@@ -207,7 +211,7 @@ StartedTool::StartedTool(const std::string& tool, const ScratchDir& dir, const s
       ::dup2(gone[1], 1);
       ::close(gone[1]);
     } else if (!options.outputDevice.empty()) {
-      const int device = ::open(options.outputDevice.c_str(), O_WRONLY);
+      const int device = ::open(options.outputDevice.c_str(), O_WRONLY | O_APPEND);
       if (device < 0) ::_exit(127);
       ::dup2(device, 1);
     } else if (options.outputFile.empty()) {
@@ -337,6 +341,11 @@ TerminalSession::TerminalSession(const std::string& tool, const ScratchDir& dir,
     return ::testing::AssertionFailure() << "exit code " << exitCode << ": " << session.screen();
   if (session.screen().find("Runtime error") != std::string::npos)
     return ::testing::AssertionFailure() << "a failure message: " << session.screen();
+  // The line of the prompt and the ^C the terminal echoed is ended, so that the
+  // shell's next prompt stands on a line of its own.
+  const std::string afterPrompt = session.screen().substr(session.screen().rfind(prompt) + prompt.size());
+  if (!underWine() && afterPrompt.find('\n') == std::string::npos)
+    return ::testing::AssertionFailure() << "the prompt's line is not ended: " << session.screen();
   if (const std::string after = dir.snapshot(); after != before)
     return ::testing::AssertionFailure() << "files changed from\n" << before << "\nto\n" << after;
   return ::testing::AssertionSuccess();
@@ -457,6 +466,9 @@ const char* wineCannotShow(WineLimit limit) {
     case WineLimit::ignoredInterrupt:
       return "Wine's console turns Ctrl-C into a console control event whatever the Unix signal's "
              "disposition";
+    case WineLimit::linkedOutput:
+      return "the Windows programs create their files as Windows does, through a symbolic link in "
+             "the file's place; only the Linux programs refuse one";
     case WineLimit::localeEncoding:
       return "the Windows programs write code page 932 to any console, and Wine's console shows it in "
              "the terminal's encoding whatever the locale";

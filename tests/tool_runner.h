@@ -54,7 +54,8 @@ struct RunOptions {
   // Standard output goes to this file in the directory instead of a pipe.
   std::string outputFile = {};
   // Standard output is this existing file or device instead (for example
-  // /dev/full); what the tool writes there is not read back.
+  // /dev/full), added at its end as the shell's >> adds; what the tool writes
+  // there is not read back.
   std::string outputDevice = {};
   // Standard output is a pipe whose reading end is already closed.
   bool outputClosed = false;
@@ -64,6 +65,8 @@ struct RunOptions {
   // A limit on the size of the files the tool writes (RLIMIT_FSIZE), with SIGXFSZ
   // at its default, as a user's shell leaves it.
   long fileSizeLimit = 0;
+  // A limit on the tool's address space in bytes (RLIMIT_AS, as ulimit -v sets it).
+  long memoryLimit = 0;
   // The tool starts with SIGINT ignored, as a background job of a script does.
   bool interruptIgnored = false;
   // A tool still running after this long is killed (exit code 137), so that a
@@ -147,8 +150,9 @@ class TerminalSession : public ConsoleSession {
 };
 
 // Ctrl-C typed on the terminal of a run of `tool` in `dir` once its screen
-// shows `prompt`: holds when the run ends with 255 and no failure message and
-// leaves every file of `dir` as it was.
+// shows `prompt`: holds when the run ends with 255 and no failure message,
+// the prompt's line ended (by the Linux programs), and leaves every file of
+// `dir` as it was.
 ::testing::AssertionResult ctrlCAtThePromptEndsWith255AndTouchesNoFile(const std::string& tool,
                                                                        const ScratchDir& dir,
                                                                        const std::string& prompt,
@@ -191,6 +195,7 @@ enum class WineLimit {
   ignoredInterrupt,    // SIGINT ignored when the tool starts
   localeEncoding,      // the locale choosing what a terminal gets of the console
   linuxLocks,          // a lock a Linux process holds on a file
+  linkedOutput,        // a symbolic link in place of a file to be written
 };
 
 // The reason, under Wine; nullptr where the tools run natively.

@@ -220,7 +220,12 @@ class SarifReport final : public DocumentReport {
 
   void write(const CheckedFile& file, Encoding encoding, const Finding& finding, Location where) override {
     const FindingCode& code = findingCodeOf(finding.kind);
-    const std::string uri = fileUri(utf8_.name(file.name));
+    // The URI names the file by its own bytes, so that a viewer finds it: a
+    // POSIX name is bytes, whatever they read as; a Windows name comes in code
+    // page 932, and the URI of its UTF-8 names it.
+    const std::string uri =
+        fileUri(datacore::buildSystem == datacore::HostSystem::posix ? std::string(file.name)
+                                                                     : utf8_.name(file.name));
     // A relative reference stands against the folder the check ran in.
     const std::string base = uri.starts_with("file:") ? "" : R"(, "uriBaseId": "%SRCROOT%")";
     std::string item = total_ == 1 ? std::string(ownLineEnd) + "  " : "," + std::string(ownLineEnd) + "  ";

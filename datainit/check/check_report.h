@@ -104,7 +104,8 @@ std::string jsonString(std::string_view utf8);
 
 // A file name as a URI reference: relative to the folder the check ran in
 // (map.dtf, sub/card.dtf), or a file URI for an absolute path; '\' read as
-// '/' on Windows, and bytes outside the unreserved ones percent-encoded.
+// '/' on Windows, and bytes outside the unreserved ones percent-encoded, every
+// byte as it is (a name that is no UTF-8 included).
 std::string fileUri(std::string_view utf8Name, datacore::HostSystem system = datacore::buildSystem);
 
 }  // namespace datainit

@@ -36,7 +36,34 @@ TEST(FileUri, IsRelativeToTheFolderOrAFileUriAndPercentEncodesTheRest) {
   EXPECT_EQ(fileUri("a\\card.dtf", HostSystem::windows), "a/card.dtf");
   EXPECT_EQ(fileUri("C:\\game\\map.dtf", HostSystem::windows), "file:///C:/game/map.dtf");
   EXPECT_EQ(fileUri("100%.dtf", HostSystem::posix), "100%25.dtf");
+  EXPECT_EQ(fileUri("bad\xFF\xFE/map.dtf", HostSystem::posix), "bad%FF%FE/map.dtf");
 }
+
+#ifndef _WIN32
+// A name that is no UTF-8 is named in the log by its bytes, which is how the
+// system names the file: its message text may decode it, its URI does not.
+TEST(CheckReport, TheSarifUriOfANameIsItsBytes) {
+  const struct {
+    std::string name, uri;
+  } cases[] = {{"bad\xFF\xFE/map.dtf", "bad%FF%FE/map.dtf"},
+               {"\x83\x66\x81\x5B\x83\x5E/map.dtf", "%83f%81%5B%83%5E/map.dtf"}};  // データ in code page 932
+  for (const auto& [name, uri] : cases) {
+    SCOPED_TRACE(uri);
+    MemoryHost host;
+    datacore::testing::runToEnd(host, [&] {
+      const std::vector<CheckedFile> files = {{Source::map, name, 0}};
+      CheckRequest request;
+      request.format = CheckFormat::sarif;
+      const auto report = makeCheckReport(request);
+      report->begin(files);
+      report->finding(files[0], Encoding::shiftJis, {FindingKind::noEndLine, 2, 1, "no end line", ""},
+                      inTest);
+      datacore::finishRun(report->end(files, inTest));
+    });
+    EXPECT_NE(host.output.find("{\"uri\": \"" + uri + "\", \"uriBaseId\""), std::string::npos) << host.output;
+  }
+}
+#endif
 
 TEST(Utf8Text, DecodesCodePage932AndShowsWhatDecodesToNothing) {
   Utf8Text utf8;
@@ -185,8 +212,7 @@ TEST(CheckReport, FailsOnAnErrorAndOnAWarningOnlyWhenAsked) {
                           inTest);
         if (c.withFindings && !c.warningOnly)
           report->finding(files[0], Encoding::shiftJis,
-                          {FindingKind::numberTooWide, 7, 23, "'17' stands in columns 23-24", "17"},
-                          inTest);
+                          {FindingKind::numberTooWide, 7, 23, "'17' stands in columns 23-24", "17"}, inTest);
         datacore::finishRun(report->end(files, inTest));
       });
       EXPECT_EQ(exitCode, c.exitCode);

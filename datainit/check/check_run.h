@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "datainit/check/check_command.h"
 #include "datainit/check/source_check.h"
 #include "datainit/check/sources.h"
 #include "run/location.h"
 #include "run/text_file.h"
-#include "datainit/check/check_command.h"
 
 namespace datainit {
 

@@ -294,7 +294,9 @@ TEST(CheckRun, EveryPlaceAtWhichItCanStopHasALocationOfItsOwn) {
 
 TEST(CheckRun, EveryPlaceKeepsTheLocationItWasReleasedWith) {
   EXPECT_TRUE(locationsAreThePromisedOnes("check", prepareFindings, checkToTheEnd, placeOf,
-                                          {"the summary of a clean check"}));
+                                          {"the summary of a clean check",          // the test below holds it
+                                           "memory running out",                    // RealConditions holds it
+                                           "the last block of standard output"}));  // the next test's
 }
 
 // An interrupt anywhere ends the check with 255 and no failure message, its
@@ -316,6 +318,28 @@ TEST(CheckRun, TheSummaryOfACleanCheckKeepsItsReleasedLocation) {
   const auto promised = promisedLocations(releasedLocationsFile(), "check")["the summary of a clean check"];
   EXPECT_EQ(promised.size(), 1u);
   EXPECT_EQ(std::set<std::string>{failureLocation(host.output).value_or("")}, promised) << host.output;
+}
+
+// Every form of the report ends the run with the failure of its last block:
+// none leaves a document cut short behind exit 0 or 1.
+TEST(CheckRun, TheLastBlockOfEveryFormIsCheckedAsEveryOther) {
+  const struct {
+    CheckFormat format;
+    void (*prepare)(MemoryHost&);
+  } forms[] = {
+      {CheckFormat::gcc, prepareFindings},
+      {CheckFormat::json, prepareFindings},
+      {CheckFormat::sarif, prepareFindings},
+      {CheckFormat::sarif, [](MemoryHost& host) { putSources(host); }},  // clean
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(static_cast<int>(form.format));
+    expectTheLastOutputBlockIsChecked("check", form.prepare, [&] {
+      CheckRequest request;
+      request.format = form.format;
+      datacore::finishRun(runSourceCheck(request));
+    });
+  }
 }
 
 }  // namespace

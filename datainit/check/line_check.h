@@ -52,6 +52,14 @@ struct LineReading {
   bool afterMark = false;
 };
 
+// The bytes in quotes, as the editor typed them, for a finding's message, when
+// they show as text: they are in the console's own code page, which converts
+// them with the rest of the line for a UTF-8 terminal. Else nothing: the
+// hexadecimal beside every message shows the bytes either way. When the system
+// cannot convert the code page (`codePageConverts` false) the quote is never
+// dropped: printable ASCII as it is, every other byte as \xNN.
+std::string quotedText(std::string_view bytes, bool codePageConverts);
+
 // The findings for a data line of `source`, as a build reads it (at most 255
 // bytes), in a set as `set` says; none when a build stores what the line says.
 // One cause is one finding.

@@ -58,6 +58,26 @@ TEST(LineCheckText, QuotesWhatShowsAsTextAndNothingOfWhatDoesNot) {
   }
 }
 
+// A system that cannot convert code page 932 cannot tell its characters, yet
+// the quote stays: ASCII as typed, every other byte as \xNN.
+TEST(LineCheckText, AQuoteIsNeverDroppedWhenTheCodePageCannotBeConverted) {
+  struct Case {
+    std::string bytes;
+    std::string converting, without;
+  };
+  const Case cases[] = {
+      {"x  0", " 'x  0'", " 'x  0'"},
+      {sj("駅"), " '" + sj("駅") + "'", " '\\x89w'"},  // its trail byte is ASCII's w
+      {"A\x80", "", " 'A\\x80'"},                      // no character of the code page
+      {"a\tb", "", " 'a\\x09b'"},                      // a control byte
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.without);
+    EXPECT_EQ(quotedText(c.bytes, true), c.converting);
+    EXPECT_EQ(quotedText(c.bytes, false), c.without);
+  }
+}
+
 // In Japanese the message and the name in it are one text of code page 932,
 // which converts whole, and the name is the bytes the editor typed.
 TEST(LineCheckText, InJapaneseIsOneTextOfTheConsolesCodePage) {

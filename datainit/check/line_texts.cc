@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "datacore/digits.h"
+#include "datainit/check/line_check.h"
 #include "datainit/check/line_rules.h"
 #include "host/text_encoding.h"
 #include "run/messages.h"
@@ -56,12 +57,22 @@ std::string nameOf(const FieldLayout& field) { return std::string(trContext("fie
 
 std::string recordOf(Source source) { return std::string(trContext("record", recordName(source))); }
 
+std::string quotedText(std::string_view bytes, bool codePageConverts) {
+  if (codePageConverts) return showsAsText(bytes) ? " '" + std::string(bytes) + "'" : "";
+  // Without the converter nothing tells which bytes make characters: the quote
+  // shows what is not plain ASCII as \xNN rather than go missing.
+  std::string shown;
+  for (const char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    shown += b >= 0x20 && b < 0x7F ? std::string(1, c) : datacore::escapedByte(b);
+  }
+  return " '" + shown + "'";
+}
+
 // The bytes are in the console's own code page, which converts them with the
 // rest of the line for a UTF-8 terminal. Where nothing shows, the hexadecimal
 // beside every message shows the bytes either way.
-std::string quoted(std::string_view bytes) {
-  return showsAsText(bytes) ? " '" + std::string(bytes) + "'" : "";
-}
+std::string quoted(std::string_view bytes) { return quotedText(bytes, datacore::cp932Converts()); }
 
 // What a person sees in an editor, or the bytes where nothing shows.
 std::string characterName(std::string_view text, std::size_t at, const Characters& characters) {

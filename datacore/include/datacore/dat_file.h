@@ -79,10 +79,12 @@ DatRead<GroupDat> readGroupDat(std::string_view file);
 DatRead<CardDat> readCardDat(std::string_view file);
 
 // Create the file (or empty an existing one) and write the records, then close
-// it. card.dat gets its header with count 0 first and the true count after the
-// last card, so a file left by a failure never counts a card it does not hold;
-// more than maxCardCount cards (card_data.h) fail with 201 (call count) before the file is
-// touched.
+// it. A symbolic link in the file's place is refused with 5 (call create) and
+// never followed, on POSIX; the read calls may be given one. card.dat gets its
+// header with count 0 first and the true count after the last card, so a file
+// left by a failure never counts a card it does not hold; more than
+// maxCardCount cards (card_data.h) fail with 201 (call count) before the file
+// is touched.
 DatError writeMapDat(std::string_view file, const MapDat& places);
 DatError writeGroupDat(std::string_view file, const GroupDat& groups);
 DatError writeCardDat(std::string_view file, const CardDat& cards);
