@@ -4,6 +4,7 @@
 #include "datainit/builder_command.h"
 #include "datainit/builder_run.h"
 #include "datainit/check/check_run.h"
+#include "datainit/server/language_server.h"
 #include "host/host.h"
 #include "run/command_line.h"
 #include "run/run.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
   const datacore::CommandLine command = datacore::answerCommandLine(datainit::builderCommand, argc, argv);
   if (command.request == datacore::Request::check)
     datacore::finishRun(datainit::runSourceCheck(command.format, command.files));
+  // The server takes standard input and output for itself and ends the process on its own.
+  if (command.request == datacore::Request::languageServer)
+    datacore::systemHost().exitProcess(datainit::server::runLanguageServer());
   datainit::runBuilderWith(command.yes ? datacore::Answer::givenYes : datacore::Answer::typed);
   datacore::finishRun();
 }

@@ -66,6 +66,7 @@ Request optionRequest(const ToolCommand& tool, std::string_view argument, HostSy
   if (argument == "/?" && system == HostSystem::windows) return Request::help;
   if (argument == "--version") return Request::version;
   if (argument == "--check" && tool.takesCheck) return Request::check;
+  if (argument == "--language-server" && tool.takesCheck) return Request::languageServer;
   return Request::refused;
 }
 
@@ -211,6 +212,7 @@ CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* con
   switch (command.request) {
     case Request::run:
     case Request::check:
+    case Request::languageServer:
       return command;
     case Request::help: {
       const std::string help = helpText(tool);

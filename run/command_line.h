@@ -14,14 +14,15 @@
 
 namespace datacore {
 
-enum class Request { run, check, help, version, refused };
+enum class Request { run, check, languageServer, help, version, refused };
 
 // What a tool takes and says about itself.
 struct ToolCommand {
   std::string_view name;      // "datainit"
   std::string_view synopsis;  // "datainit [--yes] | --check [--format=FORMAT] [FILE...] | ..."
   std::string_view help;      // the usage text, lines ended by "\n"
-  bool takesCheck = false;    // the builder's --check; its exit codes are the builder's too
+  bool takesCheck =
+      false;  // the builder's --check and --language-server; its exit codes are the builder's too
 };
 
 // The system whose conventions the command line follows: on Windows /? asks

@@ -66,6 +66,11 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datainit/check/line_check.cc", 0x2009},
     {"datainit/check/source_encoding.cc", 0x200A},
     {"datainit/check/check_report.cc", 0x200B},
+    {"datainit/server/check_adapter.cc", 0x2030},  // the language server's, which stops no run
+    {"datainit/server/document_text.cc", 0x2031},
+    {"datainit/server/language_server.cc", 0x2032},
+    {"datainit/server/message_framing.cc", 0x2033},
+    {"datainit/server/standard_streams.cc", 0x2034},
     {"datarestore/main.cc", 0x3001},
     {"datarestore/exporter_run.cc", 0x3002},
     {"datarestore/restore_steps.cc", 0x3003},
