@@ -169,6 +169,16 @@ std::uint64_t CheckedText::offsetOf(TextPosition position, const EditorText& edi
   return starts_[position.line] + std::min(at, bytes.size());
 }
 
+std::string withCrLf(std::string_view text) {
+  std::string written;
+  written.reserve(text.size() + text.size() / 16);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r')) written += '\r';
+    written += text[at];
+  }
+  return written;
+}
+
 EncodedText encodeForBuild(std::string_view utf8) {
   EncodedText encoded;
   encoded.bytes.reserve(utf8.size());

@@ -93,4 +93,8 @@ struct EncodedText {
 };
 EncodedText encodeForBuild(std::string_view utf8);
 
+// The text with each LF that ends a line written CR LF, as an editor that
+// holds line ends as LF saves a file whose lines end in CR LF.
+std::string withCrLf(std::string_view text);
+
 }  // namespace datainit::server

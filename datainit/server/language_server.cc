@@ -38,6 +38,9 @@ struct Document {
   std::int64_t version = 0;
   bool saved = true;    // the editor's text is the saved file's
   bool changed = true;  // not checked since it changed
+  // The editor holds the saved file's CR LF line ends as LF (as Emacs does) and
+  // writes them back as CR LF: its text is encoded with them.
+  bool linesEndInCrLf = false;
   CheckedText checked{{}, TextEncoding::shiftJis};
 };
 
@@ -269,9 +272,13 @@ void LanguageServer::State::check(const std::string& uri, Document& document) {
   std::optional<std::string> bytes;
   if (document.saved)
     if (const std::optional<std::string> path = pathOfUri(uri)) bytes = readSaved(*path);
+  if (bytes)
+    document.linesEndInCrLf =
+        bytes->find("\r\n") != std::string::npos && document.editor.text().find('\r') == std::string::npos;
   EncodedText encoded;
   if (!bytes) {
-    encoded = encodeForBuild(document.editor.text());
+    encoded =
+        encodeForBuild(document.linesEndInCrLf ? withCrLf(document.editor.text()) : document.editor.text());
     bytes = std::move(encoded.bytes);
   }
   const CheckedSource checked = checkBytes(*document.kind, *bytes);

@@ -217,6 +217,23 @@ TEST(LanguageServerTest, ChecksTheSavedBytesUntilTheTextChanges) {
   EXPECT_EQ(published[2]["diagnostics"].size(), 1u);
 }
 
+TEST(LanguageServerTest, WritesTheSavedFilesLineEndsWhereTheEditorHoldsLineFeeds) {
+  // An editor that holds CR LF as LF (as Emacs does) saves them as CR LF again.
+  const auto lineFeeds = [](std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+  };
+  const std::string file = datacore::testing::shiftJisFromUtf8(exampleMap());
+  const Served served =
+      serve({{initialize(1), open(lineFeeds(exampleMap()))}, {changeAll(lineFeeds(plantedMap()), 2)}, ending},
+            file);
+  const std::vector<json> published = served.published();
+  ASSERT_EQ(published.size(), 2u);
+  EXPECT_EQ(published[0]["diagnostics"], json::array());
+  ASSERT_EQ(published[1]["diagnostics"].size(), 1u) << published[1];
+  EXPECT_EQ(published[1]["diagnostics"][0]["code"], "C303");
+}
+
 TEST(LanguageServerTest, TellsACharacterTheCodePageCannotHold) {
   std::string text = exampleMap();
   const std::size_t name = text.find("\xE5\x9C\x92") + 3;  // after 園, in a name
