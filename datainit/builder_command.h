@@ -11,6 +11,7 @@ inline constexpr datacore::ToolCommand builderCommand{
     "datainit", "datainit [--yes] | --check [--format=FORMAT] [FILE...] | --help | --version",
     N_(R"(Usage: datainit [--yes]
        datainit --check [--format=gcc|json|sarif] [FILE...]
+       datainit --language-server
        datainit --help | --version
 
 Builds the game's data files in the current folder. It reads map.dtf,
@@ -36,6 +37,9 @@ to build first. A script builds with: datainit --check && datainit --yes
   --format=FORMAT  with --check: gcc (the form above), json (one JSON
                 document, with byte and character columns) or sarif (SARIF
                 2.1.0, character columns); JSON and SARIF are UTF-8
+  --language-server  check the dtf files an editor opens as it changes
+                them, over the language server protocol on standard input
+                and output, and tell what a build stores from a field
   -h, --help    show this text
   --version     show the version, the copyright and the license
 

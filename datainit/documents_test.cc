@@ -128,9 +128,10 @@ TEST(Documents, GiveEachCheckFindingCodeItsSeverityAndOneExample) {
 // The options and the environment beyond a bare run are described in each
 // place a user looks: the help on each system, the manual page, the README.
 TEST(Documents, DescribeTheOptionsTheFormatsAndTheConsoleRequest) {
-  const std::vector<std::string> builderSays = {
-      "--yes", "-y",     "--check", "--format", "gcc", "json", "sarif", "FILE", "DATATOOLS_CONSOLE=utf-8",
-      "error", "warning"};
+  const std::vector<std::string> builderSays = {"--yes",    "-y",      "--check",
+                                                "--format", "gcc",     "json",
+                                                "sarif",    "FILE",    "DATATOOLS_CONSOLE=utf-8",
+                                                "error",    "warning", "--language-server"};
   const std::vector<std::string> exporterSays = {"--yes", "-y", "DATATOOLS_CONSOLE=utf-8"};
   for (const bool builder : {true, false}) {
     const std::string tool = builder ? "datainit" : "datarestore";
