@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "datacore/card_lines.h"
 #include "datacore/digits.h"

@@ -77,7 +77,8 @@ int serveLanguage(ByteChannel& channel, const SavedFileReader& readSaved);
 
 // Serves on the process's standard input and output, as raw bytes: nothing
 // of the console's text conversion touches them, and nothing else writes to
-// standard output. Returns the exit code.
+// standard output. Returns the exit code; a keyboard interrupt ends the
+// process with 1.
 int runLanguageServer();
 
 }  // namespace datainit::server

@@ -69,8 +69,12 @@ std::optional<std::string> readSavedFile(std::string_view path) {
 }  // namespace
 
 int runLanguageServer() {
+  datacore::Host& host = datacore::systemHost();
   // The protocol's UTF-8 goes out as it is, on a terminal too.
-  datacore::systemHost().chooseConsoleText(datacore::ConsoleText::ownUtf8);
+  host.chooseConsoleText(datacore::ConsoleText::ownUtf8);
+  // A keyboard interrupt ends the server as an exit without shutdown does: no
+  // run's console is there to hand over.
+  host.watchInterrupt([] { datacore::systemHost().exitProcess(1); });
   StandardStreams streams(datacore::systemHost());
   return serveLanguage(streams, readSavedFile);
 }

@@ -132,6 +132,15 @@ const tests = {
     assert.strictEqual(answerTo(4).result, null);
   },
 
+  async 'a keyboard interrupt ends the server as an exit without shutdown does'() {
+    const session = startServer();
+    await open(session.connection, planted, []);
+    await session.diagnosticsOf(1);
+    session.server.kill('SIGINT');
+    assert.strictEqual(await session.ended, 1);
+    session.connection.dispose();
+  },
+
   async 'the server keeps its memory over 1,000 changes'() {
     const session = startServer();
     await open(session.connection, planted, []);
