@@ -155,8 +155,9 @@ void LanguageServer::State::handle(const json& message, const std::set<std::stri
     if (message.contains("result") || message.contains("error")) return;
     return refuse(hasId ? *id : json(nullptr), invalidRequest, "a request names its method");
   }
+  static const json noParams = json::object();
   const auto found = message.find("params");
-  const json params = found != message.end() ? *found : json::object();
+  const json& params = found != message.end() ? *found : noParams;
   if (!hasId) {
     if (id != message.end()) return refuse(nullptr, invalidRequest, "an id is a number or a string");
     try {
@@ -343,20 +344,28 @@ LanguageServer::~LanguageServer() = default;
 
 void LanguageServer::receive(const std::vector<Incoming>& messages) {
   std::vector<json> parsed;
-  std::set<std::string> cancelled;
+  // The ids the batch cancels, each with the place of its last cancel.
+  std::map<std::string, std::size_t> cancels;
   for (const Incoming& body : messages) {
     parsed.push_back(body ? json::parse(*body, nullptr, false) : json(json::value_t::discarded));
     const json& message = parsed.back();
     if (message.is_object() && message.value("method", json()) == "$/cancelRequest")
       if (const auto params = message.find("params"); params != message.end() && params->is_object())
-        if (const auto id = params->find("id"); id != params->end()) cancelled.insert(id->dump());
+        if (const auto id = params->find("id"); id != params->end()) cancels[id->dump()] = parsed.size() - 1;
   }
-  for (const json& message : parsed) {
+  std::set<std::string> cancelled;
+  for (std::size_t at = 0; at < parsed.size(); ++at) {
+    const json& message = parsed[at];
     if (state_->exited) return;
     if (message.is_discarded()) {
       state_->refuse(nullptr, parseError, "the message is no JSON");
       continue;
     }
+    cancelled.clear();
+    if (message.is_object())
+      if (const auto id = message.find("id"); id != message.end())
+        if (const auto cancel = cancels.find(id->dump()); cancel != cancels.end() && cancel->second > at)
+          cancelled.insert(cancel->first);
     state_->handle(message, cancelled);
   }
 }

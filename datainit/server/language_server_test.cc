@@ -152,6 +152,10 @@ TEST(LanguageServerTest, AnswersWhatItCannotServe) {
     ASSERT_TRUE(answer.contains("error")) << answer;
     EXPECT_EQ(answer["error"]["code"], c.code) << answer;
   }
+  // A cancel that comes before its request cancels nothing.
+  const Served early = serve(
+      {{initialize(1), open(plantedMap()), notification("$/cancelRequest", {{"id", 2}}), hover(2, 6, 7)}});
+  EXPECT_TRUE(early.answerTo(2).contains("result")) << early.answerTo(2);
 }
 
 TEST(LanguageServerTest, AnswersAMalformedMessageAndReadsOn) {
