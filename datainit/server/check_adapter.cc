@@ -74,10 +74,12 @@ class ServingHost final : public Host {
   [[noreturn]] void exitProcess(int code) override { throw Stopped{code}; }
 };
 
+// Speaks the language of the run before it (the user's, as the tool started)
+// until the editor names one.
 ServingHost& servingHost() {
   static ServingHost host;
   static const bool languageTaken = [] {
-    host.language = systemHost().userLanguage();
+    host.language = messageLanguage();
     return true;
   }();
   (void)languageTaken;
