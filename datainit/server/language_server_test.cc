@@ -18,7 +18,9 @@ using nlohmann::json;
 // it writes.
 class ScriptChannel final : public ByteChannel {
  public:
-  explicit ScriptChannel(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
+  explicit ScriptChannel(std::vector<std::string> pieces, bool tellsPending = false)
+      : pieces_(std::move(pieces)), tellsPending_(tellsPending) {}
+  bool pending() override { return tellsPending_ && next_ < pieces_.size(); }
   std::size_t read(char* bytes, std::size_t size) override {
     if (next_ == pieces_.size()) return 0;
     std::string& piece = pieces_[next_];
@@ -36,6 +38,7 @@ class ScriptChannel final : public ByteChannel {
 
  private:
   std::vector<std::string> pieces_;
+  bool tellsPending_;
   std::size_t next_ = 0;
 };
 
@@ -91,14 +94,15 @@ struct Served {
 
 // Serves the pieces, each piece the messages given, with `saved` as the bytes of
 // every saved file (none: no file can be read).
-Served serve(const std::vector<std::vector<json>>& pieces, std::optional<std::string> saved = std::nullopt) {
+Served serve(const std::vector<std::vector<json>>& pieces, std::optional<std::string> saved = std::nullopt,
+             bool tellsPending = false) {
   std::vector<std::string> bytes;
   for (const auto& piece : pieces) {
     std::string joined;
     for (const json& message : piece) joined += frame(message);
     bytes.push_back(joined);
   }
-  ScriptChannel channel(bytes);
+  ScriptChannel channel(bytes, tellsPending);
   Served served{serveLanguage(channel, [&](std::string_view) { return saved; }), {}};
   MessageFraming framing;
   framing.take(channel.written);
@@ -206,6 +210,39 @@ TEST(LanguageServerTest, ChecksTheLastOfTheChangesThatCameTogether) {
   EXPECT_EQ(published[0]["diagnostics"].size(), 1u);
   EXPECT_EQ(published[1]["version"], 3);
   EXPECT_EQ(published[1]["diagnostics"], json::array());
+}
+
+TEST(LanguageServerTest, ChecksNothingWhileMoreInputWaits) {
+  const std::string planted = plantedMap();
+  // Three reads, the bytes of the next already waiting after each of the first two.
+  const Served served =
+      serve({{initialize(1), open(planted)}, {changeAll(planted + "x", 2)}, {changeAll(exampleMap(), 3)}},
+            std::nullopt, true);
+  const std::vector<json> published = served.published();
+  ASSERT_EQ(published.size(), 1u);
+  EXPECT_EQ(published[0]["version"], 3);
+}
+
+TEST(LanguageServerTest, AppliesAnEditAtThePlaceItNamesInTheNegotiatedUnits) {
+  // The space planted after 上野公園 on line 6: character 10 in UTF-16 and UTF-32, byte 18 in UTF-8.
+  const struct {
+    const char* encoding;
+    int start;
+  } cases[] = {{nullptr, 10}, {"utf-8", 18}, {"utf-32", 10}};
+  for (const auto& c : cases) {
+    const json mend =
+        notification("textDocument/didChange", {{"textDocument", {{"uri", mapUri}, {"version", 2}}},
+                                                {"contentChanges",
+                                                 {{{"range",
+                                                    {{"start", {{"line", 6}, {"character", c.start}}},
+                                                     {"end", {{"line", 6}, {"character", c.start + 1}}}}},
+                                                   {"text", ""}}}}});
+    const Served served = serve({{initialize(1, c.encoding), open(plantedMap())}, {mend}, ending});
+    const std::vector<json> published = served.published();
+    ASSERT_EQ(published.size(), 2u);
+    EXPECT_EQ(published[0]["diagnostics"].size(), 1u);
+    EXPECT_EQ(published[1]["diagnostics"], json::array()) << (c.encoding ? c.encoding : "utf-16");
+  }
 }
 
 TEST(LanguageServerTest, ChecksTheSavedBytesUntilTheTextChanges) {
