@@ -6,6 +6,7 @@
 
 #include "datainit/server/language_server.h"
 #include "host/host.h"
+#include "host/text_encoding.h"
 
 #ifndef _WIN32
 #include <poll.h>
@@ -48,6 +49,12 @@ constexpr std::size_t largestFile = 64u << 20;
 
 std::optional<std::string> readSavedFile(std::string_view path) {
   datacore::Host& host = datacore::systemHost();
+#ifdef _WIN32
+  // A URI's path is UTF-8; the host opens names in the code page the tools speak.
+  const std::optional<std::string> name = datacore::cp932FromUtf8(path);
+  if (!name) return std::nullopt;
+  path = *name;
+#endif
   datacore::FileHandle file;
   if (host.openExisting(path, datacore::OpenMode::readOnly, file) != datacore::io::ok) return std::nullopt;
   std::string bytes;
