@@ -351,7 +351,9 @@ void LanguageServer::receive(const std::vector<Incoming>& messages) {
     const json& message = parsed.back();
     if (message.is_object() && message.value("method", json()) == "$/cancelRequest")
       if (const auto params = message.find("params"); params != message.end() && params->is_object())
-        if (const auto id = params->find("id"); id != params->end()) cancels[id->dump()] = parsed.size() - 1;
+        if (const auto id = params->find("id");
+            id != params->end() && (id->is_number_integer() || id->is_string()))
+          cancels[id->dump()] = parsed.size() - 1;
   }
   std::set<std::string> cancelled;
   for (std::size_t at = 0; at < parsed.size(); ++at) {
@@ -363,7 +365,8 @@ void LanguageServer::receive(const std::vector<Incoming>& messages) {
     }
     cancelled.clear();
     if (message.is_object())
-      if (const auto id = message.find("id"); id != message.end())
+      if (const auto id = message.find("id");
+          id != message.end() && (id->is_number_integer() || id->is_string()))
         if (const auto cancel = cancels.find(id->dump()); cancel != cancels.end() && cancel->second > at)
           cancelled.insert(cancel->first);
     state_->handle(message, cancelled);

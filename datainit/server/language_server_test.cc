@@ -179,6 +179,19 @@ TEST(LanguageServerTest, AnswersAMalformedMessageAndReadsOn) {
   EXPECT_EQ(codes, (std::vector<int>{-32700, -32700, -32600}));
 }
 
+TEST(LanguageServerTest, ReadsDeeplyNestedJsonWithoutRunningOutOfStack) {
+  // Only ids of numbers and strings are ever written back or compared.
+  const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+  const std::string piece =
+      frame(initialize(1)) +
+      framedMessage(R"({"jsonrpc": "2.0", "method": "$/cancelRequest", "params": {"id": )" + deep + "}}") +
+      framedMessage(R"({"jsonrpc": "2.0", "id": )" + deep + R"(, "method": "shutdown"})") +
+      framedMessage(R"({"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": )" + deep + "}") +
+      frame(request(90, "shutdown")) + frame(notification("exit"));
+  ScriptChannel channel({piece});
+  EXPECT_EQ(serveLanguage(channel, [](std::string_view) { return std::nullopt; }), 0);
+}
+
 TEST(LanguageServerTest, PlacesFindingsInTheUnitsTheClientAsked) {
   const struct {
     const char* encoding;
