@@ -14,6 +14,7 @@ inline constexpr datacore::ToolCommand builderCommand{
     N_(R"(Usage: datainit [--yes]
        datainit --check [--format=FORMAT] [--column-unit=UNIT]
                         [--fail-on=SEVERITY] [FILE...]
+       datainit --language-server
        datainit --help | --version
 
 Builds the game's data files in the current folder. It reads map.dtf,
@@ -46,6 +47,9 @@ to build first. A script builds with: datainit --check && datainit --yes
                 characters place the cursor)
   --fail-on=SEVERITY  with --check: error (the default) or warning, which
                 makes warnings fail the check too (exit 1)
+  --language-server  check the dtf files an editor opens as it changes
+                them, over the language server protocol on standard input
+                and output, and tell what a build stores from a field
   -h, --help    show this text
   --version     show the version, the copyright and the license
 
@@ -54,6 +58,7 @@ with NNN as its exit code; one line on standard error names the file, what
 was being done and why it failed.
 )"),
     true,
-    {checkOption, checkOptions}};
+    {checkOption, checkOptions},
+    "--language-server"};
 
 }  // namespace datainit

@@ -205,9 +205,10 @@ TEST(Documents, TheTemplateSaysWhatEachPlaceholderOfTheChecksMessagesIs) {
 // place a user looks: the help on each system, the manual page, and the
 // document the README sends a reader to for each.
 TEST(Documents, DescribeTheOptionsTheFormatsAndTheConsoleRequest) {
-  const std::vector<std::string> builderSays = {
-      "--yes", "-y",     "--check", "--format", "gcc", "json", "sarif", "FILE", "DATATOOLS_CONSOLE=utf-8",
-      "error", "warning"};
+  const std::vector<std::string> builderSays = {"--yes",    "-y",      "--check",
+                                                "--format", "gcc",     "json",
+                                                "sarif",    "FILE",    "DATATOOLS_CONSOLE=utf-8",
+                                                "error",    "warning", "--language-server"};
   const std::vector<std::string> exporterSays = {"--yes", "-y", "DATATOOLS_CONSOLE=utf-8"};
   for (const bool builder : {true, false}) {
     const std::string tool = builder ? "datainit" : "datarestore";

@@ -6,6 +6,7 @@
 #include "datainit/builder_run.h"
 #include "datainit/check/check_command.h"
 #include "datainit/check/check_run.h"
+#include "datainit/server/language_server.h"
 #include "host/host.h"
 #include "run/command_line.h"
 #include "run/run.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv) try {
   if (command.request == datacore::Request::own)
     datacore::finishRun(
         datainit::runSourceCheck(datainit::answerCheckRequest(datainit::builderCommand, command)));
+  // The server takes standard input and output for itself and ends the process on its own.
+  if (command.request == datacore::Request::serve)
+    datacore::systemHost().exitProcess(datainit::server::runLanguageServer());
   datainit::runBuilderWith(command.yes ? datacore::Answer::givenYes : datacore::Answer::typed);
   datacore::finishRun();
 } catch (const std::bad_alloc&) {

@@ -53,6 +53,7 @@ Request optionRequest(const ToolCommand& tool, std::string_view argument, HostSy
   if (argument == "/?" && system == HostSystem::windows) return Request::help;
   if (argument == "--version") return Request::version;
   if (!tool.own.option.empty() && argument == tool.own.option) return Request::own;
+  if (!tool.serve.empty() && argument == tool.serve) return Request::serve;
   return Request::refused;
 }
 
@@ -257,6 +258,7 @@ CommandLine answerCommandLine(const ToolCommand& tool, int argc, const char* con
   switch (command.request) {
     case Request::run:
     case Request::own:
+    case Request::serve:
       return command;
     case Request::help: {
       runHost().chooseConsoleText(ConsoleText::ownWords);

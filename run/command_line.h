@@ -16,7 +16,7 @@
 
 namespace datacore {
 
-enum class Request { run, own, help, version, refused };
+enum class Request { run, own, serve, help, version, refused };
 
 // A tool's own request: the option that asks for it ("--check") and the
 // options it takes, each with a value ("--format" as --format=VALUE or
@@ -33,6 +33,8 @@ struct ToolCommand {
   std::string_view help;      // the usage text, lines ended by "\n"
   bool builder = false;       // which tool's exit codes the help lists (exit_codes.h)
   OwnRequest own{};           // none when its option is empty
+  std::string_view serve{};   // a request of its own that takes nothing more (datainit's
+                              // --language-server); none when empty
 };
 
 // The system whose conventions the command line follows: on Windows /? asks

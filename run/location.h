@@ -48,6 +48,7 @@
 //   2009 datainit/check/line_check.cc
 //   200A datainit/check/source_encoding.cc
 //   200B datainit/check/check_report.cc
+//   2030 datainit/server/check_adapter.cc
 //   3001 datarestore/main.cc
 //   3002 datarestore/exporter_run.cc
 //   3003 datarestore/restore_steps.cc
