@@ -2,6 +2,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "datacore/digits.h"
@@ -348,18 +349,34 @@ LanguageServer::LanguageServer(SavedFileReader readSaved) : state_(std::make_uni
 
 LanguageServer::~LanguageServer() = default;
 
+namespace {
+
+// The id of a request, as its JSON text, where it is one the protocol allows:
+// a number or a string.
+std::optional<std::string> idOf(const json& holder) {
+  if (!holder.is_object()) return std::nullopt;
+  const auto id = holder.find("id");
+  if (id == holder.end() || !(id->is_number_integer() || id->is_string())) return std::nullopt;
+  return id->dump();
+}
+
+// The id that a $/cancelRequest cancels.
+std::optional<std::string> cancelledIdOf(const json& message) {
+  if (!message.is_object() || message.value("method", json()) != "$/cancelRequest") return std::nullopt;
+  const auto params = message.find("params");
+  if (params == message.end()) return std::nullopt;
+  return idOf(*params);
+}
+
+}  // namespace
+
 void LanguageServer::receive(const std::vector<Incoming>& messages) {
   std::vector<json> parsed;
   // The ids the batch cancels, each with the place of its last cancel.
   std::map<std::string, std::size_t> cancels;
   for (const Incoming& body : messages) {
     parsed.push_back(body ? json::parse(*body, nullptr, false) : json(json::value_t::discarded));
-    const json& message = parsed.back();
-    if (message.is_object() && message.value("method", json()) == "$/cancelRequest")
-      if (const auto params = message.find("params"); params != message.end() && params->is_object())
-        if (const auto id = params->find("id");
-            id != params->end() && (id->is_number_integer() || id->is_string()))
-          cancels[id->dump()] = parsed.size() - 1;
+    if (const std::optional<std::string> id = cancelledIdOf(parsed.back())) cancels[*id] = parsed.size() - 1;
   }
   std::set<std::string> cancelled;
   for (std::size_t at = 0; at < parsed.size(); ++at) {
@@ -370,11 +387,10 @@ void LanguageServer::receive(const std::vector<Incoming>& messages) {
       continue;
     }
     cancelled.clear();
-    if (message.is_object())
-      if (const auto id = message.find("id");
-          id != message.end() && (id->is_number_integer() || id->is_string()))
-        if (const auto cancel = cancels.find(id->dump()); cancel != cancels.end() && cancel->second > at)
-          cancelled.insert(cancel->first);
+    // A request that a later message of the batch cancels is answered as cancelled.
+    if (const std::optional<std::string> id = idOf(message))
+      if (const auto cancel = cancels.find(*id); cancel != cancels.end() && cancel->second > at)
+        cancelled.insert(cancel->first);
     state_->handle(message, cancelled);
   }
 }
