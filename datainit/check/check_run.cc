@@ -77,21 +77,16 @@ const SourceCheckPlaces& sourceCheckPlaces(Source source) {
   // Each source has its own places, so that a failure's location tells the
   // source and the call: open, judge, close; a finding's line; open, check,
   // close. They are the locations the check was released with.
-  static constexpr SourceCheckPlaces map{here.at(0x0054), here.at(0x0055), here.at(0x0056), here.at(0x0057),
-                                         here.at(0x0058), here.at(0x0059), here.at(0x005A)};
-  static constexpr SourceCheckPlaces group{here.at(0x005E), here.at(0x005F), here.at(0x0060), here.at(0x0061),
-                                           here.at(0x0062), here.at(0x0063), here.at(0x0064)};
-  static constexpr SourceCheckPlaces card{here.at(0x0068), here.at(0x0069), here.at(0x006A), here.at(0x006B),
-                                          here.at(0x006C), here.at(0x006D), here.at(0x006E)};
-  switch (source) {
-    case Source::map:
-      return map;
-    case Source::group:
-      return group;
-    case Source::card:
-      return card;
-  }
-  return card;
+  // In the order of Source, as sources.h's table of names is.
+  static constexpr SourceCheckPlaces places[] = {
+      {here.at(0x0054), here.at(0x0055), here.at(0x0056), here.at(0x0057), here.at(0x0058), here.at(0x0059),
+       here.at(0x005A)},
+      {here.at(0x005E), here.at(0x005F), here.at(0x0060), here.at(0x0061), here.at(0x0062), here.at(0x0063),
+       here.at(0x0064)},
+      {here.at(0x0068), here.at(0x0069), here.at(0x006A), here.at(0x006B), here.at(0x006C), here.at(0x006D),
+       here.at(0x006E)},
+  };
+  return places[static_cast<std::size_t>(source)];
 }
 
 SourceJudgement judgeSourceFile(Source source, std::string_view name, TextFile& file,

@@ -48,15 +48,9 @@ std::span<const FieldLayout> fieldLayouts(Source source) {
   static constexpr FieldLayout group[] = {groupNameField, groupValueField};
   static constexpr FieldLayout card[] = {cardTypeField, cardP1Field, cardP2Field, cardP3Field,
                                          cardMessageField};
-  switch (source) {
-    case Source::map:
-      return map;
-    case Source::group:
-      return group;
-    case Source::card:
-      break;
-  }
-  return card;
+  // In the order of Source, as sources.h's table of names is.
+  static constexpr std::span<const FieldLayout> layouts[] = {map, group, card};
+  return layouts[static_cast<std::size_t>(source)];
 }
 
 // The rules of a data line, in the order their findings are told at one place:
