@@ -242,7 +242,7 @@ std::optional<StoredField> findField(SourceKind kind, std::uint64_t offset) {
   };
   if (kind == SourceKind::card) {
     CardList cards(file);
-    for (CardListLine line = cards.next(here.at(0x0002)); line.role == CardLineRole::card;
+    for (CardListLine line = cards.next(here.at(0x000B)); line.role == CardLineRole::card;
          line = cards.next(here.at(0x0002)))
       if (take(line.text, static_cast<std::uint64_t>(cards.cards()), cardField)) break;
   } else {
