@@ -196,6 +196,7 @@ enum class WineLimit {
   localeEncoding,      // the locale choosing what a terminal gets of the console
   linuxLocks,          // a lock a Linux process holds on a file
   linkedOutput,        // a symbolic link in place of a file to be written
+  localeOnPipes,       // the locale choosing what a pipe or a file gets of the tools' own words
 };
 
 // The reason, under Wine; nullptr where the tools run natively.

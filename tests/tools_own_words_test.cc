@@ -171,11 +171,11 @@ TEST(ToolsOwnWords, ReadInJapaneseOnATerminalInAJapaneseLocaleAndInEnglishUnderC
       TerminalSession session(said.tool, dir, japanese ? inJapanese(english) : english);
       EXPECT_EQ(session.wait(), said.exitCode) << session.screen();
       const std::string screen = unbroken(session.screen());
-      // Under C a terminal gets the console's bytes, a quoted name's Shift_JIS too.
+      // Under C a terminal gets the console's bytes, a quoted name's Shift_JIS too
+      // (which Wine's console shows the terminal in UTF-8).
       for (const std::string& text : japanese ? said.japanese : said.english)
-        EXPECT_NE(screen.find(japanese ? text : shiftJisFromUtf8(text)), std::string::npos)
-            << text << "\n"
-            << session.screen();
+        EXPECT_NE(screen.find(japanese ? text : onScreen(text)), std::string::npos) << text << "\n"
+                                                                                    << session.screen();
       if (!japanese) {  // English and nothing else
         EXPECT_EQ(screen.find(shiftJisFromUtf8("使い方")), std::string::npos);
         EXPECT_EQ(screen.find("使い方"), std::string::npos);
@@ -188,6 +188,7 @@ TEST(ToolsOwnWords, ReadInJapaneseOnATerminalInAJapaneseLocaleAndInEnglishUnderC
 // names they quote and the note on standard error too, as a terminal does; under
 // C, today's bytes: English, and a quoted name in the console's Shift_JIS.
 TEST(ToolsOwnWords, FollowTheLocalesUtf8ThroughAPipe) {
+  if (const char* why = wineCannotShow(WineLimit::localeOnPipes)) GTEST_SKIP() << why;
   for (const Said& said : saids()) {
     struct Locale {
       RunOptions options;
@@ -221,6 +222,7 @@ TEST(ToolsOwnWords, FollowTheLocalesUtf8ThroughAPipe) {
 // Every form of the check through a pipe under a UTF-8 locale is UTF-8, the
 // quoted name as the text it is.
 TEST(ToolsOwnWords, EveryFormOfTheCheckIsUtf8ThroughAPipe) {
+  if (const char* why = wineCannotShow(WineLimit::localeOnPipes)) GTEST_SKIP() << why;
   for (const char* format : {"gcc", "json", "sarif", "github"}) {
     for (const RunOptions& locale : {inJapanese(), RunOptions{.locale = "C.UTF-8"}}) {
       SCOPED_TRACE(std::string(format) + " under " + locale.locale);
