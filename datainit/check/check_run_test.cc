@@ -330,6 +330,7 @@ TEST(CheckRun, TheLastBlockOfEveryFormIsCheckedAsEveryOther) {
       {CheckFormat::gcc, prepareFindings},
       {CheckFormat::json, prepareFindings},
       {CheckFormat::sarif, prepareFindings},
+      {CheckFormat::github, prepareFindings},
       {CheckFormat::sarif, [](MemoryHost& host) { putSources(host); }},  // clean
   };
   for (const auto& form : forms) {
