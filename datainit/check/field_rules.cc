@@ -296,6 +296,55 @@ Findings numberRule(const DataLine& line, std::size_t i) {
   return {notANumberFinding(line, field, written.view(), field.layout.first)};
 }
 
+// The number a name ends with after a tab or a run of blanks, as an editor's
+// padding leaves it where the name was typed short or aligned with tabs: the
+// number's columns in the line, from 1, or none.
+std::optional<Pushed> numberEndingText(const DataLine& line, std::size_t i) {
+  const StoredField& field = line.fields[i];
+  const std::string_view stored = field.text.view();
+  std::size_t at = stored.size();
+  while (at > 0 && stored[at - 1] != blank && stored[at - 1] != '\t') --at;
+  const std::string_view written = stored.substr(at);
+  std::size_t gap = at;
+  while (gap > 0 && (stored[gap - 1] == blank || stored[gap - 1] == '\t')) --gap;
+  const bool padded = at - gap >= 2 || (at > gap && stored[at - 1] == '\t');
+  if (gap == 0 || !padded || written.empty() || !isNumberStart(written.front()) || !readsAsNumber(written))
+    return {};
+  const std::size_t first = field.layout.first + at;
+  return Pushed{first, first + written.size() - 1};
+}
+
+std::optional<std::size_t> textHoldingNumber(const DataLine& line) {
+  for (std::size_t i = 0; i + 1 < line.fields.size(); ++i) {
+    const StoredField& next = line.fields[i + 1];
+    if (line.fields[i].layout.kind != FieldKind::text || next.layout.kind != FieldKind::number) continue;
+    if (!reached(line, i) || !isBlank(fieldView(line.text, next.layout))) continue;
+    if (numberEndingText(line, i)) return i;
+  }
+  return {};
+}
+
+// A number typed at the end of a name, in the name's columns, while its own
+// field's columns are empty: the name was padded short or aligned with tabs,
+// and a build stores the number as part of the name and 0 for the field.
+Findings numberInTextRule(const DataLine& line) {
+  const std::optional<std::size_t> i = textHoldingNumber(line);
+  if (!i) return {};
+  const StoredField& text = line.fields[*i];
+  const StoredField& number = line.fields[*i + 1];
+  const Pushed at = *numberEndingText(line, *i);
+  const std::string_view written = line.text.substr(at.at - 1, at.end - at.at + 1);
+  return {{FindingKind::numberTooWide, at.at - 1,
+           // TRANSLATORS: %1 is the number as written, %2-%3 its columns, %4 the text field ("name"), %5
+           // its columns ("columns 7-20"), %6 the number field ("initial value"), %7 that field's columns,
+           // %8 the text as a build stores it in quotes with a blank before it, or nothing.
+           fillPattern(tr("'%1' stands in columns %2-%3, inside the %4's %5, while the %6's %7 are empty: a "
+                          "build stores it as part of the %4%8 and 0 for the %6"),
+                       {written, decimal(at.at), decimal(at.end), nameOf(text.layout), columnsOf(text.layout),
+                        nameOf(number.layout), columnsOf(number.layout), quoted(text.text.view())}),
+           std::string(written), StoredNumber{number.layout.name, 0}}};
+}
+
 // An empty text is what a short line means; a missing number is not.
 Findings lineEndsEarlyRule(const DataLine& line) {
   const auto unreached = std::find_if(line.fields.begin(), line.fields.end(), [&](const StoredField& f) {

@@ -207,9 +207,10 @@ inline constexpr FindingCode findingCodes[] = {
      N_("A number field that does not read whole as a number (a tab, a full-width digit, 0x1F for $1F) is "
         "stored as 0.")},
     {FindingKind::numberTooWide, "C303", Severity::error,
-     N_("a number wider than its columns, or standing before or after them"),
+     N_("a number wider than its columns, standing before or after them, or in a name's columns"),
      N_("A build reads a number from its own columns only, so a number that stands partly outside them is "
-        "stored as another value.")},
+        "stored as another value, and one typed at the end of a name's columns while its own are empty is "
+        "stored as part of the name, and 0 for the number.")},
     {FindingKind::lineEndsEarly, "C305", Severity::warning, N_("a line that ends before a number column"),
      N_("A build stores 0 for a number whose columns the line does not reach, which is what a blank field "
         "means "

@@ -66,7 +66,8 @@ std::span<const FieldLayout> fieldLayouts(Source source) {
 constexpr LineRule lineRules[] = {utf8LineRule, emptyLineRule, misplacedMarkRule, otherCommentMarkRule,
                                   noLineOfItsSetRule};
 constexpr FieldRule fieldRules[] = {gapRule, textPlaceRule, storedBytesRule, numberRule};
-constexpr LineRule afterFieldRules[] = {lineEndsEarlyRule, lastNumberRule, replacementCharacterRule};
+constexpr LineRule afterFieldRules[] = {numberInTextRule, lineEndsEarlyRule, lastNumberRule,
+                                        replacementCharacterRule};
 constexpr LineRule mapLineRules[] = {noSuchGroupRule};
 
 void take(Findings& all, Findings found) {
