@@ -345,6 +345,78 @@ Findings numberInTextRule(const DataLine& line) {
            std::string(written), StoredNumber{number.layout.name, 0}}};
 }
 
+namespace {
+
+// The line with `columns` blanks taken out at byte `at` (more than 0) or put in
+// there (less than 0), as it was before the edit that shifted its fields.
+std::optional<std::string> unshifted(std::string_view text, std::size_t at, int columns) {
+  if (columns > 0) {
+    const auto count = static_cast<std::size_t>(columns);
+    if (at + count > text.size() || !isBlank(text.substr(at, count))) return {};
+    return std::string(text.substr(0, at)) + std::string(text.substr(at + count));
+  }
+  if (at >= text.size() || text[at] == blank) return {};
+  std::string line = std::string(text.substr(0, at)) +
+                     std::string(static_cast<std::size_t>(-columns), blank) + std::string(text.substr(at));
+  line.resize(std::min<std::size_t>(line.size(), Characters::maxBytes));
+  return line;
+}
+
+// "the type 1, the p1 0, the p2 100, the p3 0, the message 'go'": what a build
+// stores in each field from field `from` on.
+std::string storedFrom(const DataLine& line, std::size_t from) {
+  std::string stored;
+  for (std::size_t i = from; i < line.fields.size(); ++i) {
+    const StoredField& field = line.fields[i];
+    if (!stored.empty()) stored += tr(", ");
+    stored += field.layout.kind == FieldKind::number
+                  // TRANSLATORS: %1 is a number field ("p1"), %2 the value a build stores in it.
+                  ? fillPattern(tr("the %1 %2"), {nameOf(field.layout), std::to_string(field.number)})
+                  // TRANSLATORS: %1 is a text field ("message"), %2 the text in quotes with a blank before
+                  // it, or nothing.
+                  : fillPattern(tr("the %1%2"), {nameOf(field.layout), quoted(field.text.view())});
+  }
+  return stored;
+}
+
+}  // namespace
+
+Findings shiftedFieldsRule(const DataLine& line, const Findings& placed) {
+  // A shift moves two fields at least: one field out of its columns is that field's finding.
+  for (std::size_t i = 0; i + 1 < line.fields.size() && reached(line, i); ++i) {
+    const std::size_t at = i == 0 ? labelWidth : line.fields[i - 1].layout.last();  // the gap's byte
+    const auto after = [&](const LineFinding& f) { return f.index >= at; };
+    if (std::count_if(placed.begin(), placed.end(), after) < 2) continue;
+    for (const int columns : {1, 2, -1}) {
+      const std::optional<std::string> before = unshifted(line.text, at, columns);
+      if (!before) continue;
+      const Text text(*before);
+      const DataLine undone(line.source, line.set, text, {line.cut, line.afterMark});
+      const Findings left = placeFindings(undone);
+      if (std::any_of(left.begin(), left.end(), after)) continue;
+      const std::string stored = storedFrom(line, i);
+      return {
+          {FindingKind::shiftedFields, at,
+           columns > 0
+               // TRANSLATORS: %1 is the count of blanks typed, %2 the column of the first, %3 what a
+               // build stores in each field after them ("the p1 0, the p2 100, the message 'go'").
+               ? fillPattern(trPlural("a blank typed in column %2 moves the fields after it one column to "
+                                      "the right: a build stores %3",
+                                      "%1 blanks typed from column %2 on move the fields after them %1 "
+                                      "columns to the right: a build stores %3",
+                                      static_cast<std::uint64_t>(columns)),
+                             {decimal(static_cast<std::uint64_t>(columns)), decimal(at + 1), stored})
+               // TRANSLATORS: %1 is the column the shifted fields begin in, %2 what a build stores in
+               // each field from there on ("the p1 0, the p2 100, the message 'go'").
+               : fillPattern(tr("the fields from column %1 on stand one column to the left of their columns, "
+                                "as where a byte before them is missing: a build stores %2"),
+                             {decimal(at + 1), stored}),
+           std::string(line.text.substr(at, 1))}};
+    }
+  }
+  return {};
+}
+
 // An empty text is what a short line means; a missing number is not.
 Findings lineEndsEarlyRule(const DataLine& line) {
   const auto unreached = std::find_if(line.fields.begin(), line.fields.end(), [&](const StoredField& f) {

@@ -55,6 +55,7 @@ enum class FindingKind {
   lineEndsEarly,      // the line ends before a number column
   labelNotItsNumber,  // a label in columns 1-2 that is not the number a build gives the line
   noSuchGroup,        // a place's group outside the groups 1 to 13 of group.dtf
+  shiftedFields,      // the fields from one column on all shifted by the same columns
 };
 
 // Where text that an editor has lost comes back from, as the findings that see
@@ -225,6 +226,11 @@ inline constexpr FindingCode findingCodes[] = {
      N_("a place whose group is none of the groups 1 to 13, but for a blank place"),
      N_("group.dtf holds the groups 1 to 13: a place of another group, or of group 0 with a name or a value, "
         "belongs to no group. A blank place (group 0, no name, value 0) is no finding.")},
+    {FindingKind::shiftedFields, "C308", Severity::error,
+     N_("a line whose fields from one column on all stand shifted by the same columns"),
+     N_("A blank typed between two fields, or one taken out, moves every field after it: a build reads each "
+        "from its own columns and stores what stands there. It is one finding for the line, where the shift "
+        "begins, in place of a finding for each field.")},
 };
 
 // Whether every kind has its row, in the order of the kinds, under its own code.

@@ -66,6 +66,13 @@ Findings lineEndsEarlyRule(const DataLine& line);              // C305
 std::optional<std::size_t> textHoldingNumber(const DataLine& line);
 Findings lastNumberRule(const DataLine& line);   // C303 at the end of the data
 Findings noSuchGroupRule(const DataLine& line);  // C307
+// The fields from one column on all stand shifted by the same columns: one
+// finding in place of `placed`, the findings of where the fields stand, from
+// that column on.
+Findings shiftedFieldsRule(const DataLine& line, const Findings& placed);  // C308
+// The findings of where the fields stand and what the texts hold: those of the
+// field rules and the rules after them (line_check.cc).
+Findings placeFindings(const DataLine& line);
 
 // ---- What a name or message holds (text_rules.cc) ----
 Findings textPlaceRule(const DataLine& line, std::size_t field);    // C203, C204

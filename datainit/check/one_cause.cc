@@ -57,6 +57,10 @@ std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const Da
                                       [](const LineFinding& f) { return tellsTheWholeLine(f.kind); });
   if (wholeLine != found.end()) found = {std::move(*wholeLine)};
   const bool groupIsTold = groupTold(found);
+  // A shift of the fields from a column on is one finding for what follows it.
+  const auto shift = std::find_if(found.begin(), found.end(),
+                                  [](const LineFinding& f) { return f.kind == FindingKind::shiftedFields; });
+  const std::size_t shiftedFrom = shift != found.end() ? shift->index : std::string_view::npos;
   const std::optional<std::size_t> holding = textHoldingNumber(line);
   // What a line with UTF-8 characters shows follows from its UTF-8, but for
   // the characters an editor has lost.
@@ -64,7 +68,9 @@ std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const Da
   // The file's byte order mark is its own finding's (C117).
   const bool markTold = line.set.utf8File || line.afterMark;
   for (LineFinding& f : found) {
-    const bool heldBack = f.kind == FindingKind::utf8Line ||
+    const bool shifted = f.index >= shiftedFrom && f.kind != FindingKind::shiftedFields &&
+                         f.kind != FindingKind::replacementCharacter;
+    const bool heldBack = shifted || f.kind == FindingKind::utf8Line ||
                           (f.kind == FindingKind::noSuchGroup && groupIsTold) ||
                           explainedByNumberInText(f, line, holding) ||
                           (onlyLoss && f.kind != FindingKind::replacementCharacter) ||
