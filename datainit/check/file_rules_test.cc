@@ -16,9 +16,6 @@ TEST(FileRules, FindEachCauseThatSpoilsTheWholeFileOnce) {
   const Bytes utf8Group = groupFile({{0, "01 北海道札幌01 "}}, 13, "関東");
   // A group file of names an editor has replaced by U+FFFD, saved as UTF-8.
   const Bytes lostGroup = groupFile({}, 13, "\xEF\xBF\xBD\xEF\xBF\xBD");
-  std::vector<Expected> lostGroupFindings = {{K::utf8File, 1, 1}};
-  for (std::size_t line = 3; line <= 15; ++line)
-    lostGroupFindings.push_back({K::replacementCharacter, line, 4});
   expectRows({
       // C112
       {"UTF-16 with a byte order mark",
@@ -100,8 +97,18 @@ TEST(FileRules, FindEachCauseThatSpoilsTheWholeFileOnce) {
        "save it as Shift_JIS"},
       // C201
       {"a file saved as UTF-8", Source::group, utf8Group, {{K::utf8File, 1, 1}}, "save it as Shift_JIS"},
-      {"names an editor replaced by U+FFFD, saved as UTF-8", Source::group, lostGroup, lostGroupFindings,
+      // U+FFFD throughout is one finding, as the other file-wide causes are; in a
+      // few lines it is those lines' own.
+      {"names an editor replaced by U+FFFD, saved as UTF-8",
+       Source::group,
+       lostGroup,
+       {{K::utf8File, 1, 1}},
        "saving it as Shift_JIS does not bring back: it comes back only from a copy: datarestore"},
+      {"one name replaced by U+FFFD in a file saved as UTF-8",
+       Source::group,
+       groupFile({{4, "05 \xEF\xBF\xBD\xEF\xBF\xBD         28 "}}, 13, "関東"),
+       {{K::utf8File, 1, 1}, {K::replacementCharacter, 7, 4}},
+       "saving it as Shift_JIS does not bring back"},
   });
 }
 

@@ -187,7 +187,7 @@ inline constexpr FindingCode findingCodes[] = {
      N_("U+FFFD (EF BF BD), which an editor puts for a character it could not read"),
      N_("An editor that opened the file in another encoding replaced the characters it could not read by "
         "U+FFFD: the text is lost, and comes back only from the dat files (datarestore) or from version "
-        "control.")},
+        "control. Where most data lines of a file saved as UTF-8 hold it, the file's C201 tells it once.")},
     {FindingKind::questionMarks, "C208", Severity::warning,
      N_("a run of '?' in a name or message, as an editor leaves for characters it could not save"),
      N_("An editor that cannot save a character in the file's encoding writes '?' for it: a name such as "

@@ -70,7 +70,8 @@ std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const Da
   for (LineFinding& f : found) {
     const bool shifted = f.index >= shiftedFrom && f.kind != FindingKind::shiftedFields &&
                          f.kind != FindingKind::replacementCharacter;
-    const bool heldBack = shifted || f.kind == FindingKind::utf8Line ||
+    const bool lossTold = line.set.lostThroughout && f.kind == FindingKind::replacementCharacter;
+    const bool heldBack = shifted || lossTold || f.kind == FindingKind::utf8Line ||
                           (f.kind == FindingKind::noSuchGroup && groupIsTold) ||
                           explainedByNumberInText(f, line, holding) ||
                           (onlyLoss && f.kind != FindingKind::replacementCharacter) ||

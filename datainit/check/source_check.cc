@@ -165,6 +165,7 @@ class SourceChecker final : public LineWatcher {
     set.encoding = judged_.encoding;
     set.utf8File = judged_.cause == SourceJudgement::Cause::utf8;
     set.tabsForBlanks = judged_.tabbedLines > 0;
+    set.lostThroughout = set.utf8File && judged_.lostThroughout;
     const LineReading reading{lineLength_ > line.size(), judged_.utf8Mark && lineAtStart_};
     std::vector<LineFinding> found = checkDataLine(source_, set, line, reading);
     const std::optional<StoredRecord> stored =
