@@ -148,6 +148,28 @@ std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& fiel
     std::size_t end = after;
     while (end < text.size() && !characters.starts[end]) ++end;
     const std::size_t kept = after - begin;
+    // The last field's text that goes on past the character: how far, and what is lost.
+    std::string_view rest = text.substr(end);
+    while (!rest.empty() && (rest.back() == blank || rest.back() == '\n')) rest.remove_suffix(1);
+    if (lastField && !isBlank(rest)) {
+      const std::size_t over = end + rest.size() - layout.last();
+      return LineFinding{
+          FindingKind::cutCharacter, begin - 1,
+          // TRANSLATORS: %1 is the field ("message"), %5 the text as typed in quotes with a blank before
+          // it, or nothing; %6 the count of bytes past its columns, %7 its columns ("columns 24-87"); %2-%3
+          // the cut character's columns, %4 the count of its bytes a build keeps; %8 what follows the
+          // character in quotes with a blank before it, or nothing.
+          fillPattern(trPlural("the %1%5 runs one byte past its %7 and ends inside a double-byte character "
+                               "(columns %2-%3): a build keeps %4 of the character's bytes and loses what "
+                               "follows it%8",
+                               "the %1%5 runs %6 bytes past its %7 and ends inside a double-byte character "
+                               "(columns %2-%3): a build keeps %4 of the character's bytes and loses what "
+                               "follows it%8",
+                               over),
+                      {nameOf(layout), decimal(begin), decimal(end), decimal(kept), typed(text, layout, end),
+                       decimal(over), columnsOf(layout), quoted(rest)}),
+          std::string(text.substr(begin - 1, end - begin + 1))};
+    }
     return LineFinding{
         FindingKind::cutCharacter, begin - 1,
         // TRANSLATORS: %1 is the field ("name", "message"), %5 the text as typed in

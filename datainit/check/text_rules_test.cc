@@ -32,7 +32,15 @@ TEST(TextRules, FindWhatANameOrMessageLosesOrHides) {
       {"a message cut at its end",
        Source::card,
        cardFile({{2, cardLine(3, Bytes(63, 'm') + sj("表"))}}),
-       {{K::cutCharacter, 4, 87}}},
+       {{K::cutCharacter, 4, 87}},
+       "ends inside a double-byte character (columns 87-88): a build keeps only its first byte"},
+      // A message too long by 5 bytes, cut in a character: how far it runs and what is lost.
+      {"a message of 69 bytes cut in a character",
+       Source::card,
+       cardFile({{2, cardLine(3, Bytes(63, 'm') + sj("表") + "xyzw")}}),
+       {{K::cutCharacter, 4, 87}},
+       "runs 5 bytes past its columns 24-87 and ends inside a double-byte character (columns 87-88): a build "
+       "keeps 1 of the character's bytes and loses what follows it 'xyzw'"},
       // C204
       {"a name one byte too long",
        Source::map,
