@@ -242,22 +242,26 @@ LineFinding notANumberFinding(const DataLine& line, const StoredField& field, st
     // TRANSLATORS: %1 is the hexadecimal digits as written ("1F").
     hint = fillPattern(tr(" (hexadecimal is written $ and its digits: $%1)"), {hexDigits});
   const std::string name = nameOf(field.layout);
-  return {
-      FindingKind::numberNotRead, column - 1,
-      column == field.layout.first
-          // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 its columns, %3 the text as written
-          // in quotes with a blank before it, or nothing, %4 the value a build stores, %5 a hint in
-          // parentheses, or nothing.
-          ? fillPattern(tr("the %1 (%2)%3 does not read as a number: a build stores %4%5"),
-                        {name, columnsOf(field.layout), quoted(written), std::to_string(field.number), hint})
-          // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 the column it is written from, %3
-          // its columns, %4 the text as written in quotes with a blank before it, or nothing, %5 the value a
-          // build stores, %6 a hint in parentheses, or nothing.
-          : fillPattern(tr("the %1, written from column %2 for its %3,%4 does not read as a number: a "
-                           "build stores %5%6"),
-                        {name, decimal(column), columnsOf(field.layout), quoted(written),
-                         std::to_string(field.number), hint}),
-      std::string(written), StoredNumber{field.layout.name, field.number}};
+  // Quoted from the first byte of the character the field begins in: never a
+  // second byte alone (ー is 81 5B, whose 5B alone shows as '[').
+  std::size_t shownFrom = from;
+  while (shownFrom > 0 && !line.characters.starts[shownFrom]) --shownFrom;
+  const std::string shown = quoted(text.substr(shownFrom, from + written.size() - shownFrom));
+  return {FindingKind::numberNotRead, column - 1,
+          column == field.layout.first
+              // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 its columns, %3 the text as
+              // written in quotes with a blank before it, or nothing, %4 the value a build stores, %5 a hint
+              // in parentheses, or nothing.
+              ? fillPattern(tr("the %1 (%2)%3 does not read as a number: a build stores %4%5"),
+                            {name, columnsOf(field.layout), shown, std::to_string(field.number), hint})
+              // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 the column it is written from,
+              // %3 its columns, %4 the text as written in quotes with a blank before it, or nothing, %5 the
+              // value a build stores, %6 a hint in parentheses, or nothing.
+              : fillPattern(tr("the %1, written from column %2 for its %3,%4 does not read as a number: a "
+                               "build stores %5%6"),
+                            {name, decimal(column), columnsOf(field.layout), shown,
+                             std::to_string(field.number), hint}),
+          std::string(written), StoredNumber{field.layout.name, field.number}};
 }
 
 // The columns before a field, from the end of the one before, must be blank; a

@@ -67,6 +67,13 @@ TEST(FieldRules, FindEachFieldOutOfItsColumns) {
        cardFile({{2, cardLine(3).replace(21, 2, "\x81\x40")}}),
        {{K::numberNotRead, 4, 17}, {K::gapNotBlank, 4, 22}},
        "(a full-width blank is no blank)"},
+      // A field that begins inside a character is quoted from the character: 'ー', never '['.
+      {"a number field that begins in the second byte of a character",
+       Source::card,
+       cardFile({{1, "02 01" + sj("ー") + "  5    3      4 go"}}),
+       {{K::gapNotBlank, 3, 6}, {K::numberNotRead, 3, 7, StoredNumber{"p1", 0}}},
+       "the p1 (columns 7-10) '" + sj("ー") + "  5' does not read as a number: a build stores 0",
+       "'[  5'"},
       // C303
       {"a line one column short",
        Source::map,

@@ -38,16 +38,24 @@ Findings questionMarks(std::string_view text, const StoredField& field) {
       ++end, ++marks;
       if (end < stored.size() && stored[end] != '?' && stored[end] != blank) ++end;
     }
-    if (end - at >= 4 && marks >= 2)
-      return {
-          {FindingKind::questionMarks, field.layout.first - 1 + at,
-           // TRANSLATORS: %1 is the field ("name", "message"), %2 the run in quotes with a blank before it,
-           // or nothing, %3 says where lost text comes back from.
-           fillPattern(tr("the %1 holds%2, a run of '?' as an editor leaves for characters it could not "
-                          "save: the text that stood here is most likely lost; %3"),
-                       {nameOf(field.layout), quoted(stored.substr(at, end - at)), tr(lostTextComesBack)}),
-           std::string(text.substr(field.layout.first - 1 + at, end - at))}};
-    at = end;
+    if (end - at < 4 || marks < 2) {
+      at = end;
+      continue;
+    }
+    // A run whose bytes show no text is named by its bytes beside the message alone.
+    const std::string run = quoted(stored.substr(at, end - at));
+    return {{FindingKind::questionMarks, field.layout.first - 1 + at,
+             run.empty()
+                 // TRANSLATORS: %1 is the field ("name", "message"), %2 says where lost text comes back from.
+                 ? fillPattern(tr("the %1 holds a run of '?' as an editor leaves for characters it could not "
+                                  "save: the text that stood here is most likely lost; %2"),
+                               {nameOf(field.layout), tr(lostTextComesBack)})
+                 // TRANSLATORS: %1 is the field ("name", "message"), %2 the run in quotes with a blank before
+                 // it, %3 says where lost text comes back from.
+                 : fillPattern(tr("the %1 holds%2, a run of '?' as an editor leaves for characters it could "
+                                  "not save: the text that stood here is most likely lost; %3"),
+                               {nameOf(field.layout), run, tr(lostTextComesBack)}),
+             std::string(text.substr(field.layout.first - 1 + at, end - at))}};
   }
   return {};
 }

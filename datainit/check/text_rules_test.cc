@@ -77,6 +77,13 @@ TEST(TextRules, FindWhatANameOrMessageLosesOrHides) {
        groupFile({{4, "05 ?X?^?[?g       35 "}}),
        {{K::questionMarks, 7, 4}},
        "the name holds '?X?^?[?g', a run of '?'"},
+      // A run whose bytes show no text is told without a quote, never with an empty one.
+      {"a run of '?' between bytes that are no characters",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4 ?\x80?\x80?\x80"}}),
+       {{K::questionMarks, 3, 24}, {K::notShiftJis, 3, 25}},
+       "the message holds a run of '?' as an editor leaves",
+       "holds, a run"},
       // C209
       // Characters a person cannot see.
       {"a name padded with full-width blanks",
