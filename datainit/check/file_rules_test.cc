@@ -96,6 +96,10 @@ TEST(FileRules, FindEachCauseThatSpoilsTheWholeFileOnce) {
        {{K::utf8File, 1, 1}, {K::byteOrderMark, 1, 1}},
        "save it as Shift_JIS"},
       // C201
+      {"Shift_JIS names that all read as two-byte UTF-8 characters",
+       Source::group,
+       groupFile({}, 13, sj("ﾃ駅")),
+       {}},
       {"a file saved as UTF-8", Source::group, utf8Group, {{K::utf8File, 1, 1}}, "save it as Shift_JIS"},
       // U+FFFD throughout is one finding, as the other file-wide causes are; in a
       // few lines it is those lines' own.
