@@ -96,6 +96,18 @@ TEST(FileRules, FindEachCauseThatSpoilsTheWholeFileOnce) {
        {{K::utf8File, 1, 1}, {K::byteOrderMark, 1, 1}},
        "save it as Shift_JIS"},
       // C201
+      // In a file saved as UTF-8, what stands before a line's first UTF-8 byte
+      // follows from no encoding: it is told.
+      {"a place of group 85 in a map saved as UTF-8",
+       Source::map,
+       mapWith("05 85 " + padded("東京", 14) + " 10 "),
+       {{K::utf8File, 1, 1}, {K::noSuchGroup, 7, 4, StoredNumber{"group", 85}}}},
+      {"a blank before a message in a card list saved as UTF-8",
+       Source::card,
+       cardFile(
+           {{0, cardLine(1, "３マス進む")}, {1, cardLine(2, " ３マス進む")}, {2, cardLine(3, "３マス進む")}},
+           3),
+       {{K::utf8File, 1, 1}, {K::hiddenBlanks, 3, 24}}},
       {"Shift_JIS names that all read as two-byte UTF-8 characters",
        Source::group,
        groupFile({}, 13, sj("ﾃ駅")),

@@ -65,6 +65,15 @@ std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const Da
   // What a line with UTF-8 characters shows follows from its UTF-8, but for
   // the characters an editor has lost.
   const bool onlyLoss = readsAsUtf8 || (line.set.utf8File && holdsHighBytes(line.text));
+  // Of those, a finding about the ASCII before the line's first byte over 0x7F
+  // follows from no encoding.
+  const std::size_t firstHigh =
+      static_cast<std::size_t>(std::find_if(line.text.begin(), line.text.end(),
+                                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+                               line.text.begin());
+  const auto beforeText = [&](const LineFinding& f) {
+    return f.index + std::max<std::size_t>(1, f.bytes.size()) <= firstHigh;
+  };
   // The file's byte order mark is its own finding's (C117).
   const bool markTold = line.set.utf8File || line.afterMark;
   for (LineFinding& f : found) {
@@ -74,7 +83,7 @@ std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const Da
     const bool heldBack = shifted || lossTold || f.kind == FindingKind::utf8Line ||
                           (f.kind == FindingKind::noSuchGroup && groupIsTold) ||
                           explainedByNumberInText(f, line, holding) ||
-                          (onlyLoss && f.kind != FindingKind::replacementCharacter) ||
+                          (onlyLoss && f.kind != FindingKind::replacementCharacter && !beforeText(f)) ||
                           (markTold && std::string_view(f.bytes).starts_with(byteOrderMark));
     if (!heldBack) kept.push_back(std::move(f));
   }

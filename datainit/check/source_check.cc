@@ -367,7 +367,9 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
 void checkEndOfText(TextFile& file, SourceChecker& checker, SourcePlace where) {
   const bool lineStart = checker.lineStart().column == 1;
   const TextFile::Rest rest = file.readRest(where);
-  if (!rest.marked || (lineStart && rest.onlyLineEnds)) return;
+  // A 0x1A right after the last line's text, with nothing after it, as copy con
+  // leaves a file, ends the text where it ends anyway.
+  if (!rest.marked || (lineStart && rest.onlyLineEnds) || (!lineStart && rest.bytes == 0)) return;
   checker.atLineStart(
       FindingKind::endOfTextMark,
       // TRANSLATORS: %1 is the count of bytes after the 0x1A byte.

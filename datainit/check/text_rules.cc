@@ -240,8 +240,13 @@ Findings storedBytesRule(const DataLine& line, std::size_t i) {
   if (!isText(line, i)) return {};
   const StoredField& field = line.fields[i];
   Findings found = questionMarks(line.text, field);
-  // A file saved as UTF-8 is one finding of its own (source_check.cc).
-  if (line.set.encoding == Encoding::utf8) return found;
+  // A file saved as UTF-8 is one finding of its own (file_rules.cc), which tells
+  // what its characters do; a blank before the text is one in any encoding.
+  if (line.set.encoding == Encoding::utf8) {
+    for (LineFinding& f : hiddenBlanks(line, field))
+      if (f.bytes.starts_with(' ')) found.push_back(std::move(f));
+    return found;
+  }
   for (Findings more : {hiddenBlanks(line, field), unshownBytes(line, field)})
     found.insert(found.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   return found;

@@ -71,6 +71,15 @@ TEST(TextRules, FindWhatANameOrMessageLosesOrHides) {
        mapFile({{5, "05 01 " + sj("東京") + "\xEF\xBF\xBD" + "        10 "}}),
        {{K::replacementCharacter, 7, 11}},
        "(1 in this line): the text that stood here is lost"},
+      // U+FFFD as a line's only UTF-8 is the loss it is, not a line from a UTF-8 tool.
+      {"U+FFFD as a line's only UTF-8",
+       Source::map,
+       mapFile({{5, "05 01 Ab\xEF\xBF\xBD          10 "}}),
+       {{K::replacementCharacter, 7, 9}}},
+      {"U+FFFD beside a UTF-8 character",
+       Source::map,
+       mapFile({{5, "05 01 Ab\xEF\xBF\xBD\xE6\x9D\xB1      10 "}}),
+       {{K::replacementCharacter, 7, 9}, {K::utf8Line, 7, 12}}},
       // C208
       {"the '?' an editor leaves for characters it could not save",
        Source::group,
