@@ -296,6 +296,9 @@ struct Finding {
   // No finding is mended yet: where one is, a build of the mended line stores
   // what it means.
   std::optional<Fix> fix = std::nullopt;
+  // The character just after its bytes, as an editor that decodes the file counts;
+  // 0 where it is counted from the bytes alone.
+  std::uint64_t endCharacterColumn = 0;
 };
 
 // The character column of a finding, and the columns just after its bytes:

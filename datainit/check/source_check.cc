@@ -209,17 +209,25 @@ class SourceChecker final : public LineWatcher {
  private:
   Finding placed(FindingKind kind, std::uint64_t index, std::string message, std::string bytes) const {
     const EditorPlace place = positions_.placeOf(index);
-    return {
-        kind, place.line, place.column, std::move(message), std::move(bytes), characterColumn(index, place)};
+    Finding finding{kind, place.line, place.column, std::move(message), {}, characterColumn(index, place)};
+    // Counted through the line: bytes that begin inside a character end where it does.
+    finding.endCharacterColumn = characterColumn(index + bytes.size(), index, place);
+    finding.bytes = std::move(bytes);
+    return finding;
   }
 
   // The characters of the editor's line before byte `index` of the build's
   // line, counted in the bytes a build keeps; past them each byte is one.
   std::uint64_t characterColumn(std::uint64_t index, EditorPlace place) const {
-    if (place.column > index + 1) return place.column;  // the line began after a line read before
-    const std::uint64_t from = index + 1 - place.column;
+    return characterColumn(index, index, place);
+  }
+  // The same for byte `index`, in the editor's line in which byte `at` stands
+  // at `place`.
+  std::uint64_t characterColumn(std::uint64_t index, std::uint64_t at, EditorPlace place) const {
+    if (place.column > at + 1) return place.column + (index - at);  // the line began after a line read before
+    const std::uint64_t from = at + 1 - place.column;
     const std::string_view kept = line_.view();
-    if (from >= kept.size()) return place.column;
+    if (from >= kept.size()) return place.column + (index - at);
     const std::uint64_t to = std::min<std::uint64_t>(index, kept.size());
     return characterCount(kept.substr(from, to - from), judged_.encoding) + (index - to) + 1;
   }
