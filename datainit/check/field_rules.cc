@@ -50,9 +50,9 @@ struct Pushed {
   std::size_t at, end;
 };
 
-std::optional<Pushed> pushedNumber(const DataLine& line, std::size_t i) {
+std::optional<Pushed> findPushedNumber(const DataLine& line, std::size_t i, bool early) {
   const StoredField& field = line.fields[i];
-  if (!reached(line, i) || field.layout.kind != FieldKind::number || beginsEarly(line, i)) return {};
+  if (!reached(line, i) || field.layout.kind != FieldKind::number || early) return {};
   const std::string_view text = line.text;
   if (!isBlank(fieldText(Text(text), field.layout).view())) return {};
   // A build reads nothing past the last field, so what stands there (a note
@@ -68,25 +68,17 @@ std::optional<Pushed> pushedNumber(const DataLine& line, std::size_t i) {
   return Pushed{at, end};
 }
 
-// The first column of the gap before field `i`: after the field before, or
-// after its number where that stands pushed into the gap.
-std::size_t gapFrom(const DataLine& line, std::size_t i) {
-  if (i == 0) return labelWidth + 1;
-  const std::optional<Pushed> pushed = pushedNumber(line, i - 1);
-  return std::max(line.fields[i - 1].layout.last(), pushed ? pushed->end : 0) + 1;
-}
-
-// The first byte that is no blank in the gap before field `i`, or 0.
-std::size_t gapByte(const DataLine& line, std::size_t i) {
-  const std::size_t to = std::min(line.fields[i].layout.first - 1, line.text.size());
-  std::size_t at = gapFrom(line, i);
-  while (at <= to && line.text[at - 1] == blank) ++at;
-  return at > to ? 0 : at;
-}
-
 bool afterText(const DataLine& line, std::size_t i) {
   return i > 0 && line.fields[i - 1].layout.kind == FieldKind::text;
 }
+
+std::optional<Pushed> pushedNumber(const DataLine& line, std::size_t i) {
+  const FieldPlace& place = line.places[i];
+  if (place.pushedAt == 0) return {};
+  return Pushed{place.pushedAt, place.pushedEnd};
+}
+
+std::size_t gapByte(const DataLine& line, std::size_t i) { return line.places[i].gapByte; }
 
 // A number that fills its columns and goes on in column `next`.
 std::optional<LineFinding> numberRunsOn(std::string_view text, const StoredField& field, std::size_t next) {
@@ -185,11 +177,32 @@ bool isNumberStart(char c) { return c == '+' || c == '-' || c == '$' || (c >= '0
 
 bool isNumberByte(char c) { return isHexDigit(c); }
 
-bool beginsEarly(const DataLine& line, std::size_t i) {
-  const std::size_t at = gapByte(line, i);
-  if (at == 0 || (afterText(line, i) && !line.characters.starts[at - 1])) return false;
-  return (line.text[at - 2] == blank && wordEnd(line.text, at) >= line.fields[i].layout.first) ||
-         numberFromGapEnd(line.text, line.fields[i], at) != 0;
+bool beginsEarly(const DataLine& line, std::size_t i) { return line.places[i].beginsEarly; }
+
+std::vector<FieldPlace> placesOf(const DataLine& line) {
+  std::vector<FieldPlace> places;
+  places.reserve(line.fields.size());
+  for (std::size_t i = 0; i < line.fields.size(); ++i) {
+    FieldPlace place;
+    // The gap before the field begins after the field before, or after its
+    // number where that stands pushed into the gap.
+    const std::size_t from =
+        i == 0 ? labelWidth + 1 : std::max(line.fields[i - 1].layout.last(), places[i - 1].pushedEnd) + 1;
+    const std::size_t to = std::min(line.fields[i].layout.first - 1, line.text.size());
+    std::size_t at = from;
+    while (at <= to && line.text[at - 1] == blank) ++at;
+    place.gapByte = at > to ? 0 : at;
+    if (place.gapByte != 0 && !(afterText(line, i) && !line.characters.starts[at - 1]))
+      place.beginsEarly =
+          (line.text[at - 2] == blank && wordEnd(line.text, at) >= line.fields[i].layout.first) ||
+          numberFromGapEnd(line.text, line.fields[i], at) != 0;
+    if (const std::optional<Pushed> pushed = findPushedNumber(line, i, place.beginsEarly)) {
+      place.pushedAt = pushed->at;
+      place.pushedEnd = pushed->end;
+    }
+    places.push_back(place);
+  }
+  return places;
 }
 
 LineFinding numberPlaceFinding(const StoredField& field, std::string_view written, std::size_t column) {

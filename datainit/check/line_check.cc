@@ -101,7 +101,8 @@ DataLine::DataLine(Source source, const SetState& set, const Text& line, LineRea
       cut(reading.cut),
       afterMark(reading.afterMark),
       fields(storedFields(source, line)),
-      characters(charactersOf(text, set.encoding)) {}
+      characters(charactersOf(text, set.encoding)),
+      places(placesOf(*this)) {}
 
 Findings placeFindings(const DataLine& data) {
   Findings found;
