@@ -42,7 +42,7 @@ std::string hexText(std::int64_t value) {
   return "$" + text;
 }
 
-bool readsAsNumber(std::string_view written) { return parseNumber(Text(written)).errorPosition == 0; }
+bool readsAsNumber(std::string_view written) { return parseNumber(written).errorPosition == 0; }
 
 // A blank number field whose number stands after it, before the next field:
 // where a wider text before it (UTF-8, say) has pushed it. Its columns, from 1.
@@ -50,11 +50,11 @@ struct Pushed {
   std::size_t at, end;
 };
 
-std::optional<Pushed> pushedNumber(const DataLine& line, std::size_t i) {
+std::optional<Pushed> findPushedNumber(const DataLine& line, std::size_t i, bool early) {
   const StoredField& field = line.fields[i];
-  if (!reached(line, i) || field.layout.kind != FieldKind::number || beginsEarly(line, i)) return {};
+  if (!reached(line, i) || field.layout.kind != FieldKind::number || early) return {};
   const std::string_view text = line.text;
-  if (!isBlank(fieldText(Text(text), field.layout).view())) return {};
+  if (!isBlank(fieldView(text, field.layout))) return {};
   // A build reads nothing past the last field, so what stands there (a note
   // that begins with a digit) is never taken for a pushed number.
   const std::size_t until =
@@ -68,25 +68,17 @@ std::optional<Pushed> pushedNumber(const DataLine& line, std::size_t i) {
   return Pushed{at, end};
 }
 
-// The first column of the gap before field `i`: after the field before, or
-// after its number where that stands pushed into the gap.
-std::size_t gapFrom(const DataLine& line, std::size_t i) {
-  if (i == 0) return labelWidth + 1;
-  const std::optional<Pushed> pushed = pushedNumber(line, i - 1);
-  return std::max(line.fields[i - 1].layout.last(), pushed ? pushed->end : 0) + 1;
-}
-
-// The first byte that is no blank in the gap before field `i`, or 0.
-std::size_t gapByte(const DataLine& line, std::size_t i) {
-  const std::size_t to = std::min(line.fields[i].layout.first - 1, line.text.size());
-  std::size_t at = gapFrom(line, i);
-  while (at <= to && line.text[at - 1] == blank) ++at;
-  return at > to ? 0 : at;
-}
-
 bool afterText(const DataLine& line, std::size_t i) {
   return i > 0 && line.fields[i - 1].layout.kind == FieldKind::text;
 }
+
+std::optional<Pushed> pushedNumber(const DataLine& line, std::size_t i) {
+  const FieldPlace& place = line.places[i];
+  if (place.pushedAt == 0) return {};
+  return Pushed{place.pushedAt, place.pushedEnd};
+}
+
+std::size_t gapByte(const DataLine& line, std::size_t i) { return line.places[i].gapByte; }
 
 // A number that fills its columns and goes on in column `next`.
 std::optional<LineFinding> numberRunsOn(std::string_view text, const StoredField& field, std::size_t next) {
@@ -185,16 +177,37 @@ bool isNumberStart(char c) { return c == '+' || c == '-' || c == '$' || (c >= '0
 
 bool isNumberByte(char c) { return isHexDigit(c); }
 
-bool beginsEarly(const DataLine& line, std::size_t i) {
-  const std::size_t at = gapByte(line, i);
-  if (at == 0 || (afterText(line, i) && !line.characters.starts[at - 1])) return false;
-  return (line.text[at - 2] == blank && wordEnd(line.text, at) >= line.fields[i].layout.first) ||
-         numberFromGapEnd(line.text, line.fields[i], at) != 0;
+bool beginsEarly(const DataLine& line, std::size_t i) { return line.places[i].beginsEarly; }
+
+std::vector<FieldPlace> placesOf(const DataLine& line) {
+  std::vector<FieldPlace> places;
+  places.reserve(line.fields.size());
+  for (std::size_t i = 0; i < line.fields.size(); ++i) {
+    FieldPlace place;
+    // The gap before the field begins after the field before, or after its
+    // number where that stands pushed into the gap.
+    const std::size_t from =
+        i == 0 ? labelWidth + 1 : std::max(line.fields[i - 1].layout.last(), places[i - 1].pushedEnd) + 1;
+    const std::size_t to = std::min(line.fields[i].layout.first - 1, line.text.size());
+    std::size_t at = from;
+    while (at <= to && line.text[at - 1] == blank) ++at;
+    place.gapByte = at > to ? 0 : at;
+    if (place.gapByte != 0 && !(afterText(line, i) && !line.characters.starts[at - 1]))
+      place.beginsEarly =
+          (line.text[at - 2] == blank && wordEnd(line.text, at) >= line.fields[i].layout.first) ||
+          numberFromGapEnd(line.text, line.fields[i], at) != 0;
+    if (const std::optional<Pushed> pushed = findPushedNumber(line, i, place.beginsEarly)) {
+      place.pushedAt = pushed->at;
+      place.pushedEnd = pushed->end;
+    }
+    places.push_back(place);
+  }
+  return places;
 }
 
 LineFinding numberPlaceFinding(const StoredField& field, std::string_view written, std::size_t column) {
   // A value too wide in decimal may fit its columns in hexadecimal.
-  const ParsedNumber meant = parseNumber(Text(written));
+  const ParsedNumber meant = parseNumber(written);
   const std::string name = nameOf(field.layout);
   std::string hint;
   if (column < field.layout.first && (written.front() == '-' || written.front() == '+'))
@@ -242,22 +255,26 @@ LineFinding notANumberFinding(const DataLine& line, const StoredField& field, st
     // TRANSLATORS: %1 is the hexadecimal digits as written ("1F").
     hint = fillPattern(tr(" (hexadecimal is written $ and its digits: $%1)"), {hexDigits});
   const std::string name = nameOf(field.layout);
-  return {
-      FindingKind::numberNotRead, column - 1,
-      column == field.layout.first
-          // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 its columns, %3 the text as written
-          // in quotes with a blank before it, or nothing, %4 the value a build stores, %5 a hint in
-          // parentheses, or nothing.
-          ? fillPattern(tr("the %1 (%2)%3 does not read as a number: a build stores %4%5"),
-                        {name, columnsOf(field.layout), quoted(written), std::to_string(field.number), hint})
-          // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 the column it is written from, %3
-          // its columns, %4 the text as written in quotes with a blank before it, or nothing, %5 the value a
-          // build stores, %6 a hint in parentheses, or nothing.
-          : fillPattern(tr("the %1, written from column %2 for its %3,%4 does not read as a number: a "
-                           "build stores %5%6"),
-                        {name, decimal(column), columnsOf(field.layout), quoted(written),
-                         std::to_string(field.number), hint}),
-      std::string(written), StoredNumber{field.layout.name, field.number}};
+  // Quoted from the first byte of the character the field begins in: never a
+  // second byte alone (ー is 81 5B, whose 5B alone shows as '[').
+  std::size_t shownFrom = from;
+  while (shownFrom > 0 && !line.characters.starts[shownFrom]) --shownFrom;
+  const std::string shown = quoted(text.substr(shownFrom, from + written.size() - shownFrom));
+  return {FindingKind::numberNotRead, column - 1,
+          column == field.layout.first
+              // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 its columns, %3 the text as
+              // written in quotes with a blank before it, or nothing, %4 the value a build stores, %5 a hint
+              // in parentheses, or nothing.
+              ? fillPattern(tr("the %1 (%2)%3 does not read as a number: a build stores %4%5"),
+                            {name, columnsOf(field.layout), shown, std::to_string(field.number), hint})
+              // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 the column it is written from,
+              // %3 its columns, %4 the text as written in quotes with a blank before it, or nothing, %5 the
+              // value a build stores, %6 a hint in parentheses, or nothing.
+              : fillPattern(tr("the %1, written from column %2 for its %3,%4 does not read as a number: a "
+                               "build stores %5%6"),
+                            {name, decimal(column), columnsOf(field.layout), shown,
+                             std::to_string(field.number), hint}),
+          std::string(written), StoredNumber{field.layout.name, field.number}};
 }
 
 // The columns before a field, from the end of the one before, must be blank; a
@@ -288,12 +305,133 @@ Findings numberRule(const DataLine& line, std::size_t i) {
   if (const std::optional<Pushed> pushed = pushedNumber(line, i))
     return {numberPlaceFinding(field, line.text.substr(pushed->at - 1, pushed->end - pushed->at + 1),
                                pushed->at)};
-  const Text written = fieldText(Text(line.text), field.layout);
+  const std::string_view written = fieldView(line.text, field.layout);
   // No text that the columns hold is out of its field's range (the codec's
   // narrowing never changes a number read from them), so a number that reads
   // is stored as written.
-  if (isBlank(written.view()) || parseNumber(written).errorPosition == 0) return {};
-  return {notANumberFinding(line, field, written.view(), field.layout.first)};
+  if (isBlank(written) || readsAsNumber(written)) return {};
+  return {notANumberFinding(line, field, written, field.layout.first)};
+}
+
+// The number a name ends with after a tab or a run of blanks, as an editor's
+// padding leaves it where the name was typed short or aligned with tabs: the
+// number's columns in the line, from 1, or none.
+std::optional<Pushed> numberEndingText(const DataLine& line, std::size_t i) {
+  const StoredField& field = line.fields[i];
+  const std::string_view stored = field.text.view();
+  std::size_t at = stored.size();
+  while (at > 0 && stored[at - 1] != blank && stored[at - 1] != '\t') --at;
+  const std::string_view written = stored.substr(at);
+  std::size_t gap = at;
+  while (gap > 0 && (stored[gap - 1] == blank || stored[gap - 1] == '\t')) --gap;
+  const bool padded = at - gap >= 2 || (at > gap && stored[at - 1] == '\t');
+  if (gap == 0 || !padded || written.empty() || !isNumberStart(written.front()) || !readsAsNumber(written))
+    return {};
+  const std::size_t first = field.layout.first + at;
+  return Pushed{first, first + written.size() - 1};
+}
+
+std::optional<std::size_t> textHoldingNumber(const DataLine& line) {
+  for (std::size_t i = 0; i + 1 < line.fields.size(); ++i) {
+    const StoredField& next = line.fields[i + 1];
+    if (line.fields[i].layout.kind != FieldKind::text || next.layout.kind != FieldKind::number) continue;
+    if (!reached(line, i) || !isBlank(fieldView(line.text, next.layout))) continue;
+    if (numberEndingText(line, i)) return i;
+  }
+  return {};
+}
+
+// A number typed at the end of a name, in the name's columns, while its own
+// field's columns are empty: the name was padded short or aligned with tabs,
+// and a build stores the number as part of the name and 0 for the field.
+Findings numberInTextRule(const DataLine& line) {
+  const std::optional<std::size_t> i = textHoldingNumber(line);
+  if (!i) return {};
+  const StoredField& text = line.fields[*i];
+  const StoredField& number = line.fields[*i + 1];
+  const Pushed at = *numberEndingText(line, *i);
+  const std::string_view written = line.text.substr(at.at - 1, at.end - at.at + 1);
+  return {{FindingKind::numberTooWide, at.at - 1,
+           // TRANSLATORS: %1 is the number as written, %2-%3 its columns, %4 the text field ("name"), %5
+           // its columns ("columns 7-20"), %6 the number field ("initial value"), %7 that field's columns,
+           // %8 the text as a build stores it in quotes with a blank before it, or nothing.
+           fillPattern(tr("'%1' stands in columns %2-%3, inside the %4's %5, while the %6's %7 are empty: a "
+                          "build stores it as part of the %4%8 and 0 for the %6"),
+                       {written, decimal(at.at), decimal(at.end), nameOf(text.layout), columnsOf(text.layout),
+                        nameOf(number.layout), columnsOf(number.layout), quoted(text.text.view())}),
+           std::string(written), StoredNumber{number.layout.name, 0}}};
+}
+
+namespace {
+
+// The line with `columns` blanks taken out at byte `at` (more than 0) or put in
+// there (less than 0), as it was before the edit that shifted its fields.
+std::optional<std::string> unshifted(std::string_view text, std::size_t at, int columns) {
+  if (columns > 0) {
+    const auto count = static_cast<std::size_t>(columns);
+    if (at + count > text.size() || !isBlank(text.substr(at, count))) return {};
+    return std::string(text.substr(0, at)) + std::string(text.substr(at + count));
+  }
+  if (at >= text.size() || text[at] == blank) return {};
+  std::string line = std::string(text.substr(0, at)) +
+                     std::string(static_cast<std::size_t>(-columns), blank) + std::string(text.substr(at));
+  line.resize(std::min<std::size_t>(line.size(), Characters::maxBytes));
+  return line;
+}
+
+// "the type 1, the p1 0, the p2 100, the p3 0, the message 'go'": what a build
+// stores in each field from field `from` on.
+std::string storedFrom(const DataLine& line, std::size_t from) {
+  std::string stored;
+  for (std::size_t i = from; i < line.fields.size(); ++i) {
+    const StoredField& field = line.fields[i];
+    if (!stored.empty()) stored += tr(", ");
+    stored += field.layout.kind == FieldKind::number
+                  // TRANSLATORS: %1 is a number field ("p1"), %2 the value a build stores in it.
+                  ? fillPattern(tr("the %1 %2"), {nameOf(field.layout), std::to_string(field.number)})
+                  // TRANSLATORS: %1 is a text field ("message"), %2 the text in quotes with a blank before
+                  // it, or nothing.
+                  : fillPattern(tr("the %1%2"), {nameOf(field.layout), quoted(field.text.view())});
+  }
+  return stored;
+}
+
+}  // namespace
+
+Findings shiftedFieldsRule(const DataLine& line, const Findings& placed) {
+  // A shift moves two fields at least: one field out of its columns is that field's finding.
+  for (std::size_t i = 0; i + 1 < line.fields.size() && reached(line, i); ++i) {
+    const std::size_t at = i == 0 ? labelWidth : line.fields[i - 1].layout.last();  // the gap's byte
+    const auto after = [&](const LineFinding& f) { return f.index >= at; };
+    if (std::count_if(placed.begin(), placed.end(), after) < 2) continue;
+    for (const int columns : {1, 2, -1}) {
+      const std::optional<std::string> before = unshifted(line.text, at, columns);
+      if (!before) continue;
+      const Text text(*before);
+      const DataLine undone(line.source, line.set, text, {line.cut, line.afterMark});
+      const Findings left = placeFindings(undone);
+      if (std::any_of(left.begin(), left.end(), after)) continue;
+      const std::string stored = storedFrom(line, i);
+      return {
+          {FindingKind::shiftedFields, at,
+           columns > 0
+               // TRANSLATORS: %1 is the count of blanks typed, %2 the column of the first, %3 what a
+               // build stores in each field after them ("the p1 0, the p2 100, the message 'go'").
+               ? fillPattern(trPlural("a blank typed in column %2 moves the fields after it one column to "
+                                      "the right: a build stores %3",
+                                      "%1 blanks typed from column %2 on move the fields after them %1 "
+                                      "columns to the right: a build stores %3",
+                                      static_cast<std::uint64_t>(columns)),
+                             {decimal(static_cast<std::uint64_t>(columns)), decimal(at + 1), stored})
+               // TRANSLATORS: %1 is the column the shifted fields begin in, %2 what a build stores in
+               // each field from there on ("the p1 0, the p2 100, the message 'go'").
+               : fillPattern(tr("the fields from column %1 on stand one column to the left of their columns, "
+                                "as where a byte before them is missing: a build stores %2"),
+                             {decimal(at + 1), stored}),
+           std::string(line.text.substr(at, 1))}};
+    }
+  }
+  return {};
 }
 
 // An empty text is what a short line means; a missing number is not.

@@ -55,6 +55,7 @@ enum class FindingKind {
   lineEndsEarly,      // the line ends before a number column
   labelNotItsNumber,  // a label in columns 1-2 that is not the number a build gives the line
   noSuchGroup,        // a place's group outside the groups 1 to 13 of group.dtf
+  shiftedFields,      // the fields from one column on all shifted by the same columns
 };
 
 // Where text that an editor has lost comes back from, as the findings that see
@@ -186,7 +187,7 @@ inline constexpr FindingCode findingCodes[] = {
      N_("U+FFFD (EF BF BD), which an editor puts for a character it could not read"),
      N_("An editor that opened the file in another encoding replaced the characters it could not read by "
         "U+FFFD: the text is lost, and comes back only from the dat files (datarestore) or from version "
-        "control.")},
+        "control. Where most data lines of a file saved as UTF-8 hold it, the file's C201 tells it once.")},
     {FindingKind::questionMarks, "C208", Severity::warning,
      N_("a run of '?' in a name or message, as an editor leaves for characters it could not save"),
      N_("An editor that cannot save a character in the file's encoding writes '?' for it: a name such as "
@@ -207,9 +208,10 @@ inline constexpr FindingCode findingCodes[] = {
      N_("A number field that does not read whole as a number (a tab, a full-width digit, 0x1F for $1F) is "
         "stored as 0.")},
     {FindingKind::numberTooWide, "C303", Severity::error,
-     N_("a number wider than its columns, or standing before or after them"),
+     N_("a number wider than its columns, standing before or after them, or in a name's columns"),
      N_("A build reads a number from its own columns only, so a number that stands partly outside them is "
-        "stored as another value.")},
+        "stored as another value, and one typed at the end of a name's columns while its own are empty is "
+        "stored as part of the name, and 0 for the number.")},
     {FindingKind::lineEndsEarly, "C305", Severity::warning, N_("a line that ends before a number column"),
      N_("A build stores 0 for a number whose columns the line does not reach, which is what a blank field "
         "means "
@@ -224,6 +226,11 @@ inline constexpr FindingCode findingCodes[] = {
      N_("a place whose group is none of the groups 1 to 13, but for a blank place"),
      N_("group.dtf holds the groups 1 to 13: a place of another group, or of group 0 with a name or a value, "
         "belongs to no group. A blank place (group 0, no name, value 0) is no finding.")},
+    {FindingKind::shiftedFields, "C308", Severity::error,
+     N_("a line whose fields from one column on all stand shifted by the same columns"),
+     N_("A blank typed between two fields, or one taken out, moves every field after it: a build reads each "
+        "from its own columns and stores what stands there. It is one finding for the line, where the shift "
+        "begins, in place of a finding for each field.")},
 };
 
 // Whether every kind has its row, in the order of the kinds, under its own code.
@@ -269,8 +276,8 @@ struct Fix {
 };
 
 // A finding is data: its place, its code (by its kind), what it says, the
-// bytes it is about, what a build stores, and how the line is mended. The
-// three forms of the report render it and nothing else.
+// bytes it is about, what a build stores, and room for how the line is
+// mended. The three forms of the report render it and nothing else.
 struct Finding {
   FindingKind kind;
   std::uint64_t line;    // as an editor counts: CR LF, LF and a lone CR each end a line
@@ -289,6 +296,9 @@ struct Finding {
   // No finding is mended yet: where one is, a build of the mended line stores
   // what it means.
   std::optional<Fix> fix = std::nullopt;
+  // The character just after its bytes, as an editor that decodes the file counts;
+  // 0 where it is counted from the bytes alone.
+  std::uint64_t endCharacterColumn = 0;
 };
 
 // The character column of a finding, and the columns just after its bytes:

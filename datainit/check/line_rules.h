@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,14 @@ struct StoredField {
   datacore::Text text;
 };
 
+// Where a field's text stands against its columns, read once for the rules.
+struct FieldPlace {
+  std::size_t gapByte = 0;   // the first column in the gap before it that is no blank, or 0
+  bool beginsEarly = false;  // written from that column, after a blank (beginsEarly)
+  std::size_t pushedAt = 0;  // a blank number field's number pushed after it: its columns, or 0
+  std::size_t pushedEnd = 0;
+};
+
 // What the rules see of a data line.
 struct DataLine {
   DataLine(Source source, const SetState& set, const datacore::Text& line, LineReading reading);
@@ -39,6 +48,7 @@ struct DataLine {
   bool afterMark;                   // the file's byte order mark begins it
   std::vector<StoredField> fields;  // in column order
   Characters characters;            // of the line, as the file's encoding reads it
+  std::vector<FieldPlace> places;   // by field
 };
 
 using Findings = std::vector<LineFinding>;
@@ -58,9 +68,20 @@ Findings utf8LineRule(const DataLine& line);  // C206
 // ---- Where the fields stand (field_rules.cc) ----
 Findings gapRule(const DataLine& line, std::size_t field);     // C301, and a field that begins early
 Findings numberRule(const DataLine& line, std::size_t field);  // C302, C303
+Findings numberInTextRule(const DataLine& line);               // C303 inside a name's columns
 Findings lineEndsEarlyRule(const DataLine& line);              // C305
-Findings lastNumberRule(const DataLine& line);                 // C303 at the end of the data
-Findings noSuchGroupRule(const DataLine& line);                // C307
+// Where a number stands in a name's columns while its own are empty
+// (numberInTextRule), the field's index of that name; else none.
+std::optional<std::size_t> textHoldingNumber(const DataLine& line);
+Findings lastNumberRule(const DataLine& line);   // C303 at the end of the data
+Findings noSuchGroupRule(const DataLine& line);  // C307
+// The fields from one column on all stand shifted by the same columns: one
+// finding in place of `placed`, the findings of where the fields stand, from
+// that column on.
+Findings shiftedFieldsRule(const DataLine& line, const Findings& placed);  // C308
+// The findings of where the fields stand and what the texts hold: those of the
+// field rules and the rules after them (line_check.cc).
+Findings placeFindings(const DataLine& line);
 
 // ---- What a name or message holds (text_rules.cc) ----
 Findings textPlaceRule(const DataLine& line, std::size_t field);    // C203, C204
@@ -73,6 +94,8 @@ bool reached(const DataLine& line, std::size_t field);
 // Whether the field is written from the gap before it, after a blank: the gap's
 // finding tells it, in place of the field's own (field_rules.cc).
 bool beginsEarly(const DataLine& line, std::size_t field);
+// The places of the line's fields, in column order (field_rules.cc).
+std::vector<FieldPlace> placesOf(const DataLine& line);
 // The end column of the bytes from column `at` up to the next blank or the line's end.
 std::size_t wordEnd(std::string_view text, std::size_t at);
 bool isNumberStart(char c);
