@@ -74,6 +74,9 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datainit/check/text_rules.cc", 0x2014},
     {"datainit/check/file_rules.cc", 0x2015},
     {"datainit/check/label_rules.cc", 0x2016},
+    // The mending of sources in memory, which stops no run.
+    {"datainit/check/mending.cc", 0x2017},
+    {"datainit/check/mend_source.cc", 0x2018},
     {"datarestore/main.cc", 0x3001},
     {"datarestore/exporter_run.cc", 0x3002},
     {"datarestore/restore_steps.cc", 0x3003},

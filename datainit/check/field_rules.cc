@@ -207,6 +207,48 @@ LineFinding numberPlaceFinding(const StoredField& field, std::string_view writte
           std::string(written), StoredNumber{field.layout.name, field.number}};
 }
 
+namespace {
+
+// The number meant by a field's text that a build does not read, written as a
+// build reads it: hexadecimal as $ and its digits, full-width digits and signs
+// in ASCII, right-aligned in the bytes the text takes; "" where the text has
+// no one reading that fits them.
+std::string numberMeant(std::string_view written, const Characters& characters, std::size_t from) {
+  std::string meant;
+  // 0x1F as C writes it, 1Fh as assemblers do: one reading, which $1F gives in
+  // as many bytes. Bare digits such as 1F may be a word as well.
+  std::string_view word = written.substr(0, written.find_last_not_of(blank) + 1);
+  word.remove_prefix(std::min(word.size(), word.find_first_not_of(blank)));
+  std::string_view hexDigits;
+  if (word.starts_with("0x") || word.starts_with("0X"))
+    hexDigits = word.substr(2);
+  else if (word.ends_with('h') || word.ends_with('H'))
+    hexDigits = word.substr(0, word.size() - 1);
+  if (!hexDigits.empty() && std::all_of(hexDigits.begin(), hexDigits.end(), isHexDigit)) {
+    meant = "$" + std::string(hexDigits);
+  } else {
+    for (std::size_t at = 0; at < written.size(); ++at) {
+      const auto lead = static_cast<unsigned char>(written[at]);
+      if (lead == blank) continue;
+      if (at + 1 >= written.size() || !characters.starts[from + at]) return "";
+      const auto trail = static_cast<unsigned char>(written[at + 1]);
+      if (lead == 0x82 && trail >= 0x4F && trail <= 0x58)
+        meant += static_cast<char>('0' + (trail - 0x4F));
+      else if (lead == 0x81 && trail == 0x7C)
+        meant += '-';
+      else if (lead == 0x81 && trail == 0x7B)
+        meant += '+';
+      else
+        return "";
+      ++at;
+    }
+  }
+  if (meant.empty() || meant.size() > written.size() || !readsAsNumber(meant)) return "";
+  return std::string(written.size() - meant.size(), blank) + meant;
+}
+
+}  // namespace
+
 LineFinding notANumberFinding(const DataLine& line, const StoredField& field, std::string_view written,
                               std::size_t column) {
   const std::string_view text = line.text;
@@ -225,7 +267,7 @@ LineFinding notANumberFinding(const DataLine& line, const StoredField& field, st
   else if (!hexDigits.empty())
     hint = fillPattern(tr(" (hexadecimal is written $ and its digits: $%1)"), {hexDigits});
   const std::string name = nameOf(field.layout);
-  return {
+  LineFinding found{
       FindingKind::numberNotRead, column - 1,
       column == field.layout.first
           ? fillPattern(tr("the %1 (%2)%3 does not read as a number: a build stores %4%5"),
@@ -235,6 +277,12 @@ LineFinding notANumberFinding(const DataLine& line, const StoredField& field, st
                         {name, decimal(column), columnsOf(field.layout), quoted(written),
                          std::to_string(field.number), hint}),
       std::string(written), StoredNumber{field.layout.name, field.number}};
+  // Written in its own columns, the number meant is written there as a build reads it.
+  const std::string meant = column == field.layout.first && !line.set.utf8File
+                                ? numberMeant(written, line.characters, from)
+                                : std::string();
+  if (!meant.empty()) found.fix = Fix{{{from, written.size(), meant}}, FixSafety::safe};
+  return found;
 }
 
 // The columns before a field, from the end of the one before, must be blank; a

@@ -61,7 +61,9 @@ Findings otherCommentMarkRule(const DataLine& line) {
                             : tr("'//' in column 1 ends only a card list: a build reads this line as a %1 (a "
                                  "line to skip begins with ';')"),
                        {recordOf(line.source)}),
-           std::string(text.substr(0, hash ? 1 : 2))}};
+           std::string(text.substr(0, hash ? 1 : 2)), std::nullopt,
+           // The '#' of a line meant to be skipped, made the mark a build knows.
+           hash ? std::optional(Fix{{{0, 1, ";"}}, FixSafety::safe}) : std::nullopt}};
 }
 
 // A line whose label and number columns hold no digit (and none of whose

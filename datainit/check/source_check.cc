@@ -96,14 +96,22 @@ class SourceChecker final : public LineWatcher {
  public:
   SourceChecker(Source source, const SourceJudgement& judged, CheckListener& listener)
       : source_(source), judged_(judged), listener_(listener) {
-    if (judged.cause != SourceJudgement::Cause::none) listener_.finding(fileWideFinding(judged));
+    // A file's line ends are mended by one fix, whose edits are known once the
+    // file is read: its one finding is told then.
+    if (mendsLineEnds())
+      lineEndsFinding_ = fileWideFinding(judged);
+    else if (judged.cause != SourceJudgement::Cause::none)
+      listener_.finding(fileWideFinding(judged));
     if (judged.tabbedLines > 0 && !spoilsEveryLine(judged.cause)) listener_.finding(tabsFinding(judged));
   }
 
   // While a build would read the lines, their line ends are checked too.
   void buildReads(bool reads) { buildReads_ = reads; }
 
-  void lineFeedAt(std::uint64_t index) override { positions_.lineFeedAt(index); }
+  void lineFeedAt(std::uint64_t index) override {
+    positions_.lineFeedAt(index);
+    if (judged_.cause == SourceJudgement::Cause::lineFeeds) readingFeeds_.push_back(index);
+  }
 
   void lineRead(const Text& line, const LineShape& shape) override {
     // The LFs that end the last line, with nothing after them but line ends,
@@ -120,6 +128,9 @@ class SourceChecker final : public LineWatcher {
     }
     flush();
     positions_.lineRead(shape);
+    mendLineEnds(shape);
+    lineStart_ = shape.start;
+    if (!shape.pastEnd) lastLineEnded_ = shape.end != LineEnd::endOfFile && shape.end != LineEnd::endOfText;
     line_ = line;
     lineLength_ = shape.length;
     trailingFeeds_ = 0;
@@ -131,6 +142,8 @@ class SourceChecker final : public LineWatcher {
                  std::string(tr("the line ends in LF without CR: a build reads on to the next CR, so this "
                                 "line and the next are one line to it")),
                  "\n"));
+      // A CR before the LF ends the line where the editor shows it ending.
+      lineEnds_.back().fix = Fix{{{shape.start + at, 0, "\r"}}, FixSafety::safe};
       lineEndIndex_.push_back(at);
     }
     if (shape.end == LineEnd::cr) {
@@ -171,14 +184,31 @@ class SourceChecker final : public LineWatcher {
       Finding finding = placed(f.kind, f.index, std::move(f.message), std::move(f.bytes));
       finding.storedNumber = f.stored;
       finding.record = stored;
+      finding.fix = inFile(std::move(f.fix));
       pending_.push_back(std::move(finding));
     }
   }
 
   // A finding at the start of the last line read (at the end of the text, after
-  // a line read past it).
-  void atLineStart(FindingKind kind, std::string message, std::string bytes = {}) {
+  // a line read past it), with its fix in the line's bytes.
+  void atLineStart(FindingKind kind, std::string message, std::string bytes = {},
+                   std::optional<Fix> fix = std::nullopt) {
     pending_.push_back(placed(kind, 0, std::move(message), std::move(bytes)));
+    pending_.back().fix = inFile(std::move(fix));
+  }
+
+  // The end line put in where the text ends (at the start of the line read
+  // past it), after the card list's last line.
+  Fix endLineAdded() const {
+    return {{{0, 0, std::string(lastLineEnded_ ? "" : "\r\n") + "//\r\n"}}, FixSafety::safe};
+  }
+
+  // The last findings, once the whole file is read.
+  void finish() {
+    flush();
+    if (!lineEndsFinding_) return;
+    if (!lineEndEdits_.empty()) lineEndsFinding_->fix = Fix{std::move(lineEndEdits_), FixSafety::safe};
+    listener_.finding(*lineEndsFinding_);
   }
   // A finding at a place met before, told now.
   void at(EditorPlace place, FindingKind kind, std::string message) {
@@ -203,6 +233,32 @@ class SourceChecker final : public LineWatcher {
   }
 
  private:
+  bool mendsLineEnds() const {
+    return judged_.cause == SourceJudgement::Cause::lineFeeds ||
+           judged_.cause == SourceJudgement::Cause::doubleCarriageReturns;
+  }
+
+  // A fix in the bytes of the last line read, placed in the file's.
+  std::optional<Fix> inFile(std::optional<Fix> fix) const {
+    if (fix)
+      for (Edit& edit : fix->edits) edit.offset += lineStart_;
+    return fix;
+  }
+
+  // The edits of a file whose line ends are all LF (a CR before each lone
+  // LF) or all CR CR LF (the first CR of each taken out).
+  void mendLineEnds(const LineShape& shape) {
+    if (judged_.cause == SourceJudgement::Cause::lineFeeds) {
+      for (const std::uint64_t at : readingFeeds_) lineEndEdits_.push_back({shape.start + at, 0, "\r"});
+      readingFeeds_.clear();
+    }
+    if (judged_.cause == SourceJudgement::Cause::doubleCarriageReturns) {
+      if (previousEnd_ == LineEnd::cr && shape.length == 0 && shape.end == LineEnd::crLf)
+        lineEndEdits_.push_back({shape.start - 1, 1, ""});
+      previousEnd_ = shape.end;
+    }
+  }
+
   Finding placed(FindingKind kind, std::uint64_t index, std::string message, std::string bytes) const {
     const EditorPlace place = positions_.placeOf(index);
     return {
@@ -231,6 +287,13 @@ class SourceChecker final : public LineWatcher {
   std::uint64_t trailingFeeds_ = 0, trailingFrom_ = 0;
   bool trailingStoresSame_ = true;
   std::vector<Finding> pending_, lineEnds_;
+  std::uint64_t lineStart_ = 0;  // the offset in the file of the last line read
+  bool lastLineEnded_ = true;    // the last line of the text has its line end
+  // The finding of a file's line ends, and its edits as the lines are read.
+  std::optional<Finding> lineEndsFinding_;
+  std::vector<Edit> lineEndEdits_;
+  std::vector<std::uint64_t> readingFeeds_;  // of the line being read
+  LineEnd previousEnd_ = LineEnd::crLf;
   std::vector<std::uint64_t> lineEndIndex_;  // the byte of each of lineEnds_
   Text line_;                                // the last line read, for the character columns of its findings
 };
@@ -405,7 +468,8 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
           FindingKind::noEndLine,
           fillPattern(tr("the card list has no end line (// in column 1): a build ends it here, "
                          "after %1"),
-                      {counted("%1 card", "%1 cards", read.dataLines)}));
+                      {counted("%1 card", "%1 cards", read.dataLines)}),
+          "", checker.endLineAdded());
     if (read.cardEnd == CardLineRole::overCount)
       checker.atLineStart(
           FindingKind::tooManyCards,
@@ -419,7 +483,7 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
   }
   if (reachedEnd) checkEndOfText(file, checker, where);
   file.watchLines(nullptr);
-  checker.flush();
+  checker.finish();
 }
 
 }  // namespace datainit
