@@ -77,6 +77,7 @@ inline constexpr SourceSegment sourceSegments[] = {
     // The mending of sources in memory, which stops no run.
     {"datainit/check/mending.cc", 0x2017},
     {"datainit/check/mend_source.cc", 0x2018},
+    {"datainit/check/unified_diff.cc", 0x2019},
     {"datarestore/main.cc", 0x3001},
     {"datarestore/exporter_run.cc", 0x3002},
     {"datarestore/restore_steps.cc", 0x3003},
