@@ -10,7 +10,9 @@ namespace datainit {
 inline constexpr datacore::ToolCommand builderCommand{
     "datainit", "datainit [--yes] | --check [--format=FORMAT] [FILE...] | --help | --version",
     N_(R"(Usage: datainit [--yes]
-       datainit --check [--format=gcc|json|sarif] [FILE...]
+       datainit --check [--format=FORMAT] [FILE...]
+       datainit --check --fix [--suggested-fixes] [--format=FORMAT] [FILE...]
+       datainit --check --format=diff [--suggested-fixes] [FILE...]
        datainit --help | --version
 
 Builds the game's data files in the current folder. It reads map.dtf,
@@ -33,9 +35,18 @@ to build first. A script builds with: datainit --check && datainit --yes
                 FILE...: check just these files, each named map.dtf,
                 group.dtf or card.dtf, in any folder; without, the three in
                 the current folder
+  --fix         with --check: first apply the safe fixes (a build of the
+                mended line stores exactly what the line means) to each
+                file in place, through a new file beside it renamed over
+                it, then report what remains; a line on standard error says
+                how many fixes each file took, or why it was left as it was
+  --suggested-fixes  with --fix or --format=diff: the suggested fixes too,
+                which drop or move what the line most likely does not mean
   --format=FORMAT  with --check: gcc (the form above), json (one JSON
-                document, with byte and character columns) or sarif (SARIF
-                2.1.0, character columns); JSON and SARIF are UTF-8
+                document, with byte and character columns), sarif (SARIF
+                2.1.0, character columns), both UTF-8, or diff (what --fix
+                would change, as a unified diff for patch -p1 or git apply,
+                writing nothing)
   -h, --help    show this text
   --version     show the version, the copyright and the license
 

@@ -24,9 +24,12 @@ constexpr std::string_view unknownOptionPattern = N_("unknown option %1");
 constexpr std::string_view unexpectedArgumentPattern =
     N_("unexpected argument %1 (it takes no file or folder: it works in the current folder)");
 constexpr std::string_view oneAtATimePattern = N_("one option at a time, not %1 and %2");
-constexpr std::string_view unknownFormatPattern = N_("unknown format %1 (it takes gcc, json or sarif)");
-constexpr std::string_view formatMissing = N_("--format wants a format: gcc, json or sarif");
+constexpr std::string_view unknownFormatPattern = N_("unknown format %1 (it takes gcc, json, sarif or diff)");
+constexpr std::string_view formatMissing = N_("--format wants a format: gcc, json, sarif or diff");
 constexpr std::string_view formatWithoutCheck = N_("--format goes with --check");
+constexpr std::string_view fixWithoutCheck = N_("--fix goes with --check");
+constexpr std::string_view suggestedWithoutFix = N_("--suggested-fixes goes with --fix or --format=diff");
+constexpr std::string_view fixWithDiff = N_("--format=diff writes nothing: it goes without --fix");
 constexpr std::string_view notASourcePattern =
     N_("%1 is no file to check: its name must be map.dtf, group.dtf or card.dtf");
 constexpr std::string_view ignoredConsolePattern = N_("%1: %2=%3 is ignored: it takes utf-8, cp932 or auto");
@@ -82,6 +85,7 @@ std::optional<CheckFormat> formatNamed(std::string_view name) {
   if (name == "gcc") return CheckFormat::gcc;
   if (name == "json") return CheckFormat::json;
   if (name == "sarif") return CheckFormat::sarif;
+  if (name == "diff") return CheckFormat::diff;
   return std::nullopt;
 }
 
@@ -124,6 +128,10 @@ CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string
       operands.push_back(argument);
     } else if (optionRequest(tool, argument, system) != Request::refused) {
       requests.push_back(argument);
+    } else if (tool.takesCheck && argument == "--fix") {
+      line.fix = true;
+    } else if (tool.takesCheck && argument == "--suggested-fixes") {
+      line.suggestedFixes = true;
     } else if (isYes(argument)) {
       yesGiven = argument;
       line.yes = true;
@@ -155,6 +163,10 @@ CommandLine readCommandLine(const ToolCommand& tool, std::span<const std::string
     return refused(tool,
                    fillPattern(tr(oneAtATimePattern), {shown(requests[0], system), shown(yesGiven, system)}));
   if (!formatGiven.empty() && !check) return refused(tool, std::string(tr(formatWithoutCheck)));
+  if (line.fix && !check) return refused(tool, std::string(tr(fixWithoutCheck)));
+  if (line.fix && line.format == CheckFormat::diff) return refused(tool, std::string(tr(fixWithDiff)));
+  if (line.suggestedFixes && !line.fix && !(check && line.format == CheckFormat::diff))
+    return refused(tool, std::string(tr(suggestedWithoutFix)));
   if (requests.empty()) {
     line.request = Request::run;
     return line;

@@ -2,7 +2,8 @@
 // The command line both tools take: nothing, for the run they have always made;
 // --yes (-y), for that run with the question answered Y; or --help (-h, and /?
 // on Windows) or --version alone, answered on standard output. datainit also
-// takes --check, with --format=FORMAT and the dtf files to check. Anything else
+// takes --check, with --format=FORMAT, --fix, --suggested-fixes and the dtf
+// files to check. Anything else
 // is refused on standard error before the banner, and no file is touched. Each
 // tool's own texts are in its folder; what the help says of the console and the
 // manual depends on the system and is here.
@@ -35,7 +36,12 @@ inline constexpr HostSystem buildSystem = HostSystem::posix;
 #endif
 
 // The forms in which the check writes its findings.
-enum class CheckFormat { gcc, json, sarif };
+enum class CheckFormat {
+  gcc,
+  json,
+  sarif,
+  diff,  // no findings: what the fixes change, as a unified diff
+};
 
 struct CommandLine {
   Request request = Request::run;
@@ -43,6 +49,8 @@ struct CommandLine {
   bool yes = false;                       // a run: the question is answered Y without reading standard input
   CheckFormat format = CheckFormat::gcc;  // the check's
   std::vector<std::string> files;         // the check's operands, as given; none: the current folder's
+  bool fix = false;                       // --fix: the check mends the sources in place first
+  bool suggestedFixes = false;            // --suggested-fixes: and applies the suggested fixes too
 };
 
 // The check's operands are named map.dtf, group.dtf or card.dtf, in any folder.

@@ -75,11 +75,22 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
       {builder,
        {"--check", "--format=xml"},
        Request::refused,
-       "datainit: unknown format 'xml' (it takes gcc, json or sarif)" + builderUsage},
+       "datainit: unknown format 'xml' (it takes gcc, json, sarif or diff)" + builderUsage},
       {builder,
        {"--check", "--format"},
        Request::refused,
-       "datainit: --format wants a format: gcc, json or sarif" + builderUsage},
+       "datainit: --format wants a format: gcc, json, sarif or diff" + builderUsage},
+      {builder, {"--check", "--fix", "--suggested-fixes", "card.dtf"}, Request::check, ""},
+      {builder, {"--check", "--format=diff", "--suggested-fixes"}, Request::check, ""},
+      {builder, {"--fix"}, Request::refused, "datainit: --fix goes with --check" + builderUsage},
+      {builder,
+       {"--check", "--suggested-fixes"},
+       Request::refused,
+       "datainit: --suggested-fixes goes with --fix or --format=diff" + builderUsage},
+      {builder,
+       {"--check", "--fix", "--format=diff"},
+       Request::refused,
+       "datainit: --format=diff writes nothing: it goes without --fix" + builderUsage},
       {builder,
        {"--check", "--yes"},
        Request::refused,
@@ -194,6 +205,16 @@ TEST(ReadCommandLine, TakesYesForARunAndTheFormatAndFilesForACheck) {
   EXPECT_EQ(readCommandLine(builder, std::vector<std::string_view>{"--check", "MAP.DTF"}, HostSystem::posix)
                 .request,
             Request::refused);
+  // --fix and --suggested-fixes, in any order with the rest.
+  const CommandLine fix = readCommandLine(
+      builder, std::vector<std::string_view>{"--suggested-fixes", "card.dtf", "--fix", "--check"},
+      HostSystem::posix);
+  EXPECT_TRUE(fix.fix && fix.suggestedFixes);
+  EXPECT_EQ(fix.files, std::vector<std::string>{"card.dtf"});
+  const CommandLine diff =
+      readCommandLine(builder, std::vector<std::string_view>{"--check", "--format=diff"}, HostSystem::posix);
+  EXPECT_EQ(diff.format, CheckFormat::diff);
+  EXPECT_FALSE(diff.fix || diff.suggestedFixes);
 }
 
 TEST(SourceOfOperand, IsTheSourceTheFileNameSaysInAnyFolder) {

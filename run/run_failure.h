@@ -66,6 +66,7 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datainit/check/line_check.cc", 0x2009},
     {"datainit/check/source_encoding.cc", 0x200A},
     {"datainit/check/check_report.cc", 0x200B},
+    {"datainit/check/fix_run.cc", 0x200C},  // the check's mending of files and its diff
     // The check's rules and what keeps one finding a cause, which stop no run.
     {"datainit/check/field_rules.cc", 0x2010},
     {"datainit/check/line_shape_rules.cc", 0x2011},

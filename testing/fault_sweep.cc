@@ -14,7 +14,7 @@ namespace datacore::testing {
 
 FaultClass anyCallFailing(IoCode code) {
   using enum HostCall;
-  return {"failure", {openExisting, create, read, write, close}, code};
+  return {"failure", {openExisting, create, read, write, close, replace}, code};
 }
 
 const std::vector<FaultClass>& everyFaultClass() {

@@ -61,9 +61,12 @@ class GccReport final : public CheckReport {
       if (i > 0) counts += tr(listSeparator);
       counts += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), decimal(counts_[i])});
     }
+    // After --fix the files may have been written: the findings are those left.
     const std::string_view found =
-        trPlural("datainit --check: %1 finding (%2); nothing was written",
-                 "datainit --check: %1 findings (%2); nothing was written", total_);
+        afterFixes_ ? trPlural("datainit --check: %1 finding remains (%2) after the fixes",
+                               "datainit --check: %1 findings remain (%2) after the fixes", total_)
+                    : trPlural("datainit --check: %1 finding (%2); nothing was written",
+                               "datainit --check: %1 findings (%2); nothing was written", total_);
     writeOwnLine(consoleOutput(), fillPattern(found, {decimal(total_), counts}), where);
   }
 };
@@ -182,6 +185,7 @@ int CheckReport::end(const std::vector<CheckedFile>& files, SourcePlace where) {
 std::unique_ptr<CheckReport> makeCheckReport(CheckFormat format) {
   switch (format) {
     case CheckFormat::gcc:
+    case CheckFormat::diff:  // runSourceDiff's, which makes no report: the compilers' form stands for it
       return std::make_unique<GccReport>();
     case CheckFormat::json:
       runHost().chooseConsoleText(ConsoleText::ownUtf8);

@@ -62,6 +62,9 @@ class CheckReport {
           datacore::SourcePlace where = datacore::SourcePlace::current());
 
   bool clean() const { return total_ == 0; }
+  // The files were mended before they were checked (--fix): the summary tells
+  // the findings that remain.
+  void tellAfterFixes() { afterFixes_ = true; }
 
  protected:
   virtual void writeHead(datacore::SourcePlace) {}
@@ -72,6 +75,7 @@ class CheckReport {
   // A few numbers, however many findings.
   std::vector<std::size_t> counts_;  // by file
   std::size_t total_ = 0, errors_ = 0, warnings_ = 0;
+  bool afterFixes_ = false;
 
  private:
   bool headWritten_ = false;

@@ -38,8 +38,8 @@ class ReportListener final : public CheckListener {
   SourcePlace where_;
 };
 
-// The files to check: those named, each the source its name says, or the three
-// in the current folder.
+}  // namespace
+
 std::vector<CheckedFile> checkedFiles(const std::vector<std::string>& operands) {
   std::vector<CheckedFile> files;
   if (operands.empty()) {
@@ -52,6 +52,8 @@ std::vector<CheckedFile> checkedFiles(const std::vector<std::string>& operands) 
   return files;
 }
 
+namespace {
+
 // Each source is read twice, first for its encoding, then for the check. Each
 // call that can stop the run stands on a line of its own, and each source has
 // a set of them, so that a failure's location tells the source and the call.
@@ -61,8 +63,6 @@ std::vector<CheckedFile> checkedFiles(const std::vector<std::string>& operands) 
 //
 // The check reads a file for itself, so it reads it in large blocks: the same
 // lines as a build's 128-byte blocks give, in a thirty-second of the calls.
-//
-//
 //
 //
 //
@@ -122,9 +122,10 @@ int summarize(CheckReport& report, const std::vector<CheckedFile>& files) {
 
 }  // namespace
 
-int runSourceCheck(CheckFormat format, const std::vector<std::string>& operands) {
+int runSourceCheck(CheckFormat format, const std::vector<std::string>& operands, bool afterFixes) {
   const std::vector<CheckedFile> files = checkedFiles(operands);
   const std::unique_ptr<CheckReport> report = makeCheckReport(format);
+  if (afterFixes) report->tellAfterFixes();
   report->begin(files);
   for (const CheckedFile& file : files) {
     switch (file.source) {
