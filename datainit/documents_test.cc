@@ -169,6 +169,36 @@ TEST(Documents, TheSchemaGivesEachCodeTheFindingItsSourceShows) {
   EXPECT_EQ(examples, written);
 }
 
+// Each message of the check with a placeholder tells the translator, in the
+// template's comment from its source, what every placeholder stands for.
+TEST(Documents, TheTemplateSaysWhatEachPlaceholderOfTheChecksMessagesIs) {
+  const std::string pot = document("po/datatools.pot");
+  std::size_t checked = 0;
+  for (std::size_t from = 0; from < pot.size();) {
+    std::size_t to = pot.find("\n\n", from);
+    if (to == std::string::npos) to = pot.size();
+    const std::string entry = pot.substr(from, to - from);
+    from = to + 2;
+    if (entry.find("#: datainit/check/") == std::string::npos) continue;
+    std::string comment, message;
+    for (std::size_t at = 0; at < entry.size();) {
+      std::size_t end = entry.find('\n', at);
+      if (end == std::string::npos) end = entry.size();
+      const std::string line = entry.substr(at, end - at);
+      at = end + 1;
+      if (line.starts_with("#. ")) comment += line.substr(3) + " ";
+      if (line.starts_with("msgid") || line.starts_with("\"")) message += line;
+    }
+    for (char place = '1'; place <= '9'; ++place) {
+      const std::string name = std::string("%") + place;
+      if (message.find(name) == std::string::npos) continue;
+      ++checked;
+      EXPECT_NE(comment.find(name), std::string::npos) << name << " is not told of in\n" << entry;
+    }
+  }
+  EXPECT_GT(checked, 100u);
+}
+
 // The options and the environment beyond a bare run are described in each
 // place a user looks: the help on each system, the manual page, the README.
 TEST(Documents, DescribeTheOptionsTheFormatsAndTheConsoleRequest) {

@@ -19,7 +19,8 @@ list(SORT sources)
 find_program(XGETTEXT xgettext REQUIRED)
 execute_process(
   COMMAND ${XGETTEXT} --language=C++ --qt --from-code=UTF-8 --add-comments=TRANSLATORS:
-    --keyword=tr --keyword=N_ --keyword=trPlural:1,2 --keyword=counted:1,2 --flag=counted:1:qt-format
+    --keyword=tr --keyword=N_ --keyword=trPlural:1,2 --keyword=counted:1,2 --keyword=trContext:1c,2
+    --keyword=NC_:1c,2 --flag=counted:1:qt-format
     --flag=counted:2:qt-format
     --flag=tr:1:qt-format --flag=N_:1:qt-format --flag=trPlural:1:qt-format --flag=trPlural:2:qt-format
     --add-location=file --sort-by-file --package-name=datatools

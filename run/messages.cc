@@ -42,6 +42,16 @@ std::string_view tr(std::string_view english) {
   return found != texts.end() ? std::string_view(found->second) : english;
 }
 
+std::string_view trContext(std::string_view context, std::string_view english) {
+  if (currentLanguage == Language::english) return english;
+  // A compiled catalog keys an entry with a context as the context, 0x04, and
+  // the message.
+  const std::string key = std::string(context) + '\x04' + std::string(english);
+  const auto& texts = japaneseTexts();
+  const auto found = texts.find(key);
+  return found != texts.end() ? std::string_view(found->second) : english;
+}
+
 std::string_view trPlural(std::string_view singular, std::string_view plural, std::uint64_t count) {
   if (currentLanguage == Language::english) return count == 1 ? singular : plural;
   const auto& texts = japaneseTexts();

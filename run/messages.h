@@ -12,7 +12,8 @@
 // host converts it with the rest for a UTF-8 terminal.
 //
 // xgettext finds the messages by these names: tr("..."), trPlural("...",
-// "...", n) and N_("...") for a text that is looked up later. A message with
+// "...", n), trContext("context", "...") and N_("...") or NC_("context",
+// "...") for a text that is looked up later. A message with
 // places is a pattern for fillPattern (text_pattern.h), %1 to %9, which a
 // translation may put in another order; msgfmt holds each translation to the
 // places of its English (gettext calls them Qt's format).
@@ -25,6 +26,8 @@
 
 // Marks a message that is looked up elsewhere (in a table, say).
 #define N_(text) text
+// The same, for a message looked up with trContext under `context`.
+#define NC_(context, text) text
 
 namespace datacore {
 
@@ -44,6 +47,11 @@ std::string_view tr(std::string_view english);
 // no UTF-8, and every name on Windows, whose arguments come in its own code
 // page, stays as it is.
 std::string consoleName(std::string_view typed);
+
+// The message in the run's language where one English word means two things
+// ("group", a field and a record): `context` tells them apart, as gettext's
+// msgctxt does, so that each has its own translation.
+std::string_view trContext(std::string_view context, std::string_view english);
 
 // The form for `count`: in English the singular for 1, else the plural.
 std::string_view trPlural(std::string_view singular, std::string_view plural, std::uint64_t count);

@@ -90,6 +90,17 @@ TEST(Messages, InJapaneseAreCodePage932AndFallBackToTheEnglish) {
   EXPECT_FALSE(summary(1).starts_with("datainit --check: %1 finding"));
 }
 
+// One English word of two meanings has a translation for each: "group" is a
+// place's field and a record of group.dtf.
+TEST(Messages, TellOneWordOfTwoMeaningsApartByItsContext) {
+  EXPECT_EQ(trContext("field", "group"), "group");
+  const InJapanese japanese;
+  // グループ番号: 83 4F 83 8B 81 5B 83 76 94 D4 8D 86; グループ: the first four.
+  EXPECT_EQ(trContext("field", "group"), "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x94\xD4\x8D\x86");
+  EXPECT_EQ(trContext("record", "group"), "\x83\x4F\x83\x8B\x81\x5B\x83\x76");
+  EXPECT_EQ(trContext("no such context", "group"), "group");
+}
+
 // A failure's note is the tools' own words: in Japanese the standard streams
 // are named in Japanese too, and a file by the name it was typed with.
 TEST(FailureNote, InJapaneseNamesTheStandardStreamsInJapanese) {

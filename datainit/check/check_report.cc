@@ -18,18 +18,6 @@ using namespace datacore;
 
 namespace {
 
-std::string_view datFileName(Source source) {
-  switch (source) {
-    case Source::map:
-      return "map.dat";
-    case Source::group:
-      return "group.dat";
-    case Source::card:
-      return "card.dat";
-  }
-  return "";
-}
-
 // "a, b and c".
 std::string listed(const std::vector<CheckedFile>& files) {
   std::string text;
@@ -52,7 +40,12 @@ class GccReport final : public CheckReport {
     if (total_ == 0) {
       writeOwnLine(
           consoleOutput(),
-          fillPattern(tr(files.size() == 1 ? checkCleanOnePattern : checkCleanPattern), {listed(files)}),
+          fillPattern(
+              // TRANSLATORS: %1 is the files checked, "map.dtf, group.dtf and card.dtf";
+              // the form follows their count.
+              trPlural("datainit --check: %1 checks clean: a build stores what its lines say",
+                       "datainit --check: %1 check clean: a build stores what their lines say", files.size()),
+              {listed(files)}),
           where);
       return;
     }
@@ -63,8 +56,10 @@ class GccReport final : public CheckReport {
     }
     // After --fix the files may have been written: the findings are those left.
     const std::string_view found =
+        // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
         afterFixes_ ? trPlural("datainit --check: %1 finding remains (%2) after the fixes",
                                "datainit --check: %1 findings remain (%2) after the fixes", total_)
+                    // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
                     : trPlural("datainit --check: %1 finding (%2); nothing was written",
                                "datainit --check: %1 findings (%2); nothing was written", total_);
     writeOwnLine(consoleOutput(), fillPattern(found, {decimal(total_), counts}), where);

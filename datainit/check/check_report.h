@@ -22,12 +22,8 @@
 namespace datainit {
 
 // The texts of the check's own lines, each in one place and given to tr where
-// it is written (the summary, with its two forms, stands at trPlural).
-inline constexpr std::string_view checkCleanPattern =
-    N_("datainit --check: %1 check clean: a build stores what their lines say");
-inline constexpr std::string_view checkCleanOnePattern =
-    N_("datainit --check: %1 checks clean: a build stores what its lines say");
-// TRANSLATORS: a file's count in the summary: "map.dtf 3".
+// it is written (the summaries, with their two forms, stand at trPlural).
+// TRANSLATORS: a file's count in the summary, "map.dtf 3": %1 is the file, %2 its count of findings.
 inline constexpr std::string_view checkFileCountPattern = N_("%1 %2");
 // TRANSLATORS: between the files of a list, "map.dtf, group.dtf and card.dtf".
 inline constexpr std::string_view listSeparator = N_(", ");

@@ -98,7 +98,7 @@ TEST(CheckReport, WritesEachFormAsTheFindingsCome) {
           "0}]}}\n");
   const std::string sarif = reported(CheckFormat::sarif, true);
   EXPECT_NE(
-      sarif.find("\n  {\"ruleId\": \"C303\", \"ruleIndex\": 27, \"level\": \"error\", \"message\": "
+      sarif.find("\n  {\"ruleId\": \"C303\", \"ruleIndex\": 28, \"level\": \"error\", \"message\": "
                  "{\"text\": \"'17' "
                  "stands in columns 23-24\"}, \"locations\": [{\"physicalLocation\": {\"artifactLocation\": "
                  "{\"uri\": \"map.dtf\", \"uriBaseId\": \"%SRCROOT%\"}, \"region\": {\"startLine\": 7, "

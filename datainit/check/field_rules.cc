@@ -115,11 +115,15 @@ LineFinding beginsEarlyFinding(const DataLine& line, const StoredField& field, s
   if (!line.characters.starts[field.layout.first - 1])
     return {
         FindingKind::cutCharacter, at - 1,
+        // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 the column it begins in, %3 its
+        // columns ("columns 7-20").
         fillPattern(tr("the %1 begins in column %2, before its %3, inside a double-byte character: a build "
                        "stores it from the character's second byte"),
                     {name, decimal(at), columnsOf(field.layout)}),
         early};
   return {FindingKind::textTooLong, at - 1,
+          // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 the column it begins in, %3 its
+          // columns ("columns 7-20"), %4 the count of bytes dropped.
           fillPattern(trPlural("the %1 begins in column %2, before its %3: a build drops its first %4 byte",
                                "the %1 begins in column %2, before its %3: a build drops its first %4 bytes",
                                field.layout.first - at),
@@ -152,9 +156,13 @@ LineFinding gapFinding(const DataLine& line, std::size_t i, std::size_t at) {
   return {
       FindingKind::gapNotBlank, begin - 1,
       begin == at
+          // TRANSLATORS: %1 is the column, %2 and %3 the fields on either side ("label", "group"), %4 the
+          // character there ("a tab", "'x'").
           ? fillPattern(tr("column %1, the blank between the %2 and the %3, holds %4: a build reads every "
                            "field from its own columns, so the fields from here on may come out shifted"),
                         {decimal(at), first, second, character})
+          // TRANSLATORS: %1-%2 are the character's columns, %3 and %4 the fields on either side, %5 the blank
+          // column, %6 the character ("a full-width blank (81 40)").
           : fillPattern(tr("columns %1-%2, across the blank between the %3 and the %4 (column %5), hold "
                            "%6: a build reads every field from its own columns, so the fields from here "
                            "on may come out shifted"),
@@ -190,17 +198,25 @@ LineFinding numberPlaceFinding(const StoredField& field, std::string_view writte
   const std::string name = nameOf(field.layout);
   std::string hint;
   if (column < field.layout.first && (written.front() == '-' || written.front() == '+'))
+    // TRANSLATORS: %1 is the column of the sign.
     hint = fillPattern(tr(" (the sign in column %1 is not read)"), {decimal(column)});
   if (meant.errorPosition == 0 && meant.value > 0 && written.size() > field.layout.width &&
       hexText(meant.value).size() <= field.layout.width)
     hint =
+        // TRANSLATORS: %1 is the number, %2 the field ("group", "name", "p1", ...), %3 the count of its
+        // columns, %4 the number in hexadecimal ("$F4240").
         fillPattern(tr(" (%1 fits the %2's %3 columns in hexadecimal: %4)"),
                     {std::to_string(meant.value), name, decimal(field.layout.width), hexText(meant.value)});
   const std::string place =
       written.size() == 1
+          // TRANSLATORS: %1 is a column of the line.
           ? fillPattern(tr("column %1"), {decimal(column)})
+          // TRANSLATORS: %1-%2 are the first and last columns of what stands there.
           : fillPattern(tr("columns %1-%2"), {decimal(column), decimal(column + written.size() - 1)});
   return {FindingKind::numberTooWide, column - 1,
+          // TRANSLATORS: %1 is the number as written in quotes, %2 where it stands ("columns 23-24"), %3 the
+          // field ("group", "name", "p1", ...), %4 its columns, %5 the value a build stores, %6 a hint in
+          // parentheses with a blank before it, or nothing.
           fillPattern(tr("%1 stands in %2, not in the %3's %4: a build stores %5 for the %3%6"),
                       {quoted(written).substr(1), place, name, columnsOf(field.layout),
                        std::to_string(field.number), hint}),
@@ -265,13 +281,20 @@ LineFinding notANumberFinding(const DataLine& line, const StoredField& field, st
   else if (holdsFullWidth(text, from, written.size(), line.characters, 0x82, 0x4F, 0x58))
     hint = tr(" (full-width digits are no number)");
   else if (!hexDigits.empty())
+    // TRANSLATORS: %1 is the hexadecimal digits as written ("1F").
     hint = fillPattern(tr(" (hexadecimal is written $ and its digits: $%1)"), {hexDigits});
   const std::string name = nameOf(field.layout);
   LineFinding found{
       FindingKind::numberNotRead, column - 1,
       column == field.layout.first
+          // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 its columns, %3 the text as written
+          // in quotes with a blank before it, or nothing, %4 the value a build stores, %5 a hint in
+          // parentheses, or nothing.
           ? fillPattern(tr("the %1 (%2)%3 does not read as a number: a build stores %4%5"),
                         {name, columnsOf(field.layout), quoted(written), std::to_string(field.number), hint})
+          // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 the column it is written from, %3
+          // its columns, %4 the text as written in quotes with a blank before it, or nothing, %5 the value a
+          // build stores, %6 a hint in parentheses, or nothing.
           : fillPattern(tr("the %1, written from column %2 for its %3,%4 does not read as a number: a "
                            "build stores %5%6"),
                         {name, decimal(column), columnsOf(field.layout), quoted(written),
@@ -321,6 +344,55 @@ Findings numberRule(const DataLine& line, std::size_t i) {
   return {notANumberFinding(line, field, written.view(), field.layout.first)};
 }
 
+// The number a name ends with after a tab or a run of blanks, as an editor's
+// padding leaves it where the name was typed short or aligned with tabs: the
+// number's columns in the line, from 1, or none.
+std::optional<Pushed> numberEndingText(const DataLine& line, std::size_t i) {
+  const StoredField& field = line.fields[i];
+  const std::string_view stored = field.text.view();
+  std::size_t at = stored.size();
+  while (at > 0 && stored[at - 1] != blank && stored[at - 1] != '\t') --at;
+  const std::string_view written = stored.substr(at);
+  std::size_t gap = at;
+  while (gap > 0 && (stored[gap - 1] == blank || stored[gap - 1] == '\t')) --gap;
+  const bool padded = at - gap >= 2 || (at > gap && stored[at - 1] == '\t');
+  if (gap == 0 || !padded || written.empty() || !isNumberStart(written.front()) || !readsAsNumber(written))
+    return {};
+  const std::size_t first = field.layout.first + at;
+  return Pushed{first, first + written.size() - 1};
+}
+
+std::optional<std::size_t> textHoldingNumber(const DataLine& line) {
+  for (std::size_t i = 0; i + 1 < line.fields.size(); ++i) {
+    const StoredField& next = line.fields[i + 1];
+    if (line.fields[i].layout.kind != FieldKind::text || next.layout.kind != FieldKind::number) continue;
+    if (!reached(line, i) || !isBlank(fieldView(line.text, next.layout))) continue;
+    if (numberEndingText(line, i)) return i;
+  }
+  return {};
+}
+
+// A number typed at the end of a name, in the name's columns, while its own
+// field's columns are empty: the name was padded short or aligned with tabs,
+// and a build stores the number as part of the name and 0 for the field.
+Findings numberInTextRule(const DataLine& line) {
+  const std::optional<std::size_t> i = textHoldingNumber(line);
+  if (!i) return {};
+  const StoredField& text = line.fields[*i];
+  const StoredField& number = line.fields[*i + 1];
+  const Pushed at = *numberEndingText(line, *i);
+  const std::string_view written = line.text.substr(at.at - 1, at.end - at.at + 1);
+  return {{FindingKind::numberTooWide, at.at - 1,
+           // TRANSLATORS: %1 is the number as written, %2-%3 its columns, %4 the text field ("name"), %5
+           // its columns ("columns 7-20"), %6 the number field ("initial value"), %7 that field's columns,
+           // %8 the text as a build stores it in quotes with a blank before it, or nothing.
+           fillPattern(tr("'%1' stands in columns %2-%3, inside the %4's %5, while the %6's %7 are empty: a "
+                          "build stores it as part of the %4%8 and 0 for the %6"),
+                       {written, decimal(at.at), decimal(at.end), nameOf(text.layout), columnsOf(text.layout),
+                        nameOf(number.layout), columnsOf(number.layout), quoted(text.text.view())}),
+           std::string(written), StoredNumber{number.layout.name, 0}}};
+}
+
 // An empty text is what a short line means; a missing number is not.
 Findings lineEndsEarlyRule(const DataLine& line) {
   const auto unreached = std::find_if(line.fields.begin(), line.fields.end(), [&](const StoredField& f) {
@@ -331,7 +403,11 @@ Findings lineEndsEarlyRule(const DataLine& line) {
   if (missing == line.fields.end()) return {};
   return {{FindingKind::lineEndsEarly, line.text.size(),
            fillPattern(missing + 1 == line.fields.end()
+                           // TRANSLATORS: %1 is the column after the line's end, %2 the number field it does
+                           // not reach ("initial value"), %3 that field's columns.
                            ? tr("the line ends in column %1, before the %2 (%3): a build stores 0 for it")
+                           // TRANSLATORS: %1 is the column after the line's end, %2 the number field it does
+                           // not reach ("p1"), %3 that field's columns.
                            : tr("the line ends in column %1, before the %2 (%3): a build stores 0 for it, "
                                 "and the fields after it blank"),
                        {decimal(line.text.size() + 1), nameOf(missing->layout), columnsOf(missing->layout)}),
@@ -362,6 +438,7 @@ Findings noSuchGroupRule(const DataLine& line) {
   if (place.groupNumber >= 1 && place.groupNumber <= groupRecordCount) return {};
   if (place.groupNumber == 0 && place.name.empty() && place.initialValue == 0) return {};
   return {{FindingKind::noSuchGroup, mapGroupField.first - 1,
+           // TRANSLATORS: %1 is the group number a build stores for the place.
            fillPattern(tr("the place's group %1 is none of the groups 1 to 13 that group.dtf holds: a build "
                           "stores it all the same, and the place belongs to no group"),
                        {std::to_string(place.groupNumber)}),

@@ -111,6 +111,31 @@ TEST(FieldRules, FindEachFieldOutOfItsColumns) {
        cardFile({{1, "02 03    0    0   20000"}}),
        {{K::numberTooWide, 3, 19, StoredNumber{"p3", 2000}}},
        "a build stores 2000 for the p3"},
+      // A number typed into a name's columns, its own field's columns empty: a
+      // half-width katakana name padded short, a name aligned with tabs.
+      {"a name padded short, its value in the name's columns",
+       Source::map,
+       mapFile({{5, "05 01 " + sj("ﾆｲｶﾞﾀ港") + "    83"}}),
+       {{K::numberTooWide, 7, 18, StoredNumber{"initial value", 0}}},
+       "'83' stands in columns 18-19, inside the name's columns 7-20, while the initial value's columns "
+       "22-23 "
+       "are empty: a build stores it as part of the name '" +
+           sj("ﾆｲｶﾞﾀ港") +
+           "    83' and 0 for the initial "
+           "value"},
+      {"a name aligned with tabs, its value in the name's columns",
+       Source::group,
+       groupFile({{5, "06 " + sj("渋谷") + "\t\t52"}}),
+       {{K::numberTooWide, 8, 10, StoredNumber{"value", 0}}},
+       "inside the name's columns 4-17, while the value's columns 19-20 are empty"},
+      {"a name that ends in a number after one blank, its value blank",
+       Source::map,
+       mapFile({{5, "05 01 " + padded("Route 66", 14) + "   "}}),
+       {}},
+      {"a name that holds a number, its value in its own columns",
+       Source::map,
+       mapFile({{5, "05 01 Gate    12     34 "}}),
+       {}},
       // C305
       {"a line that ends before a number",
        Source::map,

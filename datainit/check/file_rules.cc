@@ -50,12 +50,14 @@ void SourceJudge::dataLine(Source source, const Text& line) {
     ++(label.value == (previousLabel_ + 1) % 100 ? labelsFollow_ : labelsJump_);
   previousLabel_ = numbered ? label.value : -1;
   ++dataLines_;
-  if (line.view().find('\t') != std::string_view::npos) ++tabbedLines_;
+  if (holdsTabForBlanks(source, line.view())) ++tabbedLines_;
 }
 
 SourceJudgement SourceJudge::judgement() const {
   SourceJudgement judged;
   judged.encoding = encoding_.encoding();
+  judged.utf8Mark = encoding_.markedUtf8();
+  judged.commentAfterMark = commentAfterMark_;
   judged.lostText = lostText_;
   judged.labelledInOrder = labelsFollow_ > 0 && labelsFollow_ >= labelsJump_;
   // A few tabs are a few lines' mistakes; tabs in most data lines are an
@@ -78,70 +80,93 @@ SourceJudgement SourceJudge::judgement() const {
     judged.cause = SourceJudgement::Cause::doubleCarriageReturns;
   } else if (judged.encoding == Encoding::utf8) {
     judged.cause = SourceJudgement::Cause::utf8;
-    judged.byteOrderMark = encoding_.markedUtf8();
-    judged.commentAfterMark = commentAfterMark_;
   }
   return judged;
 }
 
 // The one finding for a cause that spoils the whole file, at its start.
+namespace {
+
+// The findings of the two line ends that spoil every line.
+constexpr const char lineFeedsMessage[] = N_(
+    "the file has LF line ends throughout: a build ends a line only at a CR, so the whole file is one line "
+    "to it, from which it takes at most one record; save it with CR LF line ends");
+constexpr const char doubledEndsMessage[] = N_(
+    "the file has CR CR LF line ends throughout: a build ends each line at the first CR and reads the CR LF "
+    "after it as an empty line, a data line of its own; save it with CR LF line ends");
+
+// A finding about the whole file, told at its start.
+Finding atFileStart(FindingKind kind, std::string message) { return {kind, 1, 1, std::move(message), ""}; }
+
+// The UTF-16 file's finding, in its byte order.
+std::string utf16Message(const SourceJudgement& judged, const std::string& mark) {
+  const std::string_view pattern =
+      judged.littleEndian
+          // TRANSLATORS: %1 is ", with a byte order mark" or nothing.
+          ? tr("the file is saved as UTF-16 (little-endian%1): a build reads its bytes as Shift_JIS, so none "
+               "of its lines reads as written; save it as Shift_JIS")
+          // TRANSLATORS: %1 is ", with a byte order mark" or nothing.
+          : tr("the file is saved as UTF-16 (big-endian%1): a build reads its bytes as Shift_JIS, so none of "
+               "its lines reads as written; save it as Shift_JIS");
+  return fillPattern(pattern, {mark});
+}
+
+// The UTF-8 file's finding, and what it says of text already lost.
+std::string utf8Message(const SourceJudgement& judged) {
+  if (!judged.lostText)
+    return std::string(
+        tr("the file is saved as UTF-8: a build stores its names and messages as UTF-8 bytes, "
+           "which the game shows as other characters, and every character of more than one "
+           "byte pushes the columns after it; save it as Shift_JIS"));
+  const std::string_view pattern =
+      // TRANSLATORS: %1 says where lost text comes back from.
+      tr("the file is saved as UTF-8: a build stores its names and messages as UTF-8 bytes, which "
+         "the game shows as other characters, and every character of more than one byte pushes "
+         "the columns after it; and its U+FFFD characters (EF BF BD) show that an editor has "
+         "already replaced the characters it could not read, which saving it as Shift_JIS does "
+         "not bring back: %1");
+  return fillPattern(pattern, {tr(lostTextComesBack)});
+}
+
+}  // namespace
+
 Finding fileWideFinding(const SourceJudgement& judged) {
   using Cause = SourceJudgement::Cause;
   const std::string mark = judged.byteOrderMark ? std::string(tr(", with a byte order mark")) : "";
   switch (judged.cause) {
     case Cause::utf16:
-      return {
-          FindingKind::utf16File, 1, 1,
-          fillPattern(judged.littleEndian
-                          ? tr("the file is saved as UTF-16 (little-endian%1): a build reads its bytes as "
-                               "Shift_JIS, so none of its lines reads as written; save it as Shift_JIS")
-                          : tr("the file is saved as UTF-16 (big-endian%1): a build reads its bytes as "
-                               "Shift_JIS, so none of its lines reads as written; save it as Shift_JIS"),
-                      {mark}),
-          ""};
+      return atFileStart(FindingKind::utf16File, utf16Message(judged, mark));
     case Cause::lineFeeds:
-      return {FindingKind::lineFeedsOnly, 1, 1,
-              std::string(tr("the file has LF line ends throughout: a build ends a line only at a CR, so the "
-                             "whole file is one line to it, from which it takes at most one record; save it "
-                             "with CR LF line ends")),
-              ""};
+      return atFileStart(FindingKind::lineFeedsOnly, std::string(tr(lineFeedsMessage)));
     case Cause::doubleCarriageReturns:
-      return {
-          FindingKind::doubleCarriageReturns, 1, 1,
-          std::string(tr("the file has CR CR LF line ends throughout: a build ends each line at the first "
-                         "CR and reads the CR LF after it as an empty line, a data line of its own; save "
-                         "it with CR LF line ends")),
-          ""};
+      return atFileStart(FindingKind::doubleCarriageReturns, std::string(tr(doubledEndsMessage)));
     case Cause::utf8:
-      return {
-          FindingKind::utf8File, 1, 1,
-          judged.lostText
-              ? fillPattern(tr("the file is saved as UTF-8%1: a build stores its names and messages as "
-                               "UTF-8 bytes, which the game shows as other characters, and every character "
-                               "of more than one byte pushes the columns after it; and its U+FFFD "
-                               "characters (EF BF BD) show that an editor has already replaced the "
-                               "characters it could not read, which saving it as Shift_JIS does not bring "
-                               "back: %2"),
-                            {mark, tr(lostTextComesBack)})
-              : fillPattern(tr("the file is saved as UTF-8%1: a build stores its names and messages as "
-                               "UTF-8 bytes, which the game shows as other characters, and every character "
-                               "of more than one byte pushes the columns after it; save it as Shift_JIS"),
-                            {mark}),
-          ""};
+      return atFileStart(FindingKind::utf8File, utf8Message(judged));
     case Cause::none:
       break;
   }
   return {};
 }
 
-Finding tabsFinding(const SourceJudgement& judged) {
+Finding byteOrderMarkFinding() {
   return {
-      FindingKind::tabsForBlanks, 1, 1,
-      fillPattern(tr("%1 of the %2 hold tabs, most likely where an editor turned runs of blanks into tabs: a "
-                     "build counts a tab as one column, so the fields of those lines are read from the wrong "
-                     "bytes; save the file with blanks for tabs (in vim, :set expandtab, then :retab)"),
-                  {decimal(judged.tabbedLines), counted("%1 data line", "%1 data lines", judged.dataLines)}),
-      ""};
+      FindingKind::byteOrderMark, 1, 1,
+      std::string(tr("the file begins with a UTF-8 byte order mark, which a build reads as the first 3 bytes "
+                     "of its first line: a comment there is a data line to it, and a data line's fields "
+                     "stand 3 columns on; remove the first 3 bytes")),
+      std::string(byteOrderMark)};
+}
+
+Finding tabsFinding(const SourceJudgement& judged) {
+  // TRANSLATORS: %1 is a count of data lines.
+  const std::string lines = counted("%1 data line", "%1 data lines", judged.dataLines);
+  const std::string_view pattern =
+      // TRANSLATORS: %1 is the count of data lines with tabs (2 or more), %2 the data lines of the file
+      // ("13 data lines").
+      tr("%1 of the %2 hold tabs, most likely where an editor turned runs of blanks into tabs: a "
+         "build counts a tab as one column, so the fields of those lines are read from the wrong "
+         "bytes; save the file with blanks for tabs (in vim, :set expandtab, then :retab)");
+  return atFileStart(FindingKind::tabsForBlanks, fillPattern(pattern, {decimal(judged.tabbedLines), lines}));
 }
 
 }  // namespace datainit

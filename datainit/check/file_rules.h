@@ -35,6 +35,9 @@ class SourceJudge final : public datacore::LineWatcher {
 // The one finding for a cause that spoils the whole file, at its start.
 Finding fileWideFinding(const SourceJudgement& judged);
 
+// The finding for a UTF-8 byte order mark at the file's start.
+Finding byteOrderMarkFinding();
+
 // The one finding for tabs where blanks belong throughout, at the file's start.
 Finding tabsFinding(const SourceJudgement& judged);
 

@@ -58,13 +58,48 @@ TEST(FileRules, FindEachCauseThatSpoilsTheWholeFileOnce) {
        tabsForBlanks(cardFile()),
        {{K::tabsForBlanks, 1, 1}},
        "5 of the 5 data lines hold tabs"},
-      // C201
-      {"a file saved as UTF-8", Source::group, utf8Group, {{K::utf8File, 1, 1}}, "save it as Shift_JIS"},
+      // Tabs inside messages are the messages' own: a build stores type 1, p1 100
+      // and "Go\tahead" as written.
+      {"tabs inside the messages of most card lines",
+       Source::card,
+       "; cards\r\n01 01  100    0      0 Go\tahead\r\n02 01  100    0      0 Go\tahead\r\n"
+       "03 01  100    0      0 Stop\r\n//\r\n",
+       {{K::controlByte, 2, 26}, {K::controlByte, 3, 26}}},
+      {"tabs for blanks in half the data lines, a few lines' mistakes",
+       Source::card,
+       cardsWith("03  1    2    3      4\tthird\r\n04  1    2    3      4 fourth\r\n").replace(61, 1, "\t"),
+       {{K::gapNotBlank, 3, 23}, {K::gapNotBlank, 4, 23}}},
+      // The lines without tabs for blanks keep their own findings.
+      {"a line without tabs in a file of tabs for blanks",
+       Source::card,
+       "; cards\r\n01\t1\t2\t3\t4\tfirst\r\n02\t1\t2\t3\t4\tsecond\r\n03  1    2    3   1O 4 third\r\n"
+       "04\t1\t2\t3\t4\tfourth\r\n05  1    2    3      4 go\ton\r\n//\r\n",
+       {{K::tabsForBlanks, 1, 1}, {K::numberNotRead, 4, 17}, {K::controlByte, 6, 26}},
+       "3 of the 5 data lines hold tabs"},
+      // C117: the mark is told apart from the text after it, which is judged as
+      // what it is.
       {"a byte order mark before the first comment, which puts the last line out",
        Source::group,
        "\xEF\xBB\xBF" + groupFile({}, 13, "Kanto"),
-       {{K::utf8File, 1, 1}},
-       "UTF-8, with a byte order mark"},
+       {{K::byteOrderMark, 1, 1}},
+       "a comment there is a data line to it"},
+      {"a byte order mark before Shift_JIS text",
+       Source::group,
+       "\xEF\xBB\xBF" + groupFile(),
+       {{K::byteOrderMark, 1, 1}},
+       "remove the first 3 bytes",
+       "UTF-8 from here"},
+      {"a byte order mark before a data line, whose fields stand 3 columns on",
+       Source::group,
+       "\xEF\xBB\xBF" + groupFile().substr(groupFile().find("01 ")),
+       {{K::byteOrderMark, 1, 1}, {K::gapNotBlank, 1, 3}}},
+      {"a byte order mark before UTF-8 text",
+       Source::group,
+       "\xEF\xBB\xBF" + utf8Group,
+       {{K::utf8File, 1, 1}, {K::byteOrderMark, 1, 1}},
+       "save it as Shift_JIS"},
+      // C201
+      {"a file saved as UTF-8", Source::group, utf8Group, {{K::utf8File, 1, 1}}, "save it as Shift_JIS"},
       {"names an editor replaced by U+FFFD, saved as UTF-8", Source::group, lostGroup, lostGroupFindings,
        "saving it as Shift_JIS does not bring back: it comes back only from a copy: datarestore"},
   });
@@ -79,6 +114,7 @@ std::vector<CodeCase> fileRuleCodeCases() {
       {"C115", Source::group, doubledEnds(groupWith(13)), groupWith(13)},
       {"C116", Source::card, "; cards\r\n01\t1\t2\t3\t4\tfirst\r\n02\t1\t2\t3\t4\tsecond\r\n//\r\n",
        "; cards\r\n01  1    2    3      4 first\r\n02  1    2    3      4 second\r\n//\r\n"},
+      {"C117", Source::group, "\xEF\xBB\xBF" + groupWith(13), groupWith(13)},
       {"C201", Source::group, groupWith(13, utf8Name), groupWith(13, shiftJisName)},
   };
 }
@@ -86,7 +122,7 @@ std::vector<CodeCase> fileRuleCodeCases() {
 namespace {
 
 TEST(FileRules, EachCodeHasASourceThatShowsItAndOneAsNearThatChecksClean) {
-  expectCodeCases({"C112", "C113", "C115", "C116", "C201"}, fileRuleCodeCases());
+  expectCodeCases({"C112", "C113", "C115", "C116", "C117", "C201"}, fileRuleCodeCases());
 }
 
 }  // namespace

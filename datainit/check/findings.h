@@ -37,6 +37,7 @@ enum class FindingKind {
   noLineOfItsSet,      // a line that reads as none of its file's lines: a title without ';', a wrapped text
   doubleCarriageReturns,  // a file with CR CR LF line ends throughout: an empty data line after each line
   tabsForBlanks,          // a file whose runs of blanks are tabs throughout
+  byteOrderMark,          // a UTF-8 byte order mark at the file's start, which a build reads as text
   // Names and messages (C2xx).
   utf8File,              // a file whose text reads as UTF-8: its names and messages are stored as UTF-8 bytes
   notShiftJis,           // bytes of a stored name or message that are no Shift_JIS
@@ -152,8 +153,14 @@ inline constexpr FindingCode findingCodes[] = {
     {FindingKind::tabsForBlanks, "C116", Severity::error,
      N_("a file whose data lines mostly hold tabs where blanks belong"),
      N_("An editor that turns runs of blanks into tabs leaves no field in its columns: a tab is one byte to "
-        "a "
-        "build, so the fields of those lines are misread.")},
+        "a build, so the fields of those lines are misread. Only a tab where a build reads a label, a number "
+        "or the blank between two fields counts: a tab in a name or message is that text's own (C205).")},
+    {FindingKind::byteOrderMark, "C117", Severity::error,
+     N_("a UTF-8 byte order mark (EF BB BF) at the start of a file"),
+     N_("A build reads the 3 bytes of a byte order mark as the first bytes of the first line: a comment "
+        "there "
+        "becomes a data line, and a data line's fields stand 3 columns on. The rest of the file is judged as "
+        "the encoding it is in.")},
     {FindingKind::utf8File, "C201", Severity::error, N_("a file whose text reads as UTF-8"),
      N_("A build stores the names and messages of a UTF-8 file as UTF-8 bytes, which the game shows as other "
         "characters, and each character of more than one byte pushes the columns after it.")},
@@ -201,9 +208,10 @@ inline constexpr FindingCode findingCodes[] = {
      N_("A number field that does not read whole as a number (a tab, a full-width digit, 0x1F for $1F) is "
         "stored as 0.")},
     {FindingKind::numberTooWide, "C303", Severity::error,
-     N_("a number wider than its columns, or standing before or after them"),
+     N_("a number wider than its columns, standing before or after them, or in a name's columns"),
      N_("A build reads a number from its own columns only, so a number that stands partly outside them is "
-        "stored as another value.")},
+        "stored as another value, and one typed at the end of a name's columns while its own are empty is "
+        "stored as part of the name, and 0 for the number.")},
     {FindingKind::lineEndsEarly, "C305", Severity::warning, N_("a line that ends before a number column"),
      N_("A build stores 0 for a number whose columns the line does not reach, which is what a blank field "
         "means "

@@ -20,10 +20,13 @@ namespace {
 
 // The lines of a fix on standard error, each beginning with the tool's name
 // (the count of fixes applied stands at its trPlural).
+// TRANSLATORS: %1 is a failure's note, "datainit: card.dtf: cannot create: ... (Runtime error 005)".
 constexpr std::string_view leftAfterFailurePattern = N_("%1; the file is left as it was");
 constexpr std::string_view leftAsLinkPattern =
+    // TRANSLATORS: %1 is the tool's name (datainit), %2 the file.
     N_("%1: %2: a symbolic link, which --fix never writes through; the file is left as it was");
 constexpr std::string_view leftAsChangedPattern =
+    // TRANSLATORS: %1 is the tool's name (datainit), %2 the file.
     N_("%1: %2: it changed since it was read; the file is left as it was");
 
 void noteLine(std::string_view line) {
@@ -126,6 +129,7 @@ void mendInPlace(const CheckedFile& file, FixesWanted wanted) {
   const SourceMend mend = mendSource(file.source, read.bytes, wanted);
   if (mend.applied == 0 || mend.bytes == read.bytes) return;
   if (!replaceWhole(file.name, read.bytes, mend.bytes)) return;
+  // TRANSLATORS: %1 is the tool's name (datainit), %2 the file, %3 the count of fixes.
   noteLine(fillPattern(trPlural("%1: %2: %3 fix applied", "%1: %2: %3 fixes applied", mend.applied),
                        {runToolName(), consoleName(file.name), decimal(mend.applied)}));
 }

@@ -33,6 +33,7 @@ Label labelOf(Source source, const Text& line, std::size_t position) {
 void LabelWatch::dataLine(const Text& line, std::uint64_t editorLine, int index) {
   if (!hint_.empty()) return;
   if (index > 0 && line == previous_) {
+    // TRANSLATORS: %1 is the number of an editor line.
     hint_ = fillPattern(tr("line %1 repeats the data line before it"), {decimal(editorLine)});
   } else {
     const ParsedNumber label = parseNumber(columnText(line, 1, labelWidth));
@@ -41,6 +42,7 @@ void LabelWatch::dataLine(const Text& line, std::uint64_t editorLine, int index)
       labelled_ = true;
     } else if (labelled_) {
       hint_ =
+          // TRANSLATORS: %1 is the number of an editor line, %2 the label due there ("17").
           fillPattern(tr("the labels in columns 1-2 first part from the count in line %1, where %2 is due"),
                       {decimal(editorLine), twoDigitText(due).view()});
     } else {
@@ -50,6 +52,7 @@ void LabelWatch::dataLine(const Text& line, std::uint64_t editorLine, int index)
   previous_ = line;
 }
 
+// TRANSLATORS: %1 is what the labels tell, in parentheses after a message.
 std::string LabelWatch::hint() const { return hint_.size() > 1 ? fillPattern(tr(" (%1)"), {hint_}) : ""; }
 
 std::optional<LineFinding> LabelCheck::dataLine(const Text& line, std::size_t at) {
@@ -66,11 +69,15 @@ std::optional<LineFinding> LabelCheck::dataLine(const Text& line, std::size_t at
       FindingKind::labelNotItsNumber, 0,
       due == number || due == "0" + number
           ? fillPattern(
+                // TRANSLATORS: %1 is the label as written, %2 the record ("place", "group", "card"), %3 its
+                // number by the order of the lines.
                 tr("the label %1 in columns 1-2 is not the number a build gives this line: it never "
                    "reads the label, and by the order of the data lines the line is %2 %3 (the labels "
                    "right after it that part from the order too are not told again)"),
                 {label, recordOf(source_), number})
           : fillPattern(
+                // TRANSLATORS: %1 is the label as written, %2 the record ("place", "group", "card"), %3 its
+                // number by the order of the lines, %4 the label that number has ("07").
                 tr("the label %1 in columns 1-2 is not the number a build gives this line: it never "
                    "reads the label, and by the order of the data lines the line is %2 %3, labelled %4 "
                    "(the labels right after it that part from the order too are not told again)"),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 #include "datacore/card_lines.h"
 #include "datacore/group_lines.h"
@@ -41,6 +42,23 @@ std::vector<StoredField> storedFields(Source source, const Text& line) {
   return {};
 }
 
+// The fields of a data line of the source, in column order.
+std::span<const FieldLayout> fieldLayouts(Source source) {
+  static constexpr FieldLayout map[] = {mapGroupField, mapNameField, mapValueField};
+  static constexpr FieldLayout group[] = {groupNameField, groupValueField};
+  static constexpr FieldLayout card[] = {cardTypeField, cardP1Field, cardP2Field, cardP3Field,
+                                         cardMessageField};
+  switch (source) {
+    case Source::map:
+      return map;
+    case Source::group:
+      return group;
+    case Source::card:
+      break;
+  }
+  return card;
+}
+
 // The rules of a data line, in the order their findings are told at one place:
 // those of the line as a whole, then each field's from the first field on,
 // then those after the fields. Every kind of line runs the same rules of its
@@ -48,7 +66,8 @@ std::vector<StoredField> storedFields(Source source, const Text& line) {
 constexpr LineRule lineRules[] = {utf8LineRule, emptyLineRule, misplacedMarkRule, otherCommentMarkRule,
                                   noLineOfItsSetRule};
 constexpr FieldRule fieldRules[] = {gapRule, textPlaceRule, storedBytesRule, numberRule};
-constexpr LineRule afterFieldRules[] = {lineEndsEarlyRule, lastNumberRule, replacementCharacterRule};
+constexpr LineRule afterFieldRules[] = {numberInTextRule, lineEndsEarlyRule, lastNumberRule,
+                                        replacementCharacterRule};
 constexpr LineRule mapLineRules[] = {noSuchGroupRule};
 
 void take(Findings& all, Findings found) {
@@ -61,17 +80,32 @@ bool isBlank(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' '; });
 }
 
-DataLine::DataLine(Source source, const SetState& set, const Text& line, bool cut)
+bool holdsTabForBlanks(Source source, std::string_view line) {
+  const std::span<const FieldLayout> fields = fieldLayouts(source);
+  const std::size_t end = std::min(line.size(), fields.back().last());
+  for (std::size_t at = line.find('\t'); at < end; at = line.find('\t', at + 1)) {
+    const std::size_t column = at + 1;
+    const bool inText = std::any_of(fields.begin(), fields.end(), [&](const FieldLayout& field) {
+      return field.kind == FieldKind::text && column >= field.first && column <= field.last();
+    });
+    if (!inText) return true;
+  }
+  return false;
+}
+
+DataLine::DataLine(Source source, const SetState& set, const Text& line, LineReading reading)
     : source(source),
       set(set),
       line(line),
       text(line.view()),
-      cut(cut),
+      cut(reading.cut),
+      afterMark(reading.afterMark),
       fields(storedFields(source, line)),
       characters(charactersOf(text, set.encoding)) {}
 
-std::vector<LineFinding> checkDataLine(Source source, const SetState& set, const Text& line, bool cut) {
-  const DataLine data(source, set, line, cut);
+std::vector<LineFinding> checkDataLine(Source source, const SetState& set, const Text& line,
+                                       LineReading reading) {
+  const DataLine data(source, set, line, reading);
   Findings found;
   for (const LineRule rule : lineRules) take(found, rule(data));
   // The fields up to the first the line does not reach, that one included: the

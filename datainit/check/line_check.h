@@ -19,6 +19,12 @@ namespace datainit {
 // Whether the bytes are blanks only (or none): a blank field, a line of blanks.
 bool isBlank(std::string_view bytes);
 
+// Whether a tab stands where a build reads a label, a number or the blank
+// between two fields: where an editor that turns runs of blanks into tabs puts
+// one. A tab in a name's or message's columns, or past the last field, is no
+// such tab: it is the text's own, or a note's.
+bool holdsTabForBlanks(Source source, std::string_view line);
+
 // A finding at byte `index` (from 0) of the line.
 struct LineFinding {
   FindingKind kind;
@@ -40,10 +46,18 @@ struct SetState {
   bool tabsForBlanks = false;  // the file's runs of blanks are tabs (C116)
 };
 
+// How a data line was read: `cut` where it went on past the 255 bytes a build
+// keeps; `afterMark` where it is the file's first line and begins with the UTF-8
+// byte order mark that a finding of its own tells (C117).
+struct LineReading {
+  bool cut = false;
+  bool afterMark = false;
+};
+
 // The findings for a data line of `source`, as a build reads it (at most 255
-// bytes; `cut` where the line went on past them), in a set as `set` says; none
-// when a build stores what the line says. One cause is one finding.
+// bytes), in a set as `set` says; none when a build stores what the line says.
+// One cause is one finding.
 std::vector<LineFinding> checkDataLine(Source source, const SetState& set, const datacore::Text& line,
-                                       bool cut = false);
+                                       LineReading reading = {});
 
 }  // namespace datainit

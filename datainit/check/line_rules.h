@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,13 +30,14 @@ struct StoredField {
 
 // What the rules see of a data line.
 struct DataLine {
-  DataLine(Source source, const SetState& set, const datacore::Text& line, bool cut);
+  DataLine(Source source, const SetState& set, const datacore::Text& line, LineReading reading);
 
   Source source;
   SetState set;
   const datacore::Text& line;
   std::string_view text;
   bool cut;                         // the line went on past the 255 bytes a build keeps
+  bool afterMark;                   // the file's byte order mark begins it
   std::vector<StoredField> fields;  // in column order
   Characters characters;            // of the line, as the file's encoding reads it
 };
@@ -57,9 +59,13 @@ Findings utf8LineRule(const DataLine& line);  // C206
 // ---- Where the fields stand (field_rules.cc) ----
 Findings gapRule(const DataLine& line, std::size_t field);     // C301, and a field that begins early
 Findings numberRule(const DataLine& line, std::size_t field);  // C302, C303
+Findings numberInTextRule(const DataLine& line);               // C303 inside a name's columns
 Findings lineEndsEarlyRule(const DataLine& line);              // C305
-Findings lastNumberRule(const DataLine& line);                 // C303 at the end of the data
-Findings noSuchGroupRule(const DataLine& line);                // C307
+// Where a number stands in a name's columns while its own are empty
+// (numberInTextRule), the field's index of that name; else none.
+std::optional<std::size_t> textHoldingNumber(const DataLine& line);
+Findings lastNumberRule(const DataLine& line);   // C303 at the end of the data
+Findings noSuchGroupRule(const DataLine& line);  // C307
 
 // ---- What a name or message holds (text_rules.cc) ----
 Findings textPlaceRule(const DataLine& line, std::size_t field);    // C203, C204

@@ -17,8 +17,10 @@ Findings emptyLineRule(const DataLine& line) {
   if (!isBlank(line.text)) return {};
   return {{FindingKind::emptyDataLine, 0,
            fillPattern(line.text.empty()
+                           // TRANSLATORS: %1 is the record ("place", "group", "card").
                            ? tr("an empty line is a data line: a build stores a blank %1 for it (a line "
                                 "to skip begins with ';')")
+                           // TRANSLATORS: %1 is the record ("place", "group", "card").
                            : tr("a line of blanks is a data line: a build stores a blank %1 for it (a "
                                 "line to skip begins with ';')"),
                        {recordOf(line.source)}),
@@ -37,12 +39,16 @@ Findings misplacedMarkRule(const DataLine& line) {
   if (!comment && !endLine) return {};
   const std::string before = text.starts_with(byteOrderMark)
                                  ? std::string(tr("a UTF-8 byte order mark (the file's first bytes)"))
-                             : at == 1 ? std::string(tr("a blank"))
-                                       : fillPattern(tr("%1 blanks"), {decimal(at)});
+                                 // TRANSLATORS: what stands before the ';' or '//': %1 is their count.
+                                 : counted("a blank", "%1 blanks", at);
   return {
       {FindingKind::misplacedMark, 0,
+       // TRANSLATORS: %1 is what comes first ("a blank", "3 blanks", the byte order mark), %2 the record
+       // ("place", "group", "card").
        fillPattern(comment ? tr("a comment begins with ';' in column 1, but %1 comes first: a build reads "
                                 "this line as a %2")
+                           // TRANSLATORS: %1 is what comes first ("a blank", "3 blanks", the byte order
+                           // mark), %2 the record ("card").
                            : tr("the end line begins with '//' in column 1, but %1 comes first: a build "
                                 "reads this line as a %2"),
                    {before, recordOf(line.source)}),
@@ -56,8 +62,10 @@ Findings otherCommentMarkRule(const DataLine& line) {
   const bool hash = text.starts_with("#");
   if (!hash && !(line.source != Source::card && text.starts_with("//"))) return {};
   return {{FindingKind::otherCommentMark, 0,
+           // TRANSLATORS: %1 is the record ("place", "group", "card").
            fillPattern(hash ? tr("'#' in column 1 marks no comment: a build reads this line as a %1 (a line "
                                  "to skip begins with ';')")
+                            // TRANSLATORS: %1 is the record ("place", "group").
                             : tr("'//' in column 1 ends only a card list: a build reads this line as a %1 (a "
                                  "line to skip begins with ';')"),
                        {recordOf(line.source)}),
@@ -86,6 +94,7 @@ Findings noLineOfItsSetRule(const DataLine& line) {
   }
   if (!numbersReached) return {};
   return {{FindingKind::noLineOfItsSet, 0,
+           // TRANSLATORS: %1 is the file ("map.dtf"), %2 the record ("place", "group", "card").
            fillPattern(tr("the line reads as no line of %1: neither its label (columns 1-2) nor any of its "
                           "number columns holds a digit, as in a title or note without its ';' or a text an "
                           "editor wrapped onto a line of its own; a build stores it as a %2 all the same (a "
@@ -98,7 +107,10 @@ Findings noLineOfItsSetRule(const DataLine& line) {
 // a whole: what its fields show follows from its UTF-8.
 Findings utf8LineRule(const DataLine& line) {
   if (line.set.utf8File) return {};
-  const std::size_t from = utf8LineStart(line.text, line.cut);
+  // The file's byte order mark is a finding of its own: the line after it is judged.
+  const std::size_t skipped = line.afterMark ? byteOrderMark.size() : 0;
+  const std::size_t rest = utf8LineStart(line.text.substr(skipped), line.cut);
+  const std::size_t from = rest == std::string_view::npos ? rest : skipped + rest;
   if (from == std::string_view::npos) return {};
   return {
       {FindingKind::utf8Line, from,

@@ -22,13 +22,16 @@ bool inRange(std::uint8_t b, std::uint8_t low, std::uint8_t high) { return b >= 
 
 // The fields' names as the messages say them: each layout's own (field_layout.h),
 // looked up as it stands. The list is for xgettext, which reads no header of
-// the library.
-[[maybe_unused]] constexpr std::string_view fieldNames[] = {N_("group"), N_("name"), N_("initial value"),
-                                                            N_("value"), N_("type"), N_("p1"),
-                                                            N_("p2"),    N_("p3"),   N_("message")};
+// the library. "group" is a field of a place and a record of group.dtf: each
+// list has its context.
+[[maybe_unused]] constexpr std::string_view fieldNames[] = {
+    NC_("field", "group"), NC_("field", "name"), NC_("field", "initial value"),
+    NC_("field", "value"), NC_("field", "type"), NC_("field", "p1"),
+    NC_("field", "p2"),    NC_("field", "p3"),   NC_("field", "message")};
 
 // "place", "group", "card" in the run's language (sources.h).
-[[maybe_unused]] constexpr std::string_view recordNames[] = {N_("place"), N_("group"), N_("card")};
+[[maybe_unused]] constexpr std::string_view recordNames[] = {NC_("record", "place"), NC_("record", "group"),
+                                                             NC_("record", "card")};
 
 // Whether the bytes show as text in an editor: Shift_JIS characters (code page
 // 932, printable ASCII among them) and no control byte.
@@ -45,12 +48,13 @@ std::string counted(std::string_view one, std::string_view many, std::uint64_t n
 }
 
 std::string columnsOf(const FieldLayout& field) {
+  // TRANSLATORS: %1-%2 are the first and last columns of a field.
   return fillPattern(tr("columns %1-%2"), {decimal(field.first), decimal(field.last())});
 }
 
-std::string nameOf(const FieldLayout& field) { return std::string(tr(field.name)); }
+std::string nameOf(const FieldLayout& field) { return std::string(trContext("field", field.name)); }
 
-std::string recordOf(Source source) { return std::string(tr(recordName(source))); }
+std::string recordOf(Source source) { return std::string(trContext("record", recordName(source))); }
 
 // The bytes are in the console's own code page, which converts them with the
 // rest of the line for a UTF-8 terminal. Where nothing shows, the hexadecimal
@@ -68,9 +72,14 @@ std::string characterName(std::string_view text, std::size_t at, const Character
     const std::uint8_t trail = byteAt(text, at + 1);
     const std::string bytes = hexByte(b) + " " + hexByte(trail);
     const std::string shown = quoted(text.substr(at, 2));
+    // TRANSLATORS: %1 is the character's bytes in hexadecimal ("81 40").
     if (b == 0x81 && trail == 0x40) return fillPattern(tr("a full-width blank (%1)"), {bytes});
     if (b == 0x82 && inRange(trail, 0x4F, 0x58))
+      // TRANSLATORS: %1 is the digit in quotes with a blank before it, or nothing, %2 its bytes in
+      // hexadecimal.
       return fillPattern(tr("a full-width digit%1 (%2)"), {shown, bytes});
+    // TRANSLATORS: %1 is the character in quotes with a blank before it, or nothing, %2 its bytes in
+    // hexadecimal.
     return fillPattern(tr("a double-byte character%1 (%2)"), {shown, bytes});
   }
   if (b == '\t') return std::string(tr("a tab"));
@@ -78,7 +87,10 @@ std::string characterName(std::string_view text, std::size_t at, const Character
   if (b > 0x20 && b < 0x7F) return "'" + std::string(1, static_cast<char>(b)) + "'";
   // Half-width katakana, one byte each in Shift_JIS.
   if (b >= 0xA1 && b <= 0xDF)
+    // TRANSLATORS: %1 is the character in quotes with a blank before it, or nothing, %2 its byte in
+    // hexadecimal.
     return fillPattern(tr("a half-width katakana%1 (%2)"), {quoted(text.substr(at, 1)), hexByte(b)});
+  // TRANSLATORS: %1 is a byte in hexadecimal ("A0").
   return fillPattern(tr("the byte %1"), {hexByte(b)});
 }
 

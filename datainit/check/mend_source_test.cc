@@ -58,6 +58,8 @@ TEST(FixKinds, EachFixGivesTheSoundSourceWhoseBuildIsTheSoundBuild) {
        cardsWith(card("01", "  -1", "   3", "     4", "go") + "\r\n"), FixSafety::safe},
       {"'#' in column 1 for ';' (C110)", Source::map, withSecondLine(mapFile(), "# Tokyo first"),
        withSecondLine(mapFile(), "; Tokyo first"), FixSafety::safe},
+      {"a UTF-8 byte order mark before Shift_JIS text (C117)", Source::map, "\xEF\xBB\xBF" + mapFile(),
+       mapFile(), FixSafety::safe},
       {"no end line (C108)", Source::card, cardFile({}, 5, false), cardFile(), FixSafety::safe},
       {"no end line, nor a line end on the last card (C108)", Source::card, cardsWith(cardLine(3), ""),
        cardsWith(cardLine(3), "\r\n//\r\n"), FixSafety::safe},

@@ -24,8 +24,8 @@ bool holdsHighBytes(std::string_view bytes) {
 
 std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const DataLine& line) {
   // Where tabs stand for blanks throughout the file, the file-wide finding
-  // tells what they do to a line.
-  if (line.set.tabsForBlanks && line.text.find('\t') != std::string_view::npos) return {};
+  // tells what they do to a line that holds one; a tab in a text is the line's own.
+  if (line.set.tabsForBlanks && holdsTabForBlanks(line.source, line.text)) return {};
   std::vector<LineFinding> kept;
   const auto utf8Line = std::find_if(found.begin(), found.end(),
                                      [](const LineFinding& f) { return f.kind == FindingKind::utf8Line; });
@@ -39,14 +39,25 @@ std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const Da
     return f.index < datacore::mapGroupField.last() && f.kind != FindingKind::replacementCharacter &&
            f.kind != FindingKind::noSuchGroup && f.kind != FindingKind::utf8Line;
   });
+  // A number typed into a name's columns explains the name's tabs and the line
+  // that ends before the number's own field.
+  const std::optional<std::size_t> holding = textHoldingNumber(line);
+  const auto explainedByNumber = [&](const LineFinding& f) {
+    if (!holding) return false;
+    const datacore::FieldLayout& text = line.fields[*holding].layout;
+    const bool inText = f.index + 1 >= text.first && f.index + 1 <= text.last();
+    return (f.kind == FindingKind::controlByte && inText) || f.kind == FindingKind::lineEndsEarly;
+  };
   // What a line with UTF-8 characters shows follows from its UTF-8, but for
   // the characters an editor has lost.
   const bool onlyLoss = readsAsUtf8 || (line.set.utf8File && holdsHighBytes(line.text));
   for (LineFinding& f : found) {
     if (f.kind == FindingKind::utf8Line || (f.kind == FindingKind::noSuchGroup && groupTold)) continue;
+    if (explainedByNumber(f)) continue;
     if (onlyLoss && f.kind != FindingKind::replacementCharacter) continue;
-    // The byte order mark of a UTF-8 file is the file-wide finding's.
-    if (line.set.utf8File && std::string_view(f.bytes).starts_with(byteOrderMark)) continue;
+    // The file's byte order mark is its own finding's (C117).
+    if ((line.set.utf8File || line.afterMark) && std::string_view(f.bytes).starts_with(byteOrderMark))
+      continue;
     kept.push_back(std::move(f));
   }
   return kept;

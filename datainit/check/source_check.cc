@@ -102,6 +102,12 @@ class SourceChecker final : public LineWatcher {
       lineEndsFinding_ = fileWideFinding(judged);
     else if (judged.cause != SourceJudgement::Cause::none)
       listener_.finding(fileWideFinding(judged));
+    if (judged.utf8Mark && !spoilsEveryLine(judged.cause)) {
+      Finding mark = byteOrderMarkFinding();
+      // The text after the mark is what it is: without the mark a build reads it so.
+      mark.fix = Fix{{{0, byteOrderMark.size(), ""}}, FixSafety::safe};
+      listener_.finding(mark);
+    }
     if (judged.tabbedLines > 0 && !spoilsEveryLine(judged.cause)) listener_.finding(tabsFinding(judged));
   }
 
@@ -132,6 +138,7 @@ class SourceChecker final : public LineWatcher {
     lineStart_ = shape.start;
     if (!shape.pastEnd) lastLineEnded_ = shape.end != LineEnd::endOfFile && shape.end != LineEnd::endOfText;
     line_ = line;
+    lineAtStart_ = shape.start == 0;
     lineLength_ = shape.length;
     trailingFeeds_ = 0;
     if (!buildReads_ || shape.pastEnd) return;
@@ -176,7 +183,8 @@ class SourceChecker final : public LineWatcher {
     set.encoding = judged_.encoding;
     set.utf8File = judged_.cause == SourceJudgement::Cause::utf8;
     set.tabsForBlanks = judged_.tabbedLines > 0;
-    std::vector<LineFinding> found = checkDataLine(source_, set, line, lineLength_ > line.size());
+    const LineReading reading{lineLength_ > line.size(), judged_.utf8Mark && lineAtStart_};
+    std::vector<LineFinding> found = checkDataLine(source_, set, line, reading);
     const std::optional<StoredRecord> stored =
         record && !found.empty() ? std::optional(StoredRecord{position, storedRecord(source_, line)})
                                  : std::nullopt;
@@ -296,13 +304,16 @@ class SourceChecker final : public LineWatcher {
   LineEnd previousEnd_ = LineEnd::crLf;
   std::vector<std::uint64_t> lineEndIndex_;  // the byte of each of lineEnds_
   Text line_;                                // the last line read, for the character columns of its findings
+  bool lineAtStart_ = false;                 // it begins at the file's first byte
 };
 
 std::string nulNote(std::string_view line) {
   const auto nuls = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
   if (nuls == 0) return "";
-  return nuls == line.size() ? fillPattern(tr(" (%1)"), {counted("%1 NUL byte", "%1 NUL bytes", nuls)})
-                             : std::string(tr(" (it holds NUL bytes)"));
+  if (nuls != line.size()) return std::string(tr(" (it holds NUL bytes)"));
+  // TRANSLATORS: %1 is a count of NUL bytes.
+  const std::string counts = counted("%1 NUL byte", "%1 NUL bytes", nuls);
+  return fillPattern(tr(" (%1)"), {counts});
 }
 
 // Past the data lines a map or group file has, the lines a build never reads;
@@ -319,6 +330,9 @@ bool checkUnreadLines(Source source, int count, const LabelWatch& labels, bool o
     // The line that a comment made a data line has put out is that comment's finding.
     if (oneOver && count == dataLinesOf(source) + 1) continue;
     checker.atLineStart(FindingKind::unreadDataLine,
+                        // TRANSLATORS: %1 is the data line's number, %2 a note on NUL bytes in parentheses,
+                        // or nothing, %3 the count of data lines the file has (51, 13), %4 the file
+                        // ("map.dtf"), %5 what the labels tell in parentheses, or nothing.
                         fillPattern(tr("data line %1%2, past the %3 that %4 has: a build never reads it%5"),
                                     {decimal(count), nulNote(line.view()), decimal(dataLinesOf(source)),
                                      sourceFileName(source),
@@ -340,12 +354,32 @@ bool looksLikeCard(const Text& line) {
   return written;
 }
 
+// "3 blank places", "1 blank group": the records a build stores for the data
+// lines the text does not reach.
+std::string blankRecords(Source source, std::uint64_t count) {
+  switch (source) {
+    case Source::map:
+      // TRANSLATORS: %1 is a count of blank places a build stores.
+      return counted("%1 blank place", "%1 blank places", count);
+    case Source::group:
+      // TRANSLATORS: %1 is a count of blank groups a build stores.
+      return counted("%1 blank group", "%1 blank groups", count);
+    case Source::card:
+      break;
+  }
+  // TRANSLATORS: %1 is a count of blank cards a build stores.
+  return counted("%1 blank card", "%1 blank cards", count);
+}
+
 // "2 card lines and 1 end line", "1 card line".
 std::string lostLines(std::uint64_t cards, std::uint64_t endLines) {
+  // TRANSLATORS: %1 is a count of card lines.
   const std::string cardLines = counted("%1 card line", "%1 card lines", cards);
+  // TRANSLATORS: %1 is a count of end lines.
   const std::string ends = counted("%1 end line", "%1 end lines", endLines);
   if (endLines == 0) return cardLines;
   if (cards == 0) return ends;
+  // TRANSLATORS: %1 and %2 are counted lines, "2 card lines" and "1 end line".
   return fillPattern(tr("%1 and %2"), {cardLines, ends});
 }
 
@@ -374,6 +408,7 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
         cards + endLines == 0
             ? std::string(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
                              "build stores no card from here on (a line to skip begins with ';')"))
+            // TRANSLATORS: %1 is the lines after it, "2 card lines and 1 end line".
             : fillPattern(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
                              "build stores no card from here on, and never reads the %1 after it (a line "
                              "to skip begins with ';')"),
@@ -381,11 +416,13 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
   } else if (cards + endLines > 0) {
     checker.at(
         first, FindingKind::linesAfterEndLine,
-        fillPattern(cards + endLines == 1
-                        ? tr("%1 from here on, after the card list's end line in line %2: a build never "
-                             "reads it (a line to skip begins with ';')")
-                        : tr("%1 from here on, after the card list's end line in line %2: a build never "
-                             "reads them (a line to skip begins with ';')"),
+        // TRANSLATORS: %1 is the lines a build never reads ("2 card lines and 1 end
+        // line"), %2 the number of the end line's line; the form follows their count.
+        fillPattern(trPlural("%1 from here on, after the card list's end line in line %2: a build never "
+                             "reads it (a line to skip begins with ';')",
+                             "%1 from here on, after the card list's end line in line %2: a build never "
+                             "reads them (a line to skip begins with ';')",
+                             cards + endLines),
                     {lostLines(cards, endLines), decimal(endPlace.line)}));
   }
   return reachedEnd;
@@ -400,12 +437,62 @@ void checkEndOfText(TextFile& file, SourceChecker& checker, SourcePlace where) {
   if (!rest.marked || (lineStart && rest.onlyLineEnds)) return;
   checker.atLineStart(
       FindingKind::endOfTextMark,
+      // TRANSLATORS: %1 is the count of bytes after the 0x1A byte.
       fillPattern(lineStart ? tr("a 0x1A byte ends the text here for a build: it never reads the "
                                  "%1 bytes after it")
+                            // TRANSLATORS: %1 is the count of bytes after the 0x1A byte.
                             : tr("a 0x1A byte ends the text here for a build: it reads this line "
                                  "only up to it, and it never reads the %1 bytes after it"),
                   {decimal(rest.bytes)}),
       "\x1A");
+}
+
+// A map or group file whose text ends before its data lines: a build stores a
+// blank record for each missing one, told from `position` on.
+void checkMissingDataLines(Source source, const BuildRead& read, const LabelWatch& labels,
+                           SourceChecker& checker, CheckListener& listener, std::size_t position) {
+  const int wanted = dataLinesOf(source);
+  const int missing = wanted - read.dataLines;
+  const std::string blanks = blankRecords(source, static_cast<std::uint64_t>(missing));
+  checker.atLineStart(
+      FindingKind::tooFewDataLines,
+      read.dataLines == 0
+          // TRANSLATORS: %1 is the file ("map.dtf"), %2 its count of data lines, %3 the blank records a
+          // build stores ("51 blank places"), %4 what the labels tell in parentheses, or nothing.
+          ? fillPattern(tr("the text ends before any data line, where %1 has %2: a build stores %3%4"),
+                        {sourceFileName(source), decimal(wanted), blanks, labels.hint()})
+          // TRANSLATORS: %1 is the data lines read ("12 data lines"), %2 the file, %3 its count of data
+          // lines, %4 the blank records a build stores ("1 blank group"), %5 what the labels tell in
+          // parentheses, or nothing.
+          : fillPattern(tr("the text ends after %1, where %2 has %3: a build stores %4 after them%5"),
+                        {counted("%1 data line", "%1 data lines", read.dataLines), sourceFileName(source),
+                         decimal(wanted), blanks, labels.hint()}));
+  for (int i = read.dataLines; i < wanted && listener.records() == CheckListener::Records::all; ++i)
+    listener.stored(position++, storedRecord(source, Text()));
+}
+
+// A card list that ends without its end line, or with more cards than its
+// header counts.
+void checkCardListEnd(const BuildRead& read, SourceChecker& checker) {
+  if (read.cardEnd == CardLineRole::endOfText) {
+    // TRANSLATORS: %1 is a count of cards.
+    const std::string cards = counted("%1 card", "%1 cards", read.dataLines);
+    checker.atLineStart(
+        FindingKind::noEndLine,
+        // TRANSLATORS: %1 is the cards read ("3 cards").
+        fillPattern(tr("the card list has no end line (// in column 1): a build ends it here, "
+                       "after %1"),
+                    {cards}),
+        "", checker.endLineAdded());
+  }
+  if (read.cardEnd == CardLineRole::overCount)
+    checker.atLineStart(
+        FindingKind::tooManyCards,
+        fillPattern(
+            // TRANSLATORS: %1 is the card's number (32768), %2 the most the header counts (32767).
+            tr("card %1: the card header counts %2 cards at most, so a build stops here with Runtime "
+               "error 201, keeping the cards before it"),
+            {decimal(read.dataLines + 1), decimal(read.dataLines)}));
 }
 
 }  // namespace
@@ -443,40 +530,13 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
 
   bool reachedEnd = read.textEnded;
   if (source != Source::card) {
-    const int wanted = dataLinesOf(source);
-    if (read.textEnded) {
-      const int missing = wanted - read.dataLines;
-      const std::string blanks =
-          fillPattern(trPlural("%1 blank %2", "%1 blank %2s", missing), {decimal(missing), recordOf(source)});
-      checker.atLineStart(
-          FindingKind::tooFewDataLines,
-          read.dataLines == 0
-              ? fillPattern(tr("the text ends before any data line, where %1 has %2: a build stores %3%4"),
-                            {sourceFileName(source), decimal(wanted), blanks, labels.hint()})
-              : fillPattern(tr("the text ends after %1, where %2 has %3: a build stores %4 after them%5"),
-                            {counted("%1 data line", "%1 data lines", read.dataLines), sourceFileName(source),
-                             decimal(wanted), blanks, labels.hint()}));
-      for (int i = read.dataLines; i < wanted && listener.records() == CheckListener::Records::all; ++i)
-        listener.stored(position++, storedRecord(source, Text()));
-    } else {
+    if (read.textEnded)
+      checkMissingDataLines(source, read, labels, checker, listener, position);
+    else
       reachedEnd =
           checkUnreadLines(source, read.dataLines, labels, judgement.commentAfterMark, file, checker, where);
-    }
   } else {
-    if (read.cardEnd == CardLineRole::endOfText)
-      checker.atLineStart(
-          FindingKind::noEndLine,
-          fillPattern(tr("the card list has no end line (// in column 1): a build ends it here, "
-                         "after %1"),
-                      {counted("%1 card", "%1 cards", read.dataLines)}),
-          "", checker.endLineAdded());
-    if (read.cardEnd == CardLineRole::overCount)
-      checker.atLineStart(
-          FindingKind::tooManyCards,
-          fillPattern(
-              tr("card %1: the card header counts %2 cards at most, so a build stops here with Runtime "
-                 "error 201, keeping the cards before it"),
-              {decimal(read.dataLines + 1), decimal(read.dataLines)}));
+    checkCardListEnd(read, checker);
     if (read.cardEnd == CardLineRole::endLine)
       reachedEnd = checkAfterEndLine(read.endLine, file, checker, where);
     listener.stored(0, bytesOf(encodeCardRecord(cardHeader(static_cast<std::int16_t>(read.dataLines)))));

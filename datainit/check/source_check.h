@@ -44,7 +44,10 @@ struct SourceJudgement {
   // A cause that spoils the whole file is one finding, and the findings of its
   // lines that follow from it are not made.
   enum class Cause { none, utf8, utf16, lineFeeds, doubleCarriageReturns } cause = Cause::none;
-  bool byteOrderMark = false;
+  bool byteOrderMark = false;  // of a UTF-16 file
+  // The file begins with a UTF-8 byte order mark (EF BB BF), which is a finding
+  // of its own; the rest of the file is judged as what it is.
+  bool utf8Mark = false;
   bool littleEndian = true;  // of a UTF-16 file
   // The first line is a comment but for the byte order mark before its ';': a
   // data line to a build, which puts every data line after it one on.
@@ -54,8 +57,9 @@ struct SourceJudgement {
   bool labelledInOrder = false;
   // U+FFFD among the lines: text an editor has lost already.
   bool lostText = false;
-  // Tabs where blanks belong throughout: the data lines that hold tabs, of how
-  // many, when they are most of them.
+  // Tabs where blanks belong throughout: the data lines that hold tabs where a
+  // build reads a label, a number or a gap (holdsTabForBlanks), of how many,
+  // when they are most of them.
   std::uint64_t tabbedLines = 0, dataLines = 0;
 };
 

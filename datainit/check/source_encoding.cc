@@ -18,40 +18,58 @@ std::size_t characterCount(std::string_view bytes, Encoding encoding) {
   return count;
 }
 
-std::size_t characterLength(std::string_view bytes, std::size_t at, Encoding encoding) {
+namespace {
+
+// The length of the Shift_JIS character that begins with the byte at `at`
+// (over 0x7F), or 0.
+std::size_t shiftJisLength(std::string_view bytes, std::size_t at) {
   const std::uint8_t b = byteAt(bytes, at);
-  if (b < 0x80) return 1;
-  const auto follows = [&](std::size_t i, std::uint8_t low, std::uint8_t high) {
-    return at + i < bytes.size() && inRange(byteAt(bytes, at + i), low, high);
-  };
-  if (encoding == Encoding::shiftJis) {
-    if (inRange(b, 0xA1, 0xDF)) return 1;  // a half-width katakana
-    const bool lead = inRange(b, 0x81, 0x9F) || inRange(b, 0xE0, 0xFC);
-    return lead && (follows(1, 0x40, 0x7E) || follows(1, 0x80, 0xFC)) ? 2 : 0;
-  }
+  if (inRange(b, 0xA1, 0xDF)) return 1;  // a half-width katakana
+  const bool lead = inRange(b, 0x81, 0x9F) || inRange(b, 0xE0, 0xFC);
+  if (!lead || at + 1 >= bytes.size()) return 0;
+  const std::uint8_t trail = byteAt(bytes, at + 1);
+  return inRange(trail, 0x40, 0x7E) || inRange(trail, 0x80, 0xFC) ? 2 : 0;
+}
+
+// The length of the UTF-8 character that begins with the byte at `at` (over
+// 0x7F), or 0: no overlong form, no surrogate, nothing past U+10FFFF.
+std::size_t utf8Length(std::string_view bytes, std::size_t at) {
+  const std::uint8_t b = byteAt(bytes, at);
   std::size_t length = 0;
   std::uint8_t low = 0x80, high = 0xBF;  // the second byte's range
   if (inRange(b, 0xC2, 0xDF)) {
     length = 2;
   } else if (inRange(b, 0xE0, 0xEF)) {
     length = 3;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
+    low = b == 0xE0 ? 0xA0 : low;
+    high = b == 0xED ? 0x9F : high;
   } else if (inRange(b, 0xF0, 0xF4)) {
     length = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
+    low = b == 0xF0 ? 0x90 : low;
+    high = b == 0xF4 ? 0x8F : high;
   } else {
     return 0;
   }
-  if (!follows(1, low, high)) return 0;
+  if (at + length > bytes.size() || !inRange(byteAt(bytes, at + 1), low, high)) return 0;
   for (std::size_t i = 2; i < length; ++i)
-    if (!follows(i, 0x80, 0xBF)) return 0;
+    if (!inRange(byteAt(bytes, at + i), 0x80, 0xBF)) return 0;
   return length;
 }
 
+}  // namespace
+
+std::size_t characterLength(std::string_view bytes, std::size_t at, Encoding encoding) {
+  if (byteAt(bytes, at) < 0x80) return 1;
+  return encoding == Encoding::shiftJis ? shiftJisLength(bytes, at) : utf8Length(bytes, at);
+}
+
 void EncodingJudge::take(std::string_view line, bool cut) {
-  if (first_ && line.starts_with(byteOrderMark)) byteOrderMark_ = true;
+  // A byte order mark tells nothing of the text after it: an editor may put one
+  // before Shift_JIS text too.
+  if (first_ && line.starts_with(byteOrderMark)) {
+    byteOrderMark_ = true;
+    line.remove_prefix(byteOrderMark.size());
+  }
   first_ = false;
   for (std::size_t at = 0; at < line.size() && !notUtf8_;) {
     const std::size_t length = characterLength(line, at, Encoding::utf8);
@@ -83,7 +101,6 @@ std::size_t utf8LineStart(std::string_view line, bool cut) {
 }
 
 Encoding EncodingJudge::encoding() const {
-  if (byteOrderMark_) return Encoding::utf8;
   return !notUtf8_ && multiByte_ > 0 ? Encoding::utf8 : Encoding::shiftJis;
 }
 

@@ -30,9 +30,9 @@ std::size_t characterCount(std::string_view bytes, Encoding encoding);
 
 // Shift_JIS text is almost never valid UTF-8 throughout, while UTF-8 text is often
 // valid Shift_JIS byte for byte; so a file is judged as a whole, line by line as
-// a build reads it: it reads as UTF-8 when it begins with a byte order mark, or
-// when it holds characters of more than one byte and every byte over 0x7F
-// belongs to one.
+// a build reads it: it reads as UTF-8 when it holds characters of more than one
+// byte and every byte over 0x7F belongs to one. A byte order mark at its start
+// is left out of the judgement, and told apart (markedUtf8).
 class EncodingJudge {
  public:
   // `cut`: the line went on past the bytes given, so a character they end inside

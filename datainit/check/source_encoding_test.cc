@@ -128,8 +128,13 @@ TEST(EncodingJudgeTest, JudgesTheWholeFile) {
       {"the Shift_JIS line first", {{"\x93\x8C"}, {"\xE6\x9D\xB1"}}, Encoding::shiftJis, false},
       {"a surrogate", {{"\xE6\x9D\xB1"}, {"\xED\xA0\x80"}}, Encoding::shiftJis, false},
       {"an overlong form", {{"\xE6\x9D\xB1"}, {"\xC0\xAF"}}, Encoding::shiftJis, false},
-      {"a byte order mark", {{"\xEF\xBB\xBF; map"}, {"00 01 abc 10 "}}, Encoding::utf8, true},
-      {"a byte order mark before Shift_JIS", {{"\xEF\xBB\xBF\x93\x8C"}}, Encoding::utf8, true},
+      // A byte order mark is left out: the text after it decides.
+      {"a byte order mark before ASCII",
+       {{"\xEF\xBB\xBF; map"}, {"00 01 abc 10 "}},
+       Encoding::shiftJis,
+       true},
+      {"a byte order mark before Shift_JIS", {{"\xEF\xBB\xBF\x93\x8C"}}, Encoding::shiftJis, true},
+      {"a byte order mark before UTF-8", {{"\xEF\xBB\xBF\xE6\x9D\xB1"}}, Encoding::utf8, true},
       {"the mark's bytes on a later line", {{"ab"}, {"\xEF\xBB\xBF"}}, Encoding::utf8, false},
       // A line cut at its 255th byte may end inside a character that the file holds whole.
       {"a character cut with its line", {{"\xE6\x9D\xB1"}, {"ab\xE6\x9D", true}}, Encoding::utf8, false},

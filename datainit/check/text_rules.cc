@@ -41,6 +41,8 @@ Findings questionMarks(std::string_view text, const StoredField& field) {
     if (end - at >= 4 && marks >= 2)
       return {
           {FindingKind::questionMarks, field.layout.first - 1 + at,
+           // TRANSLATORS: %1 is the field ("name", "message"), %2 the run in quotes with a blank before it,
+           // or nothing, %3 says where lost text comes back from.
            fillPattern(tr("the %1 holds%2, a run of '?' as an editor leaves for characters it could not "
                           "save: the text that stood here is most likely lost; %3"),
                        {nameOf(field.layout), quoted(stored.substr(at, end - at)), tr(lostTextComesBack)}),
@@ -64,11 +66,14 @@ Findings hiddenBlanks(const DataLine& line, const StoredField& field) {
     const std::size_t count = (stored.size() - end) / 2;
     found.push_back(
         {FindingKind::hiddenBlanks, from + end,
-         fillPattern(count == 1 ? tr("the %1 ends in a full-width blank (81 40), which a build stores "
-                                     "as part of it: it drops only blanks (0x20) at the end")
-                                : tr("the %1 ends in %2 full-width blanks (81 40), which a build "
-                                     "stores as part of it: it drops only blanks (0x20) at the end"),
-                     {name, decimal(count)}),
+         fillPattern(
+             // TRANSLATORS: %1 is the field ("name", "message"), %2 the count of full-width blanks.
+             trPlural("the %1 ends in a full-width blank (81 40), which a build stores as part of it: "
+                      "it drops only blanks (0x20) at the end",
+                      "the %1 ends in %2 full-width blanks (81 40), which a build stores as part of "
+                      "it: it drops only blanks (0x20) at the end",
+                      count),
+             {name, decimal(count)}),
          std::string(stored.substr(end))});
   }
   // After a field that runs into the blank before the text, the text's first
@@ -78,11 +83,13 @@ Findings hiddenBlanks(const DataLine& line, const StoredField& field) {
     while (stored[blanks] == blank) ++blanks;
     found.push_back(
         {FindingKind::hiddenBlanks, from,
-         fillPattern(blanks == 1
-                         ? tr("the %1 begins with a blank in column %2, which a build stores as its first "
-                              "byte (the blank before the %1 is column %3)")
-                         : tr("the %1 begins with %4 blanks in column %2, which a build stores as its "
-                              "first %4 bytes (the blank before the %1 is column %3)"),
+         // TRANSLATORS: %1 is the field ("name", "message"), %2 its first column, %3
+         // the column of the blank before it, %4 the count of blanks it begins with.
+         fillPattern(trPlural("the %1 begins with a blank in column %2, which a build stores as its first "
+                              "byte (the blank before the %1 is column %3)",
+                              "the %1 begins with %4 blanks in column %2, which a build stores as its "
+                              "first %4 bytes (the blank before the %1 is column %3)",
+                              blanks),
                      {name, decimal(field.layout.first), decimal(field.layout.first - 1), decimal(blanks)}),
          std::string(stored.substr(0, blanks))});
   }
@@ -101,6 +108,7 @@ Findings unshownBytes(const DataLine& line, const StoredField& field) {
     if (line.characters.invalid[at])
       return {{FindingKind::notShiftJis, at,
                fillPattern(
+                   // TRANSLATORS: %1 is the field ("name", "message").
                    tr("the %1 holds a byte that begins no Shift_JIS character: a build stores it as it is"),
                    {name}),
                std::string(text.substr(at, std::min<std::size_t>(2, text.size() - at)))}};
@@ -110,12 +118,16 @@ Findings unshownBytes(const DataLine& line, const StoredField& field) {
     const std::string what = b == '\r'   ? std::string(tr("a CR"))
                              : b == 0    ? std::string(tr("a NUL byte"))
                              : b == 0x7F ? std::string(tr("a DEL byte"))
+                                         // TRANSLATORS: %1 is a byte in hexadecimal ("1B").
                                          : fillPattern(tr("the control byte %1"), {hexByte(b)});
     return {{FindingKind::controlByte, at,
              b == '\t'
+                 // TRANSLATORS: %1 is the field ("name", "message").
                  ? fillPattern(tr("the %1 holds a tab: a build stores it as it is, and columns count bytes, "
                                   "so line up with blanks"),
                                {name})
+                 // TRANSLATORS: %1 is the field ("name", "message"), %2 the byte ("a CR", "a NUL byte", "the
+                 // control byte 1B").
                  : fillPattern(tr("the %1 holds %2: a build stores it as it is"), {name, what}),
              std::string(text.substr(at, 1))}};
   }
@@ -138,11 +150,14 @@ std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& fiel
     const std::size_t kept = after - begin;
     return LineFinding{
         FindingKind::cutCharacter, begin - 1,
-        fillPattern(kept == 1
-                        ? tr("the %1%5 ends inside a double-byte character (columns %2-%3): a build keeps "
-                             "only its first byte")
-                        : tr("the %1%5 ends inside a double-byte character (columns %2-%3): a build keeps "
-                             "only its first %4 bytes"),
+        // TRANSLATORS: %1 is the field ("name", "message"), %5 the text as typed in
+        // quotes with a blank before it, or nothing; %2-%3 the character's columns,
+        // %4 the count of its bytes a build keeps.
+        fillPattern(trPlural("the %1%5 ends inside a double-byte character (columns %2-%3): a build keeps "
+                             "only its first byte",
+                             "the %1%5 ends inside a double-byte character (columns %2-%3): a build keeps "
+                             "only its first %4 bytes",
+                             kept),
                     {nameOf(layout), decimal(begin), decimal(end), decimal(kept), typed(text, layout, end)}),
         std::string(text.substr(begin - 1, end - begin + 1))};
   }
@@ -157,6 +172,9 @@ std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& fiel
 LineFinding textRunsPastFinding(std::string_view text, const StoredField& field, std::size_t column) {
   const std::size_t end = wordEnd(text, column);
   return {FindingKind::textTooLong, column - 1,
+          // TRANSLATORS: %1 is the field ("name", "message"), %2 the text as typed in quotes with a blank
+          // before it, or nothing, %3 its columns ("columns 7-20"), %4 the column it runs into, %5 the count
+          // of bytes a build keeps.
           fillPattern(tr("the %1%2 runs past its %3 into column %4: a build keeps its first %5 bytes"),
                       {nameOf(field.layout), typed(text, field.layout, end), columnsOf(field.layout),
                        decimal(column), decimal(field.layout.width)}),
@@ -176,6 +194,7 @@ Findings textPlaceRule(const DataLine& line, std::size_t i) {
     while (!characters.starts[begin - 1]) --begin;
     found.push_back(
         {FindingKind::cutCharacter, begin - 1,
+         // TRANSLATORS: %1 is the field ("name", "message"), %2 the column the character starts in.
          fillPattern(tr("the %1 begins inside a double-byte character that starts in column %2: a "
                         "build stores the character's second byte first"),
                      {nameOf(layout), decimal(begin)}),
@@ -210,6 +229,7 @@ Findings replacementCharacterRule(const DataLine& line) {
        from = text.find(replacementCharacter, from + replacementCharacter.size()))
     ++count;
   return {{FindingKind::replacementCharacter, at,
+           // TRANSLATORS: %1 is the count of U+FFFD in the line, %2 says where lost text comes back from.
            fillPattern(tr("the bytes EF BF BD are U+FFFD, which an editor puts where it could not read a "
                           "character (%1 in this line): the text that stood here is lost, and a build stores "
                           "these bytes; %2"),
