@@ -54,15 +54,14 @@ class GccReport final : public CheckReport {
       if (i > 0) counts += tr(listSeparator);
       counts += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), decimal(counts_[i])});
     }
+    // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
+    std::string_view found = trPlural("datainit --check: %1 finding (%2); nothing was written",
+                                      "datainit --check: %1 findings (%2); nothing was written", total_);
     // After --fix the files may have been written: the findings are those left.
-    const std::string_view found =
-        // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
-        afterFixes_
-            ? trPlural("datainit --check: %1 finding remains (%2) after the fixes",
-                       "datainit --check: %1 findings remain (%2) after the fixes", total_)
-            // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
-            : trPlural("datainit --check: %1 finding (%2); nothing was written",
-                       "datainit --check: %1 findings (%2); nothing was written", total_);
+    if (afterFixes_)
+      // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
+      found = trPlural("datainit --check: %1 finding remains (%2) after the fixes",
+                       "datainit --check: %1 findings remain (%2) after the fixes", total_);
     writeOwnLine(consoleOutput(), fillPattern(found, {decimal(total_), counts}), where);
   }
 };
