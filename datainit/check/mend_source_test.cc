@@ -63,6 +63,16 @@ TEST(FixKinds, EachFixGivesTheSoundSourceWhoseBuildIsTheSoundBuild) {
       {"no end line (C108)", Source::card, cardFile({}, 5, false), cardFile(), FixSafety::safe},
       {"no end line, nor a line end on the last card (C108)", Source::card, cardsWith(cardLine(3), ""),
        cardsWith(cardLine(3), "\r\n//\r\n"), FixSafety::safe},
+      {"full-width blanks at the end of a message (C209)", Source::card,
+       cardsWith(card("01", "   2", "   3", "     4", "go\x81\x40\x81\x40") + "\r\n"),
+       cardsWith(card("01", "   2", "   3", "     4", "go    ") + "\r\n"), FixSafety::suggested},
+      {"a full-width blank at the end of a name (C209)", Source::group, groupWith(13, "North\x81\x40"),
+       groupWith(13, "North  "), FixSafety::suggested},
+      {"a blank before a message (C209)", Source::card,
+       cardsWith(card("01", "   2", "   3", "     4", " go") + "\r\n"),
+       cardsWith(card("01", "   2", "   3", "     4", "go") + "\r\n"), FixSafety::suggested},
+      {"a blank before a name (C209)", Source::map, mapWith("05 01  Alpha         10 "),
+       mapWith("05 01 Alpha          10 "), FixSafety::suggested},
   };
   for (const FixCase& c : cases) {
     SCOPED_TRACE(c.what);

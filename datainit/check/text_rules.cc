@@ -74,7 +74,11 @@ Findings hiddenBlanks(const DataLine& line, const StoredField& field) {
                       "it: it drops only blanks (0x20) at the end",
                       count),
              {name, decimal(count)}),
-         std::string(stored.substr(end))});
+         std::string(stored.substr(end)), std::nullopt,
+         // Blanks in their place, which a build drops: what is meant most likely, but
+         // a person may have meant them.
+         Fix{{{from + end, stored.size() - end, std::string(stored.size() - end, blank)}},
+             FixSafety::suggested}});
   }
   // After a field that runs into the blank before the text, the text's first
   // blank is that field's finding.
@@ -91,7 +95,13 @@ Findings hiddenBlanks(const DataLine& line, const StoredField& field) {
                               "first %4 bytes (the blank before the %1 is column %3)",
                               blanks),
                      {name, decimal(field.layout.first), decimal(field.layout.first - 1), decimal(blanks)}),
-         std::string(stored.substr(0, blanks))});
+         std::string(stored.substr(0, blanks)), std::nullopt,
+         // The text moved to its first column: a message, the line's last field, loses the
+         // blanks; a name keeps its columns, the blanks put after it, where a build drops them.
+         &field == &line.fields.back()
+             ? Fix{{{from, blanks, ""}}, FixSafety::suggested}
+             : Fix{{{from, stored.size(), std::string(stored.substr(blanks)) + std::string(blanks, blank)}},
+                   FixSafety::suggested}});
   }
   return found;
 }
