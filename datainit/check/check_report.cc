@@ -30,6 +30,26 @@ std::string listed(const std::vector<CheckedFile>& files) {
 
 void writeText(std::string_view text, SourcePlace where) { consoleOutput().write(text, where); }
 
+// "safe", "suggested": how sure a fix is, as the documents name it.
+std::string_view safetyName(FixSafety safety) { return safety == FixSafety::safe ? "safe" : "suggested"; }
+
+// Bytes in base64, as SARIF carries binary content.
+std::string base64(std::string_view bytes) {
+  static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size(); at += 3) {
+    std::uint32_t group = static_cast<std::uint8_t>(bytes[at]) << 16;
+    if (at + 1 < bytes.size())
+      group |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 8;
+    if (at + 2 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[at + 2]);
+    text += digits[(group >> 18) & 63];
+    text += digits[(group >> 12) & 63];
+    text += at + 1 < bytes.size() ? digits[(group >> 6) & 63] : '=';
+    text += at + 2 < bytes.size() ? digits[group & 63] : '=';
+  }
+  return text;
+}
+
 // file:line:column: severity: message [bytes] [code], then the summary line.
 class GccReport final : public CheckReport {
   void write(const CheckedFile& file, Encoding, const Finding& finding, SourcePlace where) override {
@@ -95,6 +115,16 @@ class JsonReport final : public DocumentReport {
       item += fillPattern(
           R"(, "stored": {"file": "%1", "record": %2, "bytes": "%3"})",
           {datFileName(file.source), decimal(finding.record->position), hexBytes(finding.record->bytes)});
+    if (finding.fix) {
+      item += fillPattern(R"(, "fix": {"safety": "%1", "edits": [)", {safetyName(finding.fix->safety)});
+      for (std::size_t i = 0; i < finding.fix->edits.size(); ++i) {
+        const Edit& edit = finding.fix->edits[i];
+        item += fillPattern(
+            R"(%1{"offset": %2, "length": %3, "replacement": "%4"})",
+            {i == 0 ? "" : ", ", decimal(edit.offset), decimal(edit.length), hexBytes(edit.replacement)});
+      }
+      item += "]}";
+    }
     item += "}";
     writeText(item, where);
   }
@@ -146,6 +176,22 @@ class SarifReport final : public DocumentReport {
                     {code.code, decimal(static_cast<std::size_t>(finding.kind)), severityName(code.severity),
                      jsonString(utf8_(finding.message)), jsonString(uri), base, decimal(finding.line),
                      decimal(characterColumnOf(finding)), decimal(endCharacterColumnOf(finding, encoding))});
+    if (finding.fix) {
+      // The bytes of the file, not its characters: the replacements are binary.
+      item.pop_back();
+      item += fillPattern(R"(, "fixes": [{"description": {"text": "%1"}, "artifactChanges": [)"
+                          R"({"artifactLocation": {"uri": %2%3}, "replacements": [)",
+                          {safetyName(finding.fix->safety), jsonString(uri), base});
+      for (std::size_t i = 0; i < finding.fix->edits.size(); ++i) {
+        const Edit& edit = finding.fix->edits[i];
+        item += fillPattern(R"(%1{"deletedRegion": {"byteOffset": %2, "byteLength": %3})",
+                            {i == 0 ? "" : ", ", decimal(edit.offset), decimal(edit.length)});
+        if (!edit.replacement.empty())
+          item += fillPattern(R"(, "insertedContent": {"binary": "%1"})", {base64(edit.replacement)});
+        item += "}";
+      }
+      item += "]}]}]}";
+    }
     writeText(item, where);
   }
 
