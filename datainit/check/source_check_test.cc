@@ -996,7 +996,10 @@ TEST(SourceCheck, MendsGeneratedSetsWithSafeFixesToTheSoundBuild) {
     if (!spoilt.empty()) {
       SCOPED_TRACE(std::string(what) + ": " + ::testing::PrintToString(spoilt));
       const SourceMend mend = mendSource(source, spoilt, FixesWanted::safe);
-      EXPECT_GT(mend.applied, 0u);
+      // A mistake past what a build reads (a note after the last data line) needs no fix.
+      if (storedByABuild(source, spoilt) != sound.meant) {
+        EXPECT_GT(mend.applied, 0u);
+      }
       EXPECT_EQ(storedByABuild(source, mend.bytes), sound.meant);
       EXPECT_EQ(mendSource(source, mend.bytes, FixesWanted::safe).applied, 0u);
       ++mended;
