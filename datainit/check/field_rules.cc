@@ -50,9 +50,9 @@ struct Pushed {
   std::size_t at, end;
 };
 
-std::optional<Pushed> pushedNumber(const DataLine& line, std::size_t i) {
+std::optional<Pushed> findPushedNumber(const DataLine& line, std::size_t i, bool early) {
   const StoredField& field = line.fields[i];
-  if (!reached(line, i) || field.layout.kind != FieldKind::number || beginsEarly(line, i)) return {};
+  if (!reached(line, i) || field.layout.kind != FieldKind::number || early) return {};
   const std::string_view text = line.text;
   if (!isBlank(fieldText(Text(text), field.layout).view())) return {};
   // A build reads nothing past the last field, so what stands there (a note
@@ -68,25 +68,17 @@ std::optional<Pushed> pushedNumber(const DataLine& line, std::size_t i) {
   return Pushed{at, end};
 }
 
-// The first column of the gap before field `i`: after the field before, or
-// after its number where that stands pushed into the gap.
-std::size_t gapFrom(const DataLine& line, std::size_t i) {
-  if (i == 0) return labelWidth + 1;
-  const std::optional<Pushed> pushed = pushedNumber(line, i - 1);
-  return std::max(line.fields[i - 1].layout.last(), pushed ? pushed->end : 0) + 1;
-}
-
-// The first byte that is no blank in the gap before field `i`, or 0.
-std::size_t gapByte(const DataLine& line, std::size_t i) {
-  const std::size_t to = std::min(line.fields[i].layout.first - 1, line.text.size());
-  std::size_t at = gapFrom(line, i);
-  while (at <= to && line.text[at - 1] == blank) ++at;
-  return at > to ? 0 : at;
-}
-
 bool afterText(const DataLine& line, std::size_t i) {
   return i > 0 && line.fields[i - 1].layout.kind == FieldKind::text;
 }
+
+std::optional<Pushed> pushedNumber(const DataLine& line, std::size_t i) {
+  const FieldPlace& place = line.places[i];
+  if (place.pushedAt == 0) return {};
+  return Pushed{place.pushedAt, place.pushedEnd};
+}
+
+std::size_t gapByte(const DataLine& line, std::size_t i) { return line.places[i].gapByte; }
 
 // A number that fills its columns and goes on in column `next`.
 std::optional<LineFinding> numberRunsOn(std::string_view text, const StoredField& field, std::size_t next) {
@@ -185,11 +177,32 @@ bool isNumberStart(char c) { return c == '+' || c == '-' || c == '$' || (c >= '0
 
 bool isNumberByte(char c) { return isHexDigit(c); }
 
-bool beginsEarly(const DataLine& line, std::size_t i) {
-  const std::size_t at = gapByte(line, i);
-  if (at == 0 || (afterText(line, i) && !line.characters.starts[at - 1])) return false;
-  return (line.text[at - 2] == blank && wordEnd(line.text, at) >= line.fields[i].layout.first) ||
-         numberFromGapEnd(line.text, line.fields[i], at) != 0;
+bool beginsEarly(const DataLine& line, std::size_t i) { return line.places[i].beginsEarly; }
+
+std::vector<FieldPlace> placesOf(const DataLine& line) {
+  std::vector<FieldPlace> places;
+  places.reserve(line.fields.size());
+  for (std::size_t i = 0; i < line.fields.size(); ++i) {
+    FieldPlace place;
+    // The gap before the field begins after the field before, or after its
+    // number where that stands pushed into the gap.
+    const std::size_t from =
+        i == 0 ? labelWidth + 1 : std::max(line.fields[i - 1].layout.last(), places[i - 1].pushedEnd) + 1;
+    const std::size_t to = std::min(line.fields[i].layout.first - 1, line.text.size());
+    std::size_t at = from;
+    while (at <= to && line.text[at - 1] == blank) ++at;
+    place.gapByte = at > to ? 0 : at;
+    if (place.gapByte != 0 && !(afterText(line, i) && !line.characters.starts[at - 1]))
+      place.beginsEarly =
+          (line.text[at - 2] == blank && wordEnd(line.text, at) >= line.fields[i].layout.first) ||
+          numberFromGapEnd(line.text, line.fields[i], at) != 0;
+    if (const std::optional<Pushed> pushed = findPushedNumber(line, i, place.beginsEarly)) {
+      place.pushedAt = pushed->at;
+      place.pushedEnd = pushed->end;
+    }
+    places.push_back(place);
+  }
+  return places;
 }
 
 LineFinding numberPlaceFinding(const StoredField& field, std::string_view written, std::size_t column) {
@@ -284,22 +297,29 @@ LineFinding notANumberFinding(const DataLine& line, const StoredField& field, st
     // TRANSLATORS: %1 is the hexadecimal digits as written ("1F").
     hint = fillPattern(tr(" (hexadecimal is written $ and its digits: $%1)"), {hexDigits});
   const std::string name = nameOf(field.layout);
-  LineFinding found{
-      FindingKind::numberNotRead, column - 1,
-      column == field.layout.first
-          // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 its columns, %3 the text as written
-          // in quotes with a blank before it, or nothing, %4 the value a build stores, %5 a hint in
-          // parentheses, or nothing.
-          ? fillPattern(tr("the %1 (%2)%3 does not read as a number: a build stores %4%5"),
-                        {name, columnsOf(field.layout), quoted(written), std::to_string(field.number), hint})
-          // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 the column it is written from, %3
-          // its columns, %4 the text as written in quotes with a blank before it, or nothing, %5 the value a
-          // build stores, %6 a hint in parentheses, or nothing.
-          : fillPattern(tr("the %1, written from column %2 for its %3,%4 does not read as a number: a "
-                           "build stores %5%6"),
-                        {name, decimal(column), columnsOf(field.layout), quoted(written),
-                         std::to_string(field.number), hint}),
-      std::string(written), StoredNumber{field.layout.name, field.number}};
+  // Quoted from the first byte of the character the field begins in: never a
+  // second byte alone (ー is 81 5B, whose 5B alone shows as '[').
+  std::size_t shownFrom = from;
+  while (shownFrom > 0 && !line.characters.starts[shownFrom]) --shownFrom;
+  const std::string shown = quoted(text.substr(shownFrom, from + written.size() - shownFrom));
+  std::string message;
+  if (column == field.layout.first)
+    // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 its columns, %3 the text as
+    // written in quotes with a blank before it, or nothing, %4 the value a build stores, %5 a hint
+    // in parentheses, or nothing.
+    message = fillPattern(tr("the %1 (%2)%3 does not read as a number: a build stores %4%5"),
+                          {name, columnsOf(field.layout), shown, std::to_string(field.number), hint});
+  else {
+    const auto early =
+        // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 the column it is written from,
+        // %3 its columns, %4 the text as written in quotes with a blank before it, or nothing, %5 the
+        // value a build stores, %6 a hint in parentheses, or nothing.
+        tr("the %1, written from column %2 for its %3,%4 does not read as a number: a build stores %5%6");
+    message = fillPattern(
+        early, {name, decimal(column), columnsOf(field.layout), shown, std::to_string(field.number), hint});
+  }
+  LineFinding found{FindingKind::numberNotRead, column - 1, std::move(message), std::string(written),
+                    StoredNumber{field.layout.name, field.number}};
   // Written in its own columns, the number meant is written there as a build reads it.
   const std::string meant = column == field.layout.first && !line.set.utf8File
                                 ? numberMeant(written, line.characters, from)
@@ -391,6 +411,78 @@ Findings numberInTextRule(const DataLine& line) {
                        {written, decimal(at.at), decimal(at.end), nameOf(text.layout), columnsOf(text.layout),
                         nameOf(number.layout), columnsOf(number.layout), quoted(text.text.view())}),
            std::string(written), StoredNumber{number.layout.name, 0}}};
+}
+
+namespace {
+
+// The line with `columns` blanks taken out at byte `at` (more than 0) or put in
+// there (less than 0), as it was before the edit that shifted its fields.
+std::optional<std::string> unshifted(std::string_view text, std::size_t at, int columns) {
+  if (columns > 0) {
+    const auto count = static_cast<std::size_t>(columns);
+    if (at + count > text.size() || !isBlank(text.substr(at, count))) return {};
+    return std::string(text.substr(0, at)) + std::string(text.substr(at + count));
+  }
+  if (at >= text.size() || text[at] == blank) return {};
+  std::string line = std::string(text.substr(0, at)) +
+                     std::string(static_cast<std::size_t>(-columns), blank) + std::string(text.substr(at));
+  line.resize(std::min<std::size_t>(line.size(), Characters::maxBytes));
+  return line;
+}
+
+// "the type 1, the p1 0, the p2 100, the p3 0, the message 'go'": what a build
+// stores in each field from field `from` on.
+std::string storedFrom(const DataLine& line, std::size_t from) {
+  std::string stored;
+  for (std::size_t i = from; i < line.fields.size(); ++i) {
+    const StoredField& field = line.fields[i];
+    if (!stored.empty()) stored += tr(", ");
+    stored += field.layout.kind == FieldKind::number
+                  // TRANSLATORS: %1 is a number field ("p1"), %2 the value a build stores in it.
+                  ? fillPattern(tr("the %1 %2"), {nameOf(field.layout), std::to_string(field.number)})
+                  // TRANSLATORS: %1 is a text field ("message"), %2 the text in quotes with a blank before
+                  // it, or nothing.
+                  : fillPattern(tr("the %1%2"), {nameOf(field.layout), quoted(field.text.view())});
+  }
+  return stored;
+}
+
+}  // namespace
+
+Findings shiftedFieldsRule(const DataLine& line, const Findings& placed) {
+  // A shift moves two fields at least: one field out of its columns is that field's finding.
+  for (std::size_t i = 0; i + 1 < line.fields.size() && reached(line, i); ++i) {
+    const std::size_t at = i == 0 ? labelWidth : line.fields[i - 1].layout.last();  // the gap's byte
+    const auto after = [&](const LineFinding& f) { return f.index >= at; };
+    if (std::count_if(placed.begin(), placed.end(), after) < 2) continue;
+    for (const int columns : {1, 2, -1}) {
+      const std::optional<std::string> before = unshifted(line.text, at, columns);
+      if (!before) continue;
+      const Text text(*before);
+      const DataLine undone(line.source, line.set, text, {line.cut, line.afterMark});
+      const Findings left = placeFindings(undone);
+      if (std::any_of(left.begin(), left.end(), after)) continue;
+      const std::string stored = storedFrom(line, i);
+      return {
+          {FindingKind::shiftedFields, at,
+           columns > 0
+               // TRANSLATORS: %1 is the count of blanks typed, %2 the column of the first, %3 what a
+               // build stores in each field after them ("the p1 0, the p2 100, the message 'go'").
+               ? fillPattern(trPlural("a blank typed in column %2 moves the fields after it one column to "
+                                      "the right: a build stores %3",
+                                      "%1 blanks typed from column %2 on move the fields after them %1 "
+                                      "columns to the right: a build stores %3",
+                                      static_cast<std::uint64_t>(columns)),
+                             {decimal(static_cast<std::uint64_t>(columns)), decimal(at + 1), stored})
+               // TRANSLATORS: %1 is the column the shifted fields begin in, %2 what a build stores in
+               // each field from there on ("the p1 0, the p2 100, the message 'go'").
+               : fillPattern(tr("the fields from column %1 on stand one column to the left of their columns, "
+                                "as where a byte before them is missing: a build stores %2"),
+                             {decimal(at + 1), stored}),
+           std::string(line.text.substr(at, 1))}};
+    }
+  }
+  return {};
 }
 
 // An empty text is what a short line means; a missing number is not.

@@ -67,12 +67,20 @@ TEST(FieldRules, FindEachFieldOutOfItsColumns) {
        cardFile({{2, cardLine(3).replace(21, 2, "\x81\x40")}}),
        {{K::numberNotRead, 4, 17}, {K::gapNotBlank, 4, 22}},
        "(a full-width blank is no blank)"},
+      // A field that begins inside a character is quoted from the character: 'ー', never '['.
+      {"a number field that begins in the second byte of a character",
+       Source::card,
+       cardFile({{1, "02 01" + sj("ー") + "  5    3      4 go"}}),
+       {{K::gapNotBlank, 3, 6}, {K::numberNotRead, 3, 7, StoredNumber{"p1", 0}}},
+       "the p1 (columns 7-10) '" + sj("ー") + "  5' does not read as a number: a build stores 0",
+       "'[  5'"},
       // C303
       {"a line one column short",
        Source::map,
        mapFile({{5, "5 01 " + sj("東京駅") + "         10 "}}),
-       {{K::numberTooWide, 7, 3}, {K::cutCharacter, 7, 6}, {K::numberTooWide, 7, 21}},
-       "'01' stands in columns 3-4, not in the group's columns 4-5: a build stores 0"},
+       {{K::shiftedFields, 7, 3}},
+       "the fields from column 3 on stand one column to the left of their columns, as where a byte before "
+       "them is missing: a build stores the group 0, the name"},
       {"a name padded one short",
        Source::map,
        mapFile({{5, "05 01 " + sj("東京駅") + "        10 "}}),
@@ -136,6 +144,23 @@ TEST(FieldRules, FindEachFieldOutOfItsColumns) {
        Source::map,
        mapFile({{5, "05 01 Gate    12     34 "}}),
        {}},
+      // C308: one blank typed, or one byte lost, moves the fields after it.
+      {"one blank typed into a card line",
+       Source::card,
+       cardFile({{1, "02 01   100    0      0 go"}}),
+       {{K::shiftedFields, 3, 6}},
+       "a blank typed in column 6 moves the fields after it one column to the right: a build stores the p1 "
+       "10, "
+       "the p2 0, the p3 0, the message ' go'"},
+      {"two blanks typed into a map line",
+       Source::map,
+       mapFile({{5, "05   01 Harbor         10 "}}),
+       {{K::shiftedFields, 7, 3}},
+       "2 blanks typed from column 3 on move the fields after them 2 columns to the right"},
+      {"only the message shifted: the gap's own finding",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4go"}}),
+       {{K::gapNotBlank, 3, 23}}},
       // C305
       {"a line that ends before a number",
        Source::map,
@@ -165,13 +190,15 @@ std::vector<CodeCase> fieldRuleCodeCases() {
       {"C303", Source::map, mapWith("05 01 Alpha           17"), mapWith("05 01 Alpha          17 ")},
       {"C305", Source::map, mapWith("05 01 Alpha"), mapWith("05 01 Alpha          0")},
       {"C307", Source::map, mapWith("05 14 Alpha          10 "), mapWith("05 13 Alpha          10 ")},
+      {"C308", Source::card, cardsWith("03 01   100    0      0 third\r\n"),
+       cardsWith("03 01  100    0      0 third\r\n")},
   };
 }
 
 namespace {
 
 TEST(FieldRules, EachCodeHasASourceThatShowsItAndOneAsNearThatChecksClean) {
-  expectCodeCases({"C301", "C302", "C303", "C305", "C307"}, fieldRuleCodeCases());
+  expectCodeCases({"C301", "C302", "C303", "C305", "C307", "C308"}, fieldRuleCodeCases());
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ void SourceJudge::dataLine(Source source, const Text& line) {
   previousLabel_ = numbered ? label.value : -1;
   ++dataLines_;
   if (holdsTabForBlanks(source, line.view())) ++tabbedLines_;
+  if (line.view().find(replacementCharacter) != std::string_view::npos) ++lostLines_;
 }
 
 SourceJudgement SourceJudge::judgement() const {
@@ -59,6 +60,8 @@ SourceJudgement SourceJudge::judgement() const {
   judged.utf8Mark = encoding_.markedUtf8();
   judged.commentAfterMark = commentAfterMark_;
   judged.lostText = lostText_;
+  // U+FFFD in most data lines is an editor's doing to the whole file, as tabs are.
+  judged.lostThroughout = lostLines_ >= 2 && lostLines_ * 2 > dataLines_;
   judged.labelledInOrder = labelsFollow_ > 0 && labelsFollow_ >= labelsJump_;
   // A few tabs are a few lines' mistakes; tabs in most data lines are an
   // editor's doing, one cause.

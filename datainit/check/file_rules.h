@@ -26,7 +26,8 @@ class SourceJudge final : public datacore::LineWatcher {
   EncodingJudge encoding_;
   std::string firstBytes_;
   std::uint64_t nulsEven_ = 0, nulsOdd_ = 0, seen_ = 0, lineFeeds_ = 0;
-  std::uint64_t doubledEnds_ = 0, dataLines_ = 0, tabbedLines_ = 0, labelsFollow_ = 0, labelsJump_ = 0;
+  std::uint64_t doubledEnds_ = 0, dataLines_ = 0, tabbedLines_ = 0, lostLines_ = 0, labelsFollow_ = 0,
+                labelsJump_ = 0;
   std::int32_t previousLabel_ = -1;
   bool carriageReturns_ = false, loneCarriageReturn_ = false, otherEnds_ = false;
   bool commentAfterMark_ = false, lostText_ = false;

@@ -16,9 +16,6 @@ TEST(FileRules, FindEachCauseThatSpoilsTheWholeFileOnce) {
   const Bytes utf8Group = groupFile({{0, "01 北海道札幌01 "}}, 13, "関東");
   // A group file of names an editor has replaced by U+FFFD, saved as UTF-8.
   const Bytes lostGroup = groupFile({}, 13, "\xEF\xBF\xBD\xEF\xBF\xBD");
-  std::vector<Expected> lostGroupFindings = {{K::utf8File, 1, 1}};
-  for (std::size_t line = 3; line <= 15; ++line)
-    lostGroupFindings.push_back({K::replacementCharacter, line, 4});
   expectRows({
       // C112
       {"UTF-16 with a byte order mark",
@@ -99,9 +96,35 @@ TEST(FileRules, FindEachCauseThatSpoilsTheWholeFileOnce) {
        {{K::utf8File, 1, 1}, {K::byteOrderMark, 1, 1}},
        "save it as Shift_JIS"},
       // C201
+      // In a file saved as UTF-8, what stands before a line's first UTF-8 byte
+      // follows from no encoding: it is told.
+      {"a place of group 85 in a map saved as UTF-8",
+       Source::map,
+       mapWith("05 85 " + padded("東京", 14) + " 10 "),
+       {{K::utf8File, 1, 1}, {K::noSuchGroup, 7, 4, StoredNumber{"group", 85}}}},
+      {"a blank before a message in a card list saved as UTF-8",
+       Source::card,
+       cardFile(
+           {{0, cardLine(1, "３マス進む")}, {1, cardLine(2, " ３マス進む")}, {2, cardLine(3, "３マス進む")}},
+           3),
+       {{K::utf8File, 1, 1}, {K::hiddenBlanks, 3, 24}}},
+      {"Shift_JIS names that all read as two-byte UTF-8 characters",
+       Source::group,
+       groupFile({}, 13, sj("ﾃ駅")),
+       {}},
       {"a file saved as UTF-8", Source::group, utf8Group, {{K::utf8File, 1, 1}}, "save it as Shift_JIS"},
-      {"names an editor replaced by U+FFFD, saved as UTF-8", Source::group, lostGroup, lostGroupFindings,
+      // U+FFFD throughout is one finding, as the other file-wide causes are; in a
+      // few lines it is those lines' own.
+      {"names an editor replaced by U+FFFD, saved as UTF-8",
+       Source::group,
+       lostGroup,
+       {{K::utf8File, 1, 1}},
        "saving it as Shift_JIS does not bring back: it comes back only from a copy: datarestore"},
+      {"one name replaced by U+FFFD in a file saved as UTF-8",
+       Source::group,
+       groupFile({{4, "05 \xEF\xBF\xBD\xEF\xBF\xBD         28 "}}, 13, "関東"),
+       {{K::utf8File, 1, 1}, {K::replacementCharacter, 7, 4}},
+       "saving it as Shift_JIS does not bring back"},
   });
 }
 

@@ -12,6 +12,7 @@ std::uint64_t characterColumnOf(const Finding& finding) {
 std::uint64_t endColumnOf(const Finding& finding) { return finding.column + finding.bytes.size(); }
 
 std::uint64_t endCharacterColumnOf(const Finding& finding, Encoding encoding) {
+  if (finding.endCharacterColumn != 0) return finding.endCharacterColumn;
   return characterColumnOf(finding) + characterCount(finding.bytes, encoding);
 }
 

@@ -56,6 +56,7 @@ enum class FindingKind {
   lineEndsEarly,      // the line ends before a number column
   labelNotItsNumber,  // a label in columns 1-2 that is not the number a build gives the line
   noSuchGroup,        // a place's group outside the groups 1 to 13 of group.dtf
+  shiftedFields,      // the fields from one column on all shifted by the same columns
 };
 
 // Where text that an editor has lost comes back from, as the findings that see
@@ -187,7 +188,7 @@ inline constexpr FindingCode findingCodes[] = {
      N_("U+FFFD (EF BF BD), which an editor puts for a character it could not read"),
      N_("An editor that opened the file in another encoding replaced the characters it could not read by "
         "U+FFFD: the text is lost, and comes back only from the dat files (datarestore) or from version "
-        "control.")},
+        "control. Where most data lines of a file saved as UTF-8 hold it, the file's C201 tells it once.")},
     {FindingKind::questionMarks, "C208", Severity::warning,
      N_("a run of '?' in a name or message, as an editor leaves for characters it could not save"),
      N_("An editor that cannot save a character in the file's encoding writes '?' for it: a name such as "
@@ -226,6 +227,11 @@ inline constexpr FindingCode findingCodes[] = {
      N_("a place whose group is none of the groups 1 to 13, but for a blank place"),
      N_("group.dtf holds the groups 1 to 13: a place of another group, or of group 0 with a name or a value, "
         "belongs to no group. A blank place (group 0, no name, value 0) is no finding.")},
+    {FindingKind::shiftedFields, "C308", Severity::error,
+     N_("a line whose fields from one column on all stand shifted by the same columns"),
+     N_("A blank typed between two fields, or one taken out, moves every field after it: a build reads each "
+        "from its own columns and stores what stands there. It is one finding for the line, where the shift "
+        "begins, in place of a finding for each field.")},
 };
 
 // Whether every kind has its row, in the order of the kinds, under its own code.
@@ -306,6 +312,9 @@ struct Finding {
   std::optional<StoredRecord> record = std::nullopt;
   // How the file is mended, where the finding's meaning has one reading.
   std::optional<Fix> fix = std::nullopt;
+  // The character just after its bytes, as an editor that decodes the file counts;
+  // 0 where it is counted from the bytes alone.
+  std::uint64_t endCharacterColumn = 0;
 };
 
 // The character column of a finding, and the columns just after its bytes:

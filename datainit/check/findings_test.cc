@@ -63,6 +63,15 @@ TEST(FindingPlaces, CountCharactersAsAnEditorThatDecodesTheFileDoes) {
   EXPECT_EQ(placesFound(Source::card, cases::cardsWith("03  1    2    3      4 " + tokyo + "\n" + tokyo +
                                                        cases::Bytes(60, 'x') + "\r\n")),
             (std::vector<std::string>{"C101 4:28 26", "C204 5:60 58"}));
+  // Bytes that begin inside a character end where it does: 速 (91 AC) in
+  // columns 3-4, the type's bytes AC 20 in 4-5 end before character 5.
+  const std::vector<Finding> found =
+      cases::checkBytes(Source::card, cases::cardsWith("03\x91\xAC  1    2    3      4 go\r\n"));
+  ASSERT_GE(found.size(), 2u);
+  EXPECT_EQ(found[0].kind, K::gapNotBlank);
+  EXPECT_EQ(found[1].kind, K::numberNotRead);
+  EXPECT_EQ(characterColumnOf(found[1]), 4u);
+  EXPECT_EQ(endCharacterColumnOf(found[1], Encoding::shiftJis), 5u);
 }
 
 // Each code of the table has its pair of sources, one that shows it and one as

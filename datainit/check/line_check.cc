@@ -101,18 +101,27 @@ DataLine::DataLine(Source source, const SetState& set, const Text& line, LineRea
       cut(reading.cut),
       afterMark(reading.afterMark),
       fields(storedFields(source, line)),
-      characters(charactersOf(text, set.encoding)) {}
+      characters(charactersOf(text, set.encoding)),
+      places(placesOf(*this)) {}
+
+Findings placeFindings(const DataLine& data) {
+  Findings found;
+  // The fields up to the first the line does not reach, that one included: the
+  // gap before it may hold what the line ends with.
+  for (std::size_t i = 0; i < data.fields.size() && (i == 0 || reached(data, i - 1)); ++i)
+    for (const FieldRule rule : fieldRules) take(found, rule(data, i));
+  for (const LineRule rule : afterFieldRules) take(found, rule(data));
+  return found;
+}
 
 std::vector<LineFinding> checkDataLine(Source source, const SetState& set, const Text& line,
                                        LineReading reading) {
   const DataLine data(source, set, line, reading);
   Findings found;
   for (const LineRule rule : lineRules) take(found, rule(data));
-  // The fields up to the first the line does not reach, that one included: the
-  // gap before it may hold what the line ends with.
-  for (std::size_t i = 0; i < data.fields.size() && (i == 0 || reached(data, i - 1)); ++i)
-    for (const FieldRule rule : fieldRules) take(found, rule(data, i));
-  for (const LineRule rule : afterFieldRules) take(found, rule(data));
+  Findings placed = placeFindings(data);
+  take(found, shiftedFieldsRule(data, placed));
+  take(found, std::move(placed));
   if (source == Source::map)
     for (const LineRule rule : mapLineRules) take(found, rule(data));
   return keptOfDataLine(std::move(found), data);

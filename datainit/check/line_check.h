@@ -44,6 +44,9 @@ struct SetState {
   Encoding encoding = Encoding::shiftJis;
   bool utf8File = false;       // the file reads as UTF-8 throughout (C201)
   bool tabsForBlanks = false;  // the file's runs of blanks are tabs (C116)
+  // The file reads as UTF-8 and most of its data lines hold U+FFFD: the file's
+  // finding (C201) tells the loss once.
+  bool lostThroughout = false;
 };
 
 // How a data line was read: `cut` where it went on past the 255 bytes a build

@@ -28,6 +28,14 @@ struct StoredField {
   datacore::Text text;
 };
 
+// Where a field's text stands against its columns, read once for the rules.
+struct FieldPlace {
+  std::size_t gapByte = 0;   // the first column in the gap before it that is no blank, or 0
+  bool beginsEarly = false;  // written from that column, after a blank (beginsEarly)
+  std::size_t pushedAt = 0;  // a blank number field's number pushed after it: its columns, or 0
+  std::size_t pushedEnd = 0;
+};
+
 // What the rules see of a data line.
 struct DataLine {
   DataLine(Source source, const SetState& set, const datacore::Text& line, LineReading reading);
@@ -40,6 +48,7 @@ struct DataLine {
   bool afterMark;                   // the file's byte order mark begins it
   std::vector<StoredField> fields;  // in column order
   Characters characters;            // of the line, as the file's encoding reads it
+  std::vector<FieldPlace> places;   // by field
 };
 
 using Findings = std::vector<LineFinding>;
@@ -66,6 +75,13 @@ Findings lineEndsEarlyRule(const DataLine& line);              // C305
 std::optional<std::size_t> textHoldingNumber(const DataLine& line);
 Findings lastNumberRule(const DataLine& line);   // C303 at the end of the data
 Findings noSuchGroupRule(const DataLine& line);  // C307
+// The fields from one column on all stand shifted by the same columns: one
+// finding in place of `placed`, the findings of where the fields stand, from
+// that column on.
+Findings shiftedFieldsRule(const DataLine& line, const Findings& placed);  // C308
+// The findings of where the fields stand and what the texts hold: those of the
+// field rules and the rules after them (line_check.cc).
+Findings placeFindings(const DataLine& line);
 
 // ---- What a name or message holds (text_rules.cc) ----
 Findings textPlaceRule(const DataLine& line, std::size_t field);    // C203, C204
@@ -78,6 +94,8 @@ bool reached(const DataLine& line, std::size_t field);
 // Whether the field is written from the gap before it, after a blank: the gap's
 // finding tells it, in place of the field's own (field_rules.cc).
 bool beginsEarly(const DataLine& line, std::size_t field);
+// The places of the line's fields, in column order (field_rules.cc).
+std::vector<FieldPlace> placesOf(const DataLine& line);
 // The end column of the bytes from column `at` up to the next blank or the line's end.
 std::size_t wordEnd(std::string_view text, std::size_t at);
 bool isNumberStart(char c);

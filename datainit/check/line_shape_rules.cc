@@ -110,7 +110,15 @@ Findings utf8LineRule(const DataLine& line) {
   // The file's byte order mark is a finding of its own: the line after it is judged.
   const std::size_t skipped = line.afterMark ? byteOrderMark.size() : 0;
   const std::size_t rest = utf8LineStart(line.text.substr(skipped), line.cut);
-  const std::size_t from = rest == std::string_view::npos ? rest : skipped + rest;
+  if (rest == std::string_view::npos) return {};
+  // U+FFFD is an editor's loss (C207), not a sign of a UTF-8 tool: the line
+  // reads as UTF-8 from its first other character of more than one byte.
+  std::size_t from = std::string_view::npos;
+  for (std::size_t at = skipped + rest; at < line.text.size() && from == std::string_view::npos;) {
+    const std::size_t length = std::max<std::size_t>(1, characterLength(line.text, at, Encoding::utf8));
+    if (length > 1 && line.text.substr(at, length) != replacementCharacter) from = at;
+    at += length;
+  }
   if (from == std::string_view::npos) return {};
   return {
       {FindingKind::utf8Line, from,

@@ -22,6 +22,28 @@ bool holdsHighBytes(std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+// A group column that does not read as written is told so already: the
+// place's group is no finding of its own then.
+bool groupTold(const std::vector<LineFinding>& found) {
+  return std::any_of(found.begin(), found.end(), [](const LineFinding& f) {
+    return f.index < datacore::mapGroupField.last() && f.kind != FindingKind::replacementCharacter &&
+           f.kind != FindingKind::noSuchGroup && f.kind != FindingKind::utf8Line;
+  });
+}
+
+// A number typed into a name's columns explains the name's tabs and the line
+// that ends before the number's own field.
+bool explainedByNumberInText(const LineFinding& f, const DataLine& line, std::optional<std::size_t> holding) {
+  if (!holding) return false;
+  const datacore::FieldLayout& text = line.fields[*holding].layout;
+  const bool inText = f.index + 1 >= text.first && f.index + 1 <= text.last();
+  return (f.kind == FindingKind::controlByte && inText) || f.kind == FindingKind::lineEndsEarly;
+}
+
+}  // namespace
+
 std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const DataLine& line) {
   // Where tabs stand for blanks throughout the file, the file-wide finding
   // tells what they do to a line that holds one; a tab in a text is the line's own.
@@ -34,31 +56,36 @@ std::vector<LineFinding> keptOfDataLine(std::vector<LineFinding> found, const Da
   const auto wholeLine = std::find_if(found.begin(), found.end(),
                                       [](const LineFinding& f) { return tellsTheWholeLine(f.kind); });
   if (wholeLine != found.end()) found = {std::move(*wholeLine)};
-  // A group column that does not read as written is told so already.
-  const bool groupTold = std::any_of(found.begin(), found.end(), [](const LineFinding& f) {
-    return f.index < datacore::mapGroupField.last() && f.kind != FindingKind::replacementCharacter &&
-           f.kind != FindingKind::noSuchGroup && f.kind != FindingKind::utf8Line;
-  });
-  // A number typed into a name's columns explains the name's tabs and the line
-  // that ends before the number's own field.
+  const bool groupIsTold = groupTold(found);
+  // A shift of the fields from a column on is one finding for what follows it.
+  const auto shift = std::find_if(found.begin(), found.end(),
+                                  [](const LineFinding& f) { return f.kind == FindingKind::shiftedFields; });
+  const std::size_t shiftedFrom = shift != found.end() ? shift->index : std::string_view::npos;
   const std::optional<std::size_t> holding = textHoldingNumber(line);
-  const auto explainedByNumber = [&](const LineFinding& f) {
-    if (!holding) return false;
-    const datacore::FieldLayout& text = line.fields[*holding].layout;
-    const bool inText = f.index + 1 >= text.first && f.index + 1 <= text.last();
-    return (f.kind == FindingKind::controlByte && inText) || f.kind == FindingKind::lineEndsEarly;
-  };
   // What a line with UTF-8 characters shows follows from its UTF-8, but for
   // the characters an editor has lost.
   const bool onlyLoss = readsAsUtf8 || (line.set.utf8File && holdsHighBytes(line.text));
+  // Of those, a finding about the ASCII before the line's first byte over 0x7F
+  // follows from no encoding.
+  const std::size_t firstHigh =
+      static_cast<std::size_t>(std::find_if(line.text.begin(), line.text.end(),
+                                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+                               line.text.begin());
+  const auto beforeText = [&](const LineFinding& f) {
+    return f.index + std::max<std::size_t>(1, f.bytes.size()) <= firstHigh;
+  };
+  // The file's byte order mark is its own finding's (C117).
+  const bool markTold = line.set.utf8File || line.afterMark;
   for (LineFinding& f : found) {
-    if (f.kind == FindingKind::utf8Line || (f.kind == FindingKind::noSuchGroup && groupTold)) continue;
-    if (explainedByNumber(f)) continue;
-    if (onlyLoss && f.kind != FindingKind::replacementCharacter) continue;
-    // The file's byte order mark is its own finding's (C117).
-    if ((line.set.utf8File || line.afterMark) && std::string_view(f.bytes).starts_with(byteOrderMark))
-      continue;
-    kept.push_back(std::move(f));
+    const bool shifted = f.index >= shiftedFrom && f.kind != FindingKind::shiftedFields &&
+                         f.kind != FindingKind::replacementCharacter;
+    const bool lossTold = line.set.lostThroughout && f.kind == FindingKind::replacementCharacter;
+    const bool heldBack = shifted || lossTold || f.kind == FindingKind::utf8Line ||
+                          (f.kind == FindingKind::noSuchGroup && groupIsTold) ||
+                          explainedByNumberInText(f, line, holding) ||
+                          (onlyLoss && f.kind != FindingKind::replacementCharacter && !beforeText(f)) ||
+                          (markTold && std::string_view(f.bytes).starts_with(byteOrderMark));
+    if (!heldBack) kept.push_back(std::move(f));
   }
   return kept;
 }

@@ -183,6 +183,7 @@ class SourceChecker final : public LineWatcher {
     set.encoding = judged_.encoding;
     set.utf8File = judged_.cause == SourceJudgement::Cause::utf8;
     set.tabsForBlanks = judged_.tabbedLines > 0;
+    set.lostThroughout = set.utf8File && judged_.lostThroughout;
     const LineReading reading{lineLength_ > line.size(), judged_.utf8Mark && lineAtStart_};
     std::vector<LineFinding> found = checkDataLine(source_, set, line, reading);
     const std::optional<StoredRecord> stored =
@@ -269,17 +270,25 @@ class SourceChecker final : public LineWatcher {
 
   Finding placed(FindingKind kind, std::uint64_t index, std::string message, std::string bytes) const {
     const EditorPlace place = positions_.placeOf(index);
-    return {
-        kind, place.line, place.column, std::move(message), std::move(bytes), characterColumn(index, place)};
+    Finding finding{kind, place.line, place.column, std::move(message), {}, characterColumn(index, place)};
+    // Counted through the line: bytes that begin inside a character end where it does.
+    finding.endCharacterColumn = characterColumn(index + bytes.size(), index, place);
+    finding.bytes = std::move(bytes);
+    return finding;
   }
 
   // The characters of the editor's line before byte `index` of the build's
   // line, counted in the bytes a build keeps; past them each byte is one.
   std::uint64_t characterColumn(std::uint64_t index, EditorPlace place) const {
-    if (place.column > index + 1) return place.column;  // the line began after a line read before
-    const std::uint64_t from = index + 1 - place.column;
+    return characterColumn(index, index, place);
+  }
+  // The same for byte `index`, in the editor's line in which byte `at` stands
+  // at `place`.
+  std::uint64_t characterColumn(std::uint64_t index, std::uint64_t at, EditorPlace place) const {
+    if (place.column > at + 1) return place.column + (index - at);  // the line began after a line read before
+    const std::uint64_t from = at + 1 - place.column;
     const std::string_view kept = line_.view();
-    if (from >= kept.size()) return place.column;
+    if (from >= kept.size()) return place.column + (index - at);
     const std::uint64_t to = std::min<std::uint64_t>(index, kept.size());
     return characterCount(kept.substr(from, to - from), judged_.encoding) + (index - to) + 1;
   }
@@ -434,7 +443,9 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
 void checkEndOfText(TextFile& file, SourceChecker& checker, SourcePlace where) {
   const bool lineStart = checker.lineStart().column == 1;
   const TextFile::Rest rest = file.readRest(where);
-  if (!rest.marked || (lineStart && rest.onlyLineEnds)) return;
+  // A 0x1A right after the last line's text, with nothing after it, as copy con
+  // leaves a file, ends the text where it ends anyway.
+  if (!rest.marked || (lineStart && rest.onlyLineEnds) || (!lineStart && rest.bytes == 0)) return;
   checker.atLineStart(
       FindingKind::endOfTextMark,
       // TRANSLATORS: %1 is the count of bytes after the 0x1A byte.

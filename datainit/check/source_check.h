@@ -57,6 +57,8 @@ struct SourceJudgement {
   bool labelledInOrder = false;
   // U+FFFD among the lines: text an editor has lost already.
   bool lostText = false;
+  // U+FFFD in most of the data lines.
+  bool lostThroughout = false;
   // Tabs where blanks belong throughout: the data lines that hold tabs where a
   // build reads a label, a number or a gap (holdsTabForBlanks), of how many,
   // when they are most of them.

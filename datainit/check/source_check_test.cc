@@ -86,6 +86,16 @@ TEST(SourceCheck, FindsEachMistakeOfTheReadingWhereItStands) {
        "the order of the data lines the line is group 6"},
       // C103
       {"a 0x1A at the very end", Source::group, groupFile() + "\x1A", {}},
+      // As copy con leaves a file: a build stores the same without the mark.
+      {"a 0x1A right after the last line's text",
+       Source::group,
+       groupFile().substr(0, groupFile().size() - 2) + "\x1A",
+       {}},
+      // Past the mark a build reads nothing: not even the line end after it.
+      {"a 0x1A inside the last line, only CR LF after it",
+       Source::group,
+       groupFile().substr(0, groupFile().size() - 4) + "\x1A \r\n",
+       {{K::endOfTextMark, 15, 20}}},
       // What is sound is no finding.
       {"two 0x1A bytes at the end", Source::group, groupFile() + "\x1A\x1A", {}},
       // C106

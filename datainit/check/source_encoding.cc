@@ -79,7 +79,7 @@ void EncodingJudge::take(std::string_view line, bool cut) {
       notUtf8_ = true;
       return;
     }
-    if (length > 1) ++multiByte_;
+    if (length > 2) ++wide_;
     at += length;
   }
 }
@@ -101,7 +101,7 @@ std::size_t utf8LineStart(std::string_view line, bool cut) {
 }
 
 Encoding EncodingJudge::encoding() const {
-  return !notUtf8_ && multiByte_ > 0 ? Encoding::utf8 : Encoding::shiftJis;
+  return !notUtf8_ && wide_ > 0 ? Encoding::utf8 : Encoding::shiftJis;
 }
 
 Characters charactersOf(std::string_view line, Encoding encoding) {

@@ -30,9 +30,12 @@ std::size_t characterCount(std::string_view bytes, Encoding encoding);
 
 // Shift_JIS text is almost never valid UTF-8 throughout, while UTF-8 text is often
 // valid Shift_JIS byte for byte; so a file is judged as a whole, line by line as
-// a build reads it: it reads as UTF-8 when it holds characters of more than one
-// byte and every byte over 0x7F belongs to one. A byte order mark at its start
-// is left out of the judgement, and told apart (markedUtf8).
+// a build reads it: it reads as UTF-8 when every byte over 0x7F belongs to a
+// UTF-8 character and one of them at least has three bytes or four, as every
+// kana and kanji has. Characters of two bytes alone are no sign: Shift_JIS pairs
+// such as ﾃ駅 (C3 89 77) read as UTF-8 too, though the set they make is the
+// Shift_JIS one the rest of such a file uses. A byte order mark at its start is
+// left out of the judgement, and told apart (markedUtf8).
 class EncodingJudge {
  public:
   // `cut`: the line went on past the bytes given, so a character they end inside
@@ -45,7 +48,7 @@ class EncodingJudge {
   bool first_ = true;
   bool byteOrderMark_ = false;
   bool notUtf8_ = false;
-  std::size_t multiByte_ = 0;
+  std::size_t wide_ = 0;  // UTF-8 characters of three bytes or four
 };
 
 // Where a line of a file that is not UTF-8 reads as UTF-8 (a line appended or

@@ -124,6 +124,11 @@ TEST(EncodingJudgeTest, JudgesTheWholeFile) {
       {"UTF-8 characters", {{"00 01 \xE6\x9D\xB1\xE4\xBA\xAC 10 "}, {"ab"}}, Encoding::utf8, false},
       {"Shift_JIS characters", {{"00 01 \x93\x8C\x8B\x9E 10 "}}, Encoding::shiftJis, false},
       {"half-width katakana", {{"\xB6\xC5"}}, Encoding::shiftJis, false},
+      // ﾃ駅 is C3 89 77, a UTF-8 É and a w: two-byte characters alone are no sign of UTF-8.
+      {"Shift_JIS that reads as two-byte UTF-8 characters",
+       {{"\xC3\x89\x77"}, {"\xC3\x89"}},
+       Encoding::shiftJis,
+       false},
       {"one line of each", {{"\xE6\x9D\xB1"}, {"\x93\x8C"}}, Encoding::shiftJis, false},
       {"the Shift_JIS line first", {{"\x93\x8C"}, {"\xE6\x9D\xB1"}}, Encoding::shiftJis, false},
       {"a surrogate", {{"\xE6\x9D\xB1"}, {"\xED\xA0\x80"}}, Encoding::shiftJis, false},

@@ -38,16 +38,24 @@ Findings questionMarks(std::string_view text, const StoredField& field) {
       ++end, ++marks;
       if (end < stored.size() && stored[end] != '?' && stored[end] != blank) ++end;
     }
-    if (end - at >= 4 && marks >= 2)
-      return {
-          {FindingKind::questionMarks, field.layout.first - 1 + at,
-           // TRANSLATORS: %1 is the field ("name", "message"), %2 the run in quotes with a blank before it,
-           // or nothing, %3 says where lost text comes back from.
-           fillPattern(tr("the %1 holds%2, a run of '?' as an editor leaves for characters it could not "
-                          "save: the text that stood here is most likely lost; %3"),
-                       {nameOf(field.layout), quoted(stored.substr(at, end - at)), tr(lostTextComesBack)}),
-           std::string(text.substr(field.layout.first - 1 + at, end - at))}};
-    at = end;
+    if (end - at < 4 || marks < 2) {
+      at = end;
+      continue;
+    }
+    // A run whose bytes show no text is named by its bytes beside the message alone.
+    const std::string run = quoted(stored.substr(at, end - at));
+    return {{FindingKind::questionMarks, field.layout.first - 1 + at,
+             run.empty()
+                 // TRANSLATORS: %1 is the field ("name", "message"), %2 says where lost text comes back from.
+                 ? fillPattern(tr("the %1 holds a run of '?' as an editor leaves for characters it could not "
+                                  "save: the text that stood here is most likely lost; %2"),
+                               {nameOf(field.layout), tr(lostTextComesBack)})
+                 // TRANSLATORS: %1 is the field ("name", "message"), %2 the run in quotes with a blank before
+                 // it, %3 says where lost text comes back from.
+                 : fillPattern(tr("the %1 holds%2, a run of '?' as an editor leaves for characters it could "
+                                  "not save: the text that stood here is most likely lost; %3"),
+                               {nameOf(field.layout), run, tr(lostTextComesBack)}),
+             std::string(text.substr(field.layout.first - 1 + at, end - at))}};
   }
   return {};
 }
@@ -158,6 +166,28 @@ std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& fiel
     std::size_t end = after;
     while (end < text.size() && !characters.starts[end]) ++end;
     const std::size_t kept = after - begin;
+    // The last field's text that goes on past the character: how far, and what is lost.
+    std::string_view rest = text.substr(end);
+    while (!rest.empty() && (rest.back() == blank || rest.back() == '\n')) rest.remove_suffix(1);
+    if (lastField && !isBlank(rest)) {
+      const std::size_t over = end + rest.size() - layout.last();
+      return LineFinding{
+          FindingKind::cutCharacter, begin - 1,
+          // TRANSLATORS: %1 is the field ("message"), %5 the text as typed in quotes with a blank before
+          // it, or nothing; %6 the count of bytes past its columns, %7 its columns ("columns 24-87"); %2-%3
+          // the cut character's columns, %4 the count of its bytes a build keeps; %8 what follows the
+          // character in quotes with a blank before it, or nothing.
+          fillPattern(trPlural("the %1%5 runs one byte past its %7 and ends inside a double-byte character "
+                               "(columns %2-%3): a build keeps %4 of the character's bytes and loses what "
+                               "follows it%8",
+                               "the %1%5 runs %6 bytes past its %7 and ends inside a double-byte character "
+                               "(columns %2-%3): a build keeps %4 of the character's bytes and loses what "
+                               "follows it%8",
+                               over),
+                      {nameOf(layout), decimal(begin), decimal(end), decimal(kept), typed(text, layout, end),
+                       decimal(over), columnsOf(layout), quoted(rest)}),
+          std::string(text.substr(begin - 1, end - begin + 1))};
+    }
     return LineFinding{
         FindingKind::cutCharacter, begin - 1,
         // TRANSLATORS: %1 is the field ("name", "message"), %5 the text as typed in
@@ -220,8 +250,13 @@ Findings storedBytesRule(const DataLine& line, std::size_t i) {
   if (!isText(line, i)) return {};
   const StoredField& field = line.fields[i];
   Findings found = questionMarks(line.text, field);
-  // A file saved as UTF-8 is one finding of its own (source_check.cc).
-  if (line.set.encoding == Encoding::utf8) return found;
+  // A file saved as UTF-8 is one finding of its own (file_rules.cc), which tells
+  // what its characters do; a blank before the text is one in any encoding.
+  if (line.set.encoding == Encoding::utf8) {
+    for (LineFinding& f : hiddenBlanks(line, field))
+      if (f.bytes.starts_with(' ')) found.push_back(std::move(f));
+    return found;
+  }
   for (Findings more : {hiddenBlanks(line, field), unshownBytes(line, field)})
     found.insert(found.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   return found;

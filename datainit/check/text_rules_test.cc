@@ -32,7 +32,15 @@ TEST(TextRules, FindWhatANameOrMessageLosesOrHides) {
       {"a message cut at its end",
        Source::card,
        cardFile({{2, cardLine(3, Bytes(63, 'm') + sj("表"))}}),
-       {{K::cutCharacter, 4, 87}}},
+       {{K::cutCharacter, 4, 87}},
+       "ends inside a double-byte character (columns 87-88): a build keeps only its first byte"},
+      // A message too long by 5 bytes, cut in a character: how far it runs and what is lost.
+      {"a message of 69 bytes cut in a character",
+       Source::card,
+       cardFile({{2, cardLine(3, Bytes(63, 'm') + sj("表") + "xyzw")}}),
+       {{K::cutCharacter, 4, 87}},
+       "runs 5 bytes past its columns 24-87 and ends inside a double-byte character (columns 87-88): a build "
+       "keeps 1 of the character's bytes and loses what follows it 'xyzw'"},
       // C204
       {"a name one byte too long",
        Source::map,
@@ -63,12 +71,28 @@ TEST(TextRules, FindWhatANameOrMessageLosesOrHides) {
        mapFile({{5, "05 01 " + sj("東京") + "\xEF\xBF\xBD" + "        10 "}}),
        {{K::replacementCharacter, 7, 11}},
        "(1 in this line): the text that stood here is lost"},
+      // U+FFFD as a line's only UTF-8 is the loss it is, not a line from a UTF-8 tool.
+      {"U+FFFD as a line's only UTF-8",
+       Source::map,
+       mapFile({{5, "05 01 Ab\xEF\xBF\xBD          10 "}}),
+       {{K::replacementCharacter, 7, 9}}},
+      {"U+FFFD beside a UTF-8 character",
+       Source::map,
+       mapFile({{5, "05 01 Ab\xEF\xBF\xBD\xE6\x9D\xB1      10 "}}),
+       {{K::replacementCharacter, 7, 9}, {K::utf8Line, 7, 12}}},
       // C208
       {"the '?' an editor leaves for characters it could not save",
        Source::group,
        groupFile({{4, "05 ?X?^?[?g       35 "}}),
        {{K::questionMarks, 7, 4}},
        "the name holds '?X?^?[?g', a run of '?'"},
+      // A run whose bytes show no text is told without a quote, never with an empty one.
+      {"a run of '?' between bytes that are no characters",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4 ?\x80?\x80?\x80"}}),
+       {{K::questionMarks, 3, 24}, {K::notShiftJis, 3, 25}},
+       "the message holds a run of '?' as an editor leaves",
+       "holds, a run"},
       // C209
       // Characters a person cannot see.
       {"a name padded with full-width blanks",
