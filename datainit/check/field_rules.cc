@@ -479,7 +479,11 @@ Findings shiftedFieldsRule(const DataLine& line, const Findings& placed) {
                : fillPattern(tr("the fields from column %1 on stand one column to the left of their columns, "
                                 "as where a byte before them is missing: a build stores %2"),
                              {decimal(at + 1), stored}),
-           std::string(line.text.substr(at, 1))}};
+           std::string(line.text.substr(at, 1)), std::nullopt,
+           // The blanks typed taken out, or the one missing put back: each field in its columns again.
+           columns > 0
+               ? Fix{{{at, static_cast<std::uint64_t>(columns), ""}}, FixSafety::safe}
+               : Fix{{{at, 0, std::string(static_cast<std::size_t>(-columns), blank)}}, FixSafety::safe}}};
     }
   }
   return {};
