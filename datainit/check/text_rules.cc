@@ -154,6 +154,16 @@ Findings unshownBytes(const DataLine& line, const StoredField& field) {
 
 // The column after the text's last: a cut character there, or text that runs
 // on past the last field.
+// The line's last text cut at byte `at`, where a whole character ends within
+// its columns: what a build keeps of it, and nothing after. Suggested, since the
+// bytes cut may be what someone meant; none where the line goes on past the
+// bytes a build keeps, or an LF among the bytes cut begins a line an editor shows.
+std::optional<Fix> cutAt(const DataLine& line, std::size_t at) {
+  const std::string_view cut = line.text.substr(at);
+  if (line.cut || cut.find('\n') != std::string_view::npos) return std::nullopt;
+  return Fix{{{at, cut.size(), ""}}, FixSafety::suggested};
+}
+
 std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& field, bool lastField) {
   const std::string_view text = line.text;
   const Characters& characters = line.characters;
@@ -171,7 +181,7 @@ std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& fiel
     while (!rest.empty() && (rest.back() == blank || rest.back() == '\n')) rest.remove_suffix(1);
     if (lastField && !isBlank(rest)) {
       const std::size_t over = end + rest.size() - layout.last();
-      return LineFinding{
+      LineFinding found{
           FindingKind::cutCharacter, begin - 1,
           // TRANSLATORS: %1 is the field ("message"), %5 the text as typed in quotes with a blank before
           // it, or nothing; %6 the count of bytes past its columns, %7 its columns ("columns 24-87"); %2-%3
@@ -187,6 +197,8 @@ std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& fiel
                       {nameOf(layout), decimal(begin), decimal(end), decimal(kept), typed(text, layout, end),
                        decimal(over), columnsOf(layout), quoted(rest)}),
           std::string(text.substr(begin - 1, end - begin + 1))};
+      found.fix = cutAt(line, begin - 1);
+      return found;
     }
     return LineFinding{
         FindingKind::cutCharacter, begin - 1,
@@ -204,7 +216,9 @@ std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& fiel
   if (!lastField || isBlankButLineFeeds(text.substr(after - 1))) return {};
   std::size_t at = after;
   while (text[at - 1] == blank) ++at;
-  return textRunsPastFinding(text, field, at);
+  LineFinding found = textRunsPastFinding(text, field, at);
+  found.fix = cutAt(line, after - 1);
+  return found;
 }
 
 }  // namespace
