@@ -238,14 +238,9 @@ LineFinding numberPlaceFinding(const StoredField& field, std::string_view writte
 
 namespace {
 
-// The number meant by a field's text that a build does not read, written as a
-// build reads it: hexadecimal as $ and its digits, full-width digits and signs
-// in ASCII, right-aligned in the bytes the text takes; "" where the text has
-// no one reading that fits them.
-std::string numberMeant(std::string_view written, const Characters& characters, std::size_t from) {
-  std::string meant;
-  // 0x1F as C writes it, 1Fh as assemblers do: one reading, which $1F gives in
-  // as many bytes. Bare digits such as 1F may be a word as well.
+// 0x1F as C writes it, 1Fh as assemblers do: one reading, which $1F gives in as
+// many bytes; "" for anything else. Bare digits such as 1F may be a word as well.
+std::string hexMeant(std::string_view written) {
   std::string_view word = written.substr(0, written.find_last_not_of(blank) + 1);
   word.remove_prefix(std::min(word.size(), word.find_first_not_of(blank)));
   std::string_view hexDigits;
@@ -253,25 +248,39 @@ std::string numberMeant(std::string_view written, const Characters& characters, 
     hexDigits = word.substr(2);
   else if (word.ends_with('h') || word.ends_with('H'))
     hexDigits = word.substr(0, word.size() - 1);
-  if (!hexDigits.empty() && std::all_of(hexDigits.begin(), hexDigits.end(), isHexDigit)) {
-    meant = "$" + std::string(hexDigits);
-  } else {
-    for (std::size_t at = 0; at < written.size(); ++at) {
-      const auto lead = static_cast<unsigned char>(written[at]);
-      if (lead == blank) continue;
-      if (at + 1 >= written.size() || !characters.starts[from + at]) return "";
-      const auto trail = static_cast<unsigned char>(written[at + 1]);
-      if (lead == 0x82 && trail >= 0x4F && trail <= 0x58)
-        meant += static_cast<char>('0' + (trail - 0x4F));
-      else if (lead == 0x81 && trail == 0x7C)
-        meant += '-';
-      else if (lead == 0x81 && trail == 0x7B)
-        meant += '+';
-      else
-        return "";
-      ++at;
-    }
+  if (hexDigits.empty() || !std::all_of(hexDigits.begin(), hexDigits.end(), isHexDigit)) return "";
+  return "$" + std::string(hexDigits);
+}
+
+// The ASCII digit or sign of a full-width one (０ to ９ are 82 4F to 82 58, － 81 7C, ＋ 81 7B), or 0.
+char asciiOf(unsigned char lead, unsigned char trail) {
+  if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) return static_cast<char>('0' + (trail - 0x4F));
+  if (lead == 0x81 && trail == 0x7C) return '-';
+  if (lead == 0x81 && trail == 0x7B) return '+';
+  return 0;
+}
+
+// Full-width digits and signs among blanks, in ASCII; "" for anything else.
+std::string fullWidthMeant(std::string_view written, const Characters& characters, std::size_t from) {
+  std::string meant;
+  for (std::size_t at = 0; at < written.size(); ++at) {
+    if (written[at] == blank) continue;
+    if (at + 1 >= written.size() || !characters.starts[from + at]) return "";
+    const char ascii =
+        asciiOf(static_cast<unsigned char>(written[at]), static_cast<unsigned char>(written[at + 1]));
+    if (ascii == 0) return "";
+    meant += ascii;
+    ++at;
   }
+  return meant;
+}
+
+// The number meant by a field's text that a build does not read, written as a
+// build reads it, right-aligned in the bytes the text takes; "" where the text
+// has no one reading that fits them.
+std::string numberMeant(std::string_view written, const Characters& characters, std::size_t from) {
+  std::string meant = hexMeant(written);
+  if (meant.empty()) meant = fullWidthMeant(written, characters, from);
   if (meant.empty() || meant.size() > written.size() || !readsAsNumber(meant)) return "";
   return std::string(written.size() - meant.size(), blank) + meant;
 }

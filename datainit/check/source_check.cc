@@ -220,11 +220,15 @@ class SourceChecker final : public LineWatcher {
     listener_.finding(*lineEndsFinding_);
   }
   // A finding at a place met before, told now.
-  void at(EditorPlace place, FindingKind kind, std::string message) {
+  void at(EditorPlace place, FindingKind kind, std::string message, std::optional<Fix> fix = std::nullopt) {
     pending_.push_back({kind, place.line, place.column, std::move(message), ""});
+    pending_.back().fix = std::move(fix);
   }
 
   EditorPlace lineStart() const { return positions_.placeOf(0); }
+  // The offset in the file of the last line read, and whether the text's last line has its line end.
+  std::uint64_t lineOffset() const { return lineStart_; }
+  bool lastLineEnded() const { return lastLineEnded_; }
 
   // The line's findings by place; at one place, those of its fields before
   // those of its line end. One cause is one finding: never two of one kind, nor
@@ -392,6 +396,42 @@ std::string lostLines(std::uint64_t cards, std::uint64_t endLines) {
   return fillPattern(tr("%1 and %2"), {cardLines, ends});
 }
 
+// What follows a card list's end line: whether the end line reads as a card
+// put out of the list, and the card lines and end lines after it.
+struct AfterEndLine {
+  bool disabled;
+  std::uint64_t cards, endLines;
+  EditorPlace endPlace, first;
+};
+
+// The finding of what a build never reads after the end line, if any.
+void tellAfterEndLine(const AfterEndLine& after, SourceChecker& checker, std::optional<Fix> fix) {
+  if (after.disabled) {
+    checker.at(
+        after.endPlace, FindingKind::linesAfterEndLine,
+        after.cards + after.endLines == 0
+            ? std::string(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
+                             "build stores no card from here on (a line to skip begins with ';')"))
+            // TRANSLATORS: %1 is the lines after it, "2 card lines and 1 end line".
+            : fillPattern(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
+                             "build stores no card from here on, and never reads the %1 after it (a line "
+                             "to skip begins with ';')"),
+                          {lostLines(after.cards, after.endLines)}));
+  } else if (after.cards + after.endLines > 0) {
+    checker.at(
+        after.first, FindingKind::linesAfterEndLine,
+        // TRANSLATORS: %1 is the lines a build never reads ("2 card lines and 1 end
+        // line"), %2 the number of the end line's line; the form follows their count.
+        fillPattern(trPlural("%1 from here on, after the card list's end line in line %2: a build never "
+                             "reads it (a line to skip begins with ';')",
+                             "%1 from here on, after the card list's end line in line %2: a build never "
+                             "reads them (a line to skip begins with ';')",
+                             after.cards + after.endLines),
+                    {lostLines(after.cards, after.endLines), decimal(after.endPlace.line)}),
+        std::move(fix));
+  }
+}
+
 // After the end line, what a build never reads: card lines and further end
 // lines lose what they hold. The end line itself may be a card put out of the
 // list with '//'. True when the end line was the last line of the text.
@@ -401,8 +441,16 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
   std::uint64_t cards = 0, endLines = 0;
   EditorPlace first;
   bool reachedEnd = true;
+  // Where the end line lies, and the offset after the last card after it: a
+  // suggested fix moves the end line there, after the cards.
+  const std::uint64_t endOffset = checker.lineOffset();
+  std::uint64_t endLength = 0, afterLastCard = 0;
+  bool lastWasCard = false;
   for (bool next = true;; next = false) {
     const Text line = file.readLine(where);
+    if (next) endLength = checker.lineOffset() - endOffset;
+    if (lastWasCard) afterLastCard = checker.lineOffset();
+    lastWasCard = false;
     if (file.readPastEnd()) break;
     if (next) reachedEnd = false;
     if (isCommentLine(line)) continue;
@@ -410,30 +458,14 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
     if (!endLine && !looksLikeCard(line)) continue;
     if (cards + endLines == 0) first = checker.lineStart();
     ++(endLine ? endLines : cards);
+    lastWasCard = !endLine;
   }
-  if (disabled) {
-    checker.at(
-        endPlace, FindingKind::linesAfterEndLine,
-        cards + endLines == 0
-            ? std::string(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
-                             "build stores no card from here on (a line to skip begins with ';')"))
-            // TRANSLATORS: %1 is the lines after it, "2 card lines and 1 end line".
-            : fillPattern(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
-                             "build stores no card from here on, and never reads the %1 after it (a line "
-                             "to skip begins with ';')"),
-                          {lostLines(cards, endLines)}));
-  } else if (cards + endLines > 0) {
-    checker.at(
-        first, FindingKind::linesAfterEndLine,
-        // TRANSLATORS: %1 is the lines a build never reads ("2 card lines and 1 end
-        // line"), %2 the number of the end line's line; the form follows their count.
-        fillPattern(trPlural("%1 from here on, after the card list's end line in line %2: a build never "
-                             "reads it (a line to skip begins with ';')",
-                             "%1 from here on, after the card list's end line in line %2: a build never "
-                             "reads them (a line to skip begins with ';')",
-                             cards + endLines),
-                    {lostLines(cards, endLines), decimal(endPlace.line)}));
-  }
+  std::optional<Fix> moved;
+  if (cards > 0 && endLines == 0 && afterLastCard > endOffset)
+    moved = Fix{{{endOffset, endLength, ""},
+                 {afterLastCard, 0, std::string(checker.lastLineEnded() ? "" : "\r\n") + "//\r\n"}},
+                FixSafety::suggested};
+  tellAfterEndLine({disabled, cards, endLines, endPlace, first}, checker, std::move(moved));
   return reachedEnd;
 }
 

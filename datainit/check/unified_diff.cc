@@ -24,39 +24,46 @@ Lines linesOf(std::string_view bytes) {
 
 enum class Op { keep, remove, add };
 
-// The shortest edit from a[from, a.size()-tail) to b[from, b.size()-tail), as
-// Myers finds it, or every line removed and added past diffEditLimit edits.
-std::vector<Op> middleEdits(const Lines& a, const Lines& b, std::size_t from, std::size_t tail) {
-  const auto n = static_cast<long>(a.size() - from - tail), m = static_cast<long>(b.size() - from - tail);
-  const auto same = [&](long x, long y) { return a[from + x] == b[from + y]; };
-  const long limit = std::min<long>(n + m, static_cast<long>(diffEditLimit));
+// The lines compared between the common head and tail.
+struct Middle {
+  const Lines& a;
+  const Lines& b;
+  std::size_t from;
+  long n, m;
+  bool same(long x, long y) const {
+    return a[from + static_cast<std::size_t>(x)] == b[from + static_cast<std::size_t>(y)];
+  }
+};
+
+// Myers's forward pass: for each count of edits d, the furthest x on each
+// diagonal -d-1 to d+1 (trace[d]); empty past diffEditLimit edits.
+std::vector<std::vector<long>> editTrace(const Middle& middle) {
+  const long limit = std::min<long>(middle.n + middle.m, static_cast<long>(diffEditLimit));
   std::vector<std::vector<long>> trace;
   std::vector<long> v(2 * static_cast<std::size_t>(limit) + 3, 0);
   const long offset = limit + 1;
-  long found = -1;
-  for (long d = 0; d <= limit && found < 0; ++d) {
-    for (long k = -d; k <= d; k += 2) {
+  for (long d = 0; d <= limit; ++d) {
+    bool reached = false;
+    for (long k = -d; k <= d && !reached; k += 2) {
       long x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1])) ? v[offset + k + 1]
                                                                               : v[offset + k - 1] + 1;
       long y = x - k;
-      while (x < n && y < m && same(x, y)) ++x, ++y;
+      while (x < middle.n && y < middle.m && middle.same(x, y)) ++x, ++y;
       v[offset + k] = x;
-      if (x >= n && y >= m) {
-        found = d;
-        break;
-      }
+      reached = x >= middle.n && y >= middle.m;
     }
     // Only the diagonals -d-1 to d+1 matter to the way back.
     trace.emplace_back(v.begin() + (offset - d - 1), v.begin() + (offset + d + 2));
+    if (reached) return trace;
   }
+  return {};
+}
+
+// The edits along the trace, from the end back to the start.
+std::vector<Op> editsAlong(const std::vector<std::vector<long>>& trace, long n, long m) {
   std::vector<Op> ops;
-  if (found < 0) {
-    ops.assign(static_cast<std::size_t>(n), Op::remove);
-    ops.insert(ops.end(), static_cast<std::size_t>(m), Op::add);
-    return ops;
-  }
   long x = n, y = m;
-  for (long d = found; d > 0; --d) {
+  for (auto d = static_cast<long>(trace.size()) - 1; d > 0; --d) {
     // The diagonals of round d - 1, from -d on.
     const std::vector<long>& before = trace[static_cast<std::size_t>(d - 1)];
     const auto at = [&](long k) { return before[static_cast<std::size_t>(k + d)]; };
@@ -64,18 +71,25 @@ std::vector<Op> middleEdits(const Lines& a, const Lines& b, std::size_t from, st
     const bool down = k == -d || (k != d && at(k - 1) < at(k + 1));
     const long previousK = down ? k + 1 : k - 1;
     const long previousX = at(previousK), previousY = previousX - previousK;
-    while (x > previousX + (down ? 0 : 1) && y > previousY + (down ? 1 : 0)) {
+    for (; x > previousX + (down ? 0 : 1) && y > previousY + (down ? 1 : 0); --x, --y)
       ops.push_back(Op::keep);
-      --x, --y;
-    }
     ops.push_back(down ? Op::add : Op::remove);
     x = previousX, y = previousY;
   }
-  while (x > 0 && y > 0) {
-    ops.push_back(Op::keep);
-    --x, --y;
-  }
+  for (; x > 0 && y > 0; --x, --y) ops.push_back(Op::keep);
   std::reverse(ops.begin(), ops.end());
+  return ops;
+}
+
+// The shortest edit from a[from, a.size()-tail) to b[from, b.size()-tail), as
+// Myers finds it, or every line removed and added past diffEditLimit edits.
+std::vector<Op> middleEdits(const Lines& a, const Lines& b, std::size_t from, std::size_t tail) {
+  const Middle middle{a, b, from, static_cast<long>(a.size() - from - tail),
+                      static_cast<long>(b.size() - from - tail)};
+  const std::vector<std::vector<long>> trace = editTrace(middle);
+  if (!trace.empty()) return editsAlong(trace, middle.n, middle.m);
+  std::vector<Op> ops(static_cast<std::size_t>(middle.n), Op::remove);
+  ops.insert(ops.end(), static_cast<std::size_t>(middle.m), Op::add);
   return ops;
 }
 
