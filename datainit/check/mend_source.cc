@@ -18,12 +18,17 @@ class FixListener final : public CheckListener {
 
   void finding(const Finding& finding) override {
     ++findings;
-    if (finding.fix && (finding.fix->safety == FixSafety::safe || wanted_ == FixesWanted::suggestedToo))
-      fixes.push_back(*finding.fix);
+    if (!finding.fix || (finding.fix->safety != FixSafety::safe && wanted_ != FixesWanted::suggestedToo))
+      return;
+    (finding.kind == FindingKind::labelNotItsNumber ? labelFixes : fixes).push_back(*finding.fix);
   }
+
+  // Labels are renumbered once the data lines stand as they will: a fix that
+  // makes a line a comment, or two lines of one, changes the numbers due.
+  std::vector<Fix> round() { return fixes.empty() ? std::move(labelFixes) : std::move(fixes); }
   Records records() const override { return Records::none; }
 
-  std::vector<Fix> fixes;
+  std::vector<Fix> fixes, labelFixes;
   std::size_t findings = 0;
 
  private:
@@ -43,7 +48,7 @@ std::vector<Fix> fixesOf(Source source, std::string_view bytes, FixesWanted want
   checkSource(source, judgement, file, listener);
   file.close();
   if (findings != nullptr) *findings = listener.findings;
-  return std::move(listener.fixes);
+  return listener.round();
 }
 
 SourceMend mendSource(Source source, std::string_view bytes, FixesWanted wanted) {

@@ -27,7 +27,8 @@ struct SourceMend {
 // mends the fixes of a fix.
 inline constexpr int mendRounds = 8;
 
-// The fixes of `bytes` as the check finds them, those wanted.
+// The fixes of `bytes` as the check finds them, those wanted; the labels'
+// fix only where there is no other.
 std::vector<Fix> fixesOf(Source source, std::string_view bytes, FixesWanted wanted,
                          std::size_t* findings = nullptr);
 

@@ -63,6 +63,15 @@ TEST(FixKinds, EachFixGivesTheSoundSourceWhoseBuildIsTheSoundBuild) {
        mapWith("05 01 Alpha          10 "), FixSafety::safe},
       {"a line one column short (C308)", Source::map, mapWith("5 01 Alpha          10 "),
        mapWith("5  01 Alpha          10 "), FixSafety::safe},
+      {"a card put in with the labels left as they were (C306)", Source::card,
+       cardsWith("02  1    2    3      4 put in\r\n03  1    2    3      4 third\r\n04  1    2    3      4 "
+                 "fourth\r\n"),
+       cardsWith("03  1    2    3      4 put in\r\n04  1    2    3      4 third\r\n05  1    2    3      4 "
+                 "fourth\r\n"),
+       FixSafety::safe},
+      {"two map lines swapped (C306)", Source::map,
+       mapFile({{3, "04 04 Alpha          10 "}, {4, "03 03 Beta           20 "}}),
+       mapFile({{3, "03 04 Alpha          10 "}, {4, "04 03 Beta           20 "}}), FixSafety::safe},
       {"'#' in column 1 for ';' (C110)", Source::map, withSecondLine(mapFile(), "# Tokyo first"),
        withSecondLine(mapFile(), "; Tokyo first"), FixSafety::safe},
       {"a UTF-8 byte order mark before Shift_JIS text (C117)", Source::map, "\xEF\xBB\xBF" + mapFile(),

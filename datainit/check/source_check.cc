@@ -206,6 +206,9 @@ class SourceChecker final : public LineWatcher {
     pending_.back().fix = inFile(std::move(fix));
   }
 
+  // The last finding told takes a fix whose edits stand in the file's bytes.
+  void fixInFile(Fix fix) { pending_.back().fix = std::move(fix); }
+
   // The end line put in where the text ends (at the start of the line read
   // past it), after the card list's last line.
   Fix endLineAdded() const {
@@ -556,13 +559,19 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
   LabelCheck labelCheck(source, judgement);
   file.watchLines(&checker);
   std::size_t position = source == Source::card ? 1 : 0;
+  bool labelsFixed = false;
   const BuildRead read = readAsABuild(
       source, file,
       [&](const Text& line) {
         if (source != Source::card)
           labels.dataLine(line, checker.lineStart().line, static_cast<int>(position));
-        if (std::optional<LineFinding> label = labelCheck.dataLine(line, position))
+        if (std::optional<LineFinding> label = labelCheck.dataLine(line, position)) {
           checker.atLineStart(label->kind, std::move(label->message), std::move(label->bytes));
+          // The first of a file's labels told carries the fix of them all.
+          if (!labelsFixed && !judgement.labelEdits.empty())
+            checker.fixInFile(Fix{judgement.labelEdits, FixSafety::safe});
+          labelsFixed = true;
+        }
         const CheckListener::Records wanted = listener.records();
         checker.dataLine(line, position, wanted != CheckListener::Records::none);
         if (wanted == CheckListener::Records::all) listener.stored(position, storedRecord(source, line));
