@@ -72,6 +72,13 @@ TEST(FixKinds, EachFixGivesTheSoundSourceWhoseBuildIsTheSoundBuild) {
       {"two map lines swapped (C306)", Source::map,
        mapFile({{3, "04 04 Alpha          10 "}, {4, "03 03 Beta           20 "}}),
        mapFile({{3, "03 04 Alpha          10 "}, {4, "04 03 Beta           20 "}}), FixSafety::safe},
+      // In a Shift_JIS file: a file whose only text is UTF-8 is a file saved as UTF-8 (C201).
+      {"a message appended from a UTF-8 shell (C206)", Source::card,
+       cardFile({{2, card("01", "   2", "   3", "     4", "新宿駅前")}}),
+       cardFile({{2, card("01", "   2", "   3", "     4", sj("新宿駅前"))}}), FixSafety::safe},
+      {"a name from a UTF-8 tool, padded in its columns (C206)", Source::map,
+       mapFile({{5, "05 01 " + padded("新宿駅", 14) + " 10 "}}),
+       mapFile({{5, "05 01 " + padded(sj("新宿駅"), 14) + " 10 "}}), FixSafety::safe},
       {"'#' in column 1 for ';' (C110)", Source::map, withSecondLine(mapFile(), "# Tokyo first"),
        withSecondLine(mapFile(), "; Tokyo first"), FixSafety::safe},
       {"a UTF-8 byte order mark before Shift_JIS text (C117)", Source::map, "\xEF\xBB\xBF" + mapFile(),
