@@ -35,7 +35,14 @@ struct Transfer {
 // the call to fail: the same system error means different things on an open and
 // on a write (a full disk is a folder that takes no new entry, or a write taken
 // short). A transfer at a position is a read or a write.
-enum class HostCall { openExisting, create, read, write, close };
+enum class HostCall {
+  openExisting,
+  create,
+  read,
+  write,
+  close,
+  replace,  // a new file put in the place of an old one, or taken out again: a change of the folder
+};
 
 class FileSystem {
  public:

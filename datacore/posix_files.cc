@@ -133,6 +133,7 @@ IoCode ioCodeFromErrno(int error, HostCall call) {
       case HostCall::openExisting:
         return row.open;
       case HostCall::create:
+      case HostCall::replace:  // as a create, a change of the folder's entries
         return row.create;
       case HostCall::read:
         return row.read;

@@ -14,6 +14,8 @@ inline constexpr datacore::ToolCommand builderCommand{
     N_(R"(Usage: datainit [--yes]
        datainit --check [--format=FORMAT] [--column-unit=UNIT]
                         [--fail-on=SEVERITY] [FILE...]
+       datainit --check --fix [--suggested-fixes] [--format=FORMAT] [FILE...]
+       datainit --check --format=diff [--suggested-fixes] [FILE...]
        datainit --language-server
        datainit --help | --version
 
@@ -37,10 +39,19 @@ to build first. A script builds with: datainit --check && datainit --yes
                 only. FILE...: check just these files, each named map.dtf,
                 group.dtf or card.dtf, in any folder; without, the three in
                 the current folder
+  --fix         with --check: first apply the safe fixes (a build of the
+                mended line stores exactly what the line means) to each
+                file in place, through a new file beside it renamed over
+                it, then report what remains; a line on standard error says
+                how many fixes each file took, or why it was left as it was
+  --suggested-fixes  with --fix or --format=diff: the suggested fixes too,
+                which drop or move what the line most likely does not mean
   --format=FORMAT  with --check: gcc (the form above), json (one JSON
                 document, with byte and character columns), sarif (SARIF
-                2.1.0, character columns) or github (GitHub Actions' workflow
-                commands, character columns); JSON, SARIF and github are UTF-8
+                2.1.0, character columns), github (GitHub Actions' workflow
+                commands, character columns), these three UTF-8, or diff
+                (what --fix would change, as a unified diff for patch -p1 or
+                git apply, writing nothing)
   --column-unit=UNIT  with --check, of the gcc form's COLUMN: display (the
                 default: the columns a terminal shows, which in Shift_JIS are
                 its bytes) or char (the characters, as editors that count
@@ -58,7 +69,7 @@ with NNN as its exit code; one line on standard error names the file, what
 was being done and why it failed.
 )"),
     true,
-    {checkOption, checkOptions},
+    {checkOption, checkOptions, checkFlags},
     "--language-server"};
 
 }  // namespace datainit

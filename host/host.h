@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "datacore/file_system.h"
@@ -56,6 +57,20 @@ class Host : public FileSystem {
   // createOrEmpty refuses a symbolic link in the file's place with 5 on POSIX,
   // and never follows one.
 
+  // A file mended in place is written beside the old one and put in its place
+  // in one step, so that whoever opens it finds the old file or the new one,
+  // never a part of either.
+  // Creates a new file in the folder of `name`, with the permission bits of the
+  // file `name` (on Windows its attributes), open for writing at position 0; its
+  // name comes back in `created`. It never opens a file that is there already.
+  // 0 and the handle, or 3, 4, 5, 150, ...
+  virtual IoCode createBeside(std::string_view name, std::string& created, FileHandle& file) = 0;
+  // Puts the closed file `from` in the place of `to`, which it replaces, in one
+  // step. 0, or 3, 5, ...
+  virtual IoCode replace(std::string_view from, std::string_view to) = 0;
+  // Takes the file out of its folder (a new file given up). 0, or 2, 3, 5, ...
+  virtual IoCode remove(std::string_view name) = 0;
+
   // Sequential transfers, for text files and the console: up to `size` bytes
   // from the file's position on, which they advance. The host retries what the
   // system takes in parts, so on a file opened by name a count short of `size`
@@ -72,8 +87,10 @@ class Host : public FileSystem {
   // by position, never both: what a positioned transfer leaves of the
   // sequential position is the host's own affair.
 
-  // Whether the name is a symbolic link, for the note of a create refused with 5
-  // (create follows none). A host that has no links says false.
+  // Whether the name is a symbolic link (on Windows any reparse point), for the
+  // note of a create refused with 5 (create follows none) and so that a file
+  // mended in place is never written through one. A host that has no links says
+  // false.
   virtual bool isSymbolicLink(std::string_view) { return false; }
 
   // The process's standard input and output, open for the whole run, and its

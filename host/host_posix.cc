@@ -156,6 +156,49 @@ IoCode PosixHost::createOrEmpty(std::string_view name, FileHandle& file) {
   return openFile(system_, name, O_RDWR | O_CREAT, HostCall::create, file);
 }
 
+IoCode PosixHost::createBeside(std::string_view name, std::string& created, FileHandle& file) {
+  answerInterrupt();
+  const std::string path(name);
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = path.substr(folder.size());
+  struct stat info {};
+  const bool known = untilDone([&] { return ::stat(path.c_str(), &info); }) == 0;
+  const mode_t mode = known ? info.st_mode & 07777 : 0666;
+  // A name of its own, hidden as editors hide theirs; one another left is not taken.
+  for (int n = 0;; ++n) {
+    created = folder + "." + base + ".new" + (n == 0 ? "" : std::to_string(n));
+    const int fd = untilDone(
+        [&] { return ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600); });
+    if (fd < 0 && errno == EEXIST && n < 100) continue;
+    if (fd < 0) return ioCodeFromErrno(errno, HostCall::create);
+    // The mode is set whole, whatever the umask: the new file is the old one mended.
+    if (untilDone([&] { return ::fchmod(fd, mode); }) != 0) {
+      const IoCode code = ioCodeFromErrno(errno, HostCall::create);
+      ::close(fd);
+      ::unlink(created.c_str());
+      return code;
+    }
+    file.value = fd;
+    return io::ok;
+  }
+}
+
+IoCode PosixHost::replace(std::string_view from, std::string_view to) {
+  answerInterrupt();
+  const std::string source(from), target(to);
+  return untilDone([&] { return ::rename(source.c_str(), target.c_str()); }) == 0
+             ? io::ok
+             : ioCodeFromErrno(errno, HostCall::replace);
+}
+
+IoCode PosixHost::remove(std::string_view name) {
+  answerInterrupt();
+  const std::string path(name);
+  return untilDone([&] { return ::unlink(path.c_str()); }) == 0 ? io::ok
+                                                                : ioCodeFromErrno(errno, HostCall::replace);
+}
+
 namespace {
 
 // What follows a transfer the system refused with `error`, `done` bytes into it:

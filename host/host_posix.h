@@ -26,12 +26,15 @@ class PosixHost final : public Host {
   IoCode openForReading(std::string_view name, FileHandle& file) override;
   IoCode openForReadingAndWriting(std::string_view name, FileHandle& file) override;
   IoCode createOrEmpty(std::string_view name, FileHandle& file) override;
+  IoCode createBeside(std::string_view name, std::string& created, FileHandle& file) override;
+  IoCode replace(std::string_view from, std::string_view to) override;
+  IoCode remove(std::string_view name) override;
+  bool isSymbolicLink(std::string_view name) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
   Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;
   Transfer writeAt(FileHandle file, std::uint32_t position, const std::uint8_t* bytes,
                    std::size_t size) override;
-  bool isSymbolicLink(std::string_view name) override;
   IoCode close(FileHandle file) override;
   FileHandle standardInput() override;
   FileHandle standardOutput() override;

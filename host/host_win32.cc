@@ -148,6 +148,48 @@ IoCode Win32Host::createOrEmpty(std::string_view name, FileHandle& file) {
   return openFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, HostCall::create, file);
 }
 
+IoCode Win32Host::createBeside(std::string_view name, std::string& created, FileHandle& file) {
+  answerInterrupt();
+  const std::string path(name);
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  // The attributes a mended file keeps; a read-only file is refused at the replace.
+  const DWORD kept = attributes == INVALID_FILE_ATTRIBUTES
+                         ? FILE_ATTRIBUTE_NORMAL
+                         : attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+  for (int n = 0;; ++n) {
+    created = path + ".new" + (n == 0 ? "" : std::to_string(n));
+    const HANDLE handle = CreateFileA(created.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && n < 100) continue;
+      return ioCodeFromWin32(error, HostCall::create);
+    }
+    file.value = reinterpret_cast<std::intptr_t>(handle);
+    return io::ok;
+  }
+}
+
+IoCode Win32Host::replace(std::string_view from, std::string_view to) {
+  answerInterrupt();
+  const std::string source(from), target(to);
+  if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return io::ok;
+  return ioCodeFromWin32(GetLastError(), HostCall::replace);
+}
+
+IoCode Win32Host::remove(std::string_view name) {
+  answerInterrupt();
+  const std::string path(name);
+  return DeleteFileA(path.c_str()) ? io::ok : ioCodeFromWin32(GetLastError(), HostCall::replace);
+}
+
+bool Win32Host::isSymbolicLink(std::string_view name) {
+  const std::string path(name);
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 Transfer Win32Host::read(FileHandle file, std::uint8_t* bytes, std::size_t size) {
   answerInterrupt();
   if (handleOf(file) == GetStdHandle(STD_INPUT_HANDLE)) return readStandardInput(handleOf(file), bytes, size);

@@ -81,6 +81,8 @@ struct SortedArguments {
 std::optional<OptionGiven> ownOption(const ToolCommand& tool, std::span<const std::string_view> arguments,
                                      std::size_t& at) {
   const std::string_view argument = arguments[at];
+  for (const std::string_view name : tool.own.flags)
+    if (argument == name) return OptionGiven{name, argument, std::nullopt};
   for (const std::string_view name : tool.own.options) {
     if (argument == name) {
       if (at + 1 == arguments.size()) return OptionGiven{name, argument, std::nullopt};

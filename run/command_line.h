@@ -18,12 +18,13 @@ namespace datacore {
 
 enum class Request { run, own, serve, help, version, refused };
 
-// A tool's own request: the option that asks for it ("--check") and the
+// A tool's own request: the option that asks for it ("--check"), the
 // options it takes, each with a value ("--format" as --format=VALUE or
-// --format VALUE).
+// --format VALUE), and those that take none ("--fix").
 struct OwnRequest {
   std::string_view option;
   std::span<const std::string_view> options;
+  std::span<const std::string_view> flags{};
 };
 
 // What a tool takes and says about itself.
@@ -49,7 +50,8 @@ inline constexpr HostSystem buildSystem = HostSystem::posix;
 
 // An option of the tool's own request as given: its name, as the tool's table
 // spells it, the argument as typed ("--format=json", or "--format" of
-// "--format json"), and its value, none when the line ended before it.
+// "--format json"), and its value, none when the line ended before it or the
+// option takes none.
 struct OptionGiven {
   std::string_view name;
   std::string_view given;

@@ -14,11 +14,12 @@ namespace datacore {
 namespace {
 
 constexpr std::string_view checkOptions[] = {"--format", "--fail-on"};
+constexpr std::string_view checkFlags[] = {"--fix"};
 constexpr ToolCommand builder{"datainit",
                               "datainit [--yes] | --check [--format=FORMAT] [FILE...]",
                               "Usage: line one\n\nline three\n",
                               true,
-                              {"--check", checkOptions}};
+                              {"--check", checkOptions, checkFlags}};
 constexpr ToolCommand exporter{"datarestore", "datarestore [--yes] | --help | --version", "Usage\n", false};
 
 TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
@@ -113,6 +114,11 @@ TEST(ReadCommandLine, TakesNothingOrOneOptionAndRefusesTheRest) {
        {"--fail-on=error"},
        Request::refused,
        "datainit: --fail-on goes with --check" + builderUsage},
+      {builder, {"--fix"}, Request::refused, "datainit: --fix goes with --check" + builderUsage},
+      {builder,
+       {"--check", "--fix", "--fix"},
+       Request::refused,
+       "datainit: one option at a time, not '--fix' and '--fix'" + builderUsage},
       // "--" ends the options before files, so only where files may follow.
       {builder, {"--"}, Request::refused, "datainit: -- goes with --check" + builderUsage},
       {builder, {"--yes", "--"}, Request::refused, "datainit: -- goes with --check" + builderUsage},

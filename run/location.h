@@ -48,6 +48,8 @@
 //   2009 datainit/check/line_check.cc
 //   200A datainit/check/source_encoding.cc
 //   200B datainit/check/check_report.cc
+//   200C datainit/check/fix_run.cc
+//   2018 datainit/check/mend_source.cc
 //   2030 datainit/server/check_adapter.cc
 //   3001 datarestore/main.cc
 //   3002 datarestore/exporter_run.cc

@@ -21,6 +21,8 @@ void TextFile::reset(State state, FileHandle file, Peer peer) {
   file_ = file;
   peer_ = peer;
   used_ = 0;
+  held_.reset();
+  heldRead_ = 0;
   LineWatcher* const watcher = reading_.watcher;
   reading_ = Reading{};
   reading_.watcher = watcher;
@@ -35,6 +37,14 @@ void TextFile::openForReading(std::string_view name, Where where) {
   const IoCode code = runHost().openForReading(name, file);
   if (code != io::ok) fail(code, FileOperation::open, where);
   reset(State::reading, file, Peer::file);
+}
+
+void TextFile::openHeld(std::string_view name, std::string_view bytes) {
+  assert(state_ == State::notOpen);
+  name_ = name;
+  createFailure_ = io::ok;
+  reset(State::reading, FileHandle{}, Peer::file);
+  held_ = bytes;
 }
 
 void TextFile::create(std::string_view name) {
@@ -65,7 +75,14 @@ void TextFile::fail(IoCode number, FileOperation operation, Where where) const {
 bool TextFile::fetchBlock(Where where) {
   Reading& r = reading_;
   if (r.lastBlock) return false;
-  const Transfer got = runHost().read(file_, buffer_.data(), readBlock_);
+  Transfer got;
+  if (held_) {
+    got.count = std::min(readBlock_, held_->size() - heldRead_);
+    if (got.count > 0) std::memcpy(buffer_.data(), held_->data() + heldRead_, got.count);
+    heldRead_ += got.count;
+  } else {
+    got = runHost().read(file_, buffer_.data(), readBlock_);
+  }
   if (got.code != io::ok) fail(got.code, FileOperation::read, where);
   r.consumed += used_;
   r.next = 0;
@@ -259,6 +276,10 @@ void TextFile::close(Where where) {
   const bool writing = state_ == State::writing;
   state_ = State::notOpen;
   if (writing) handOver(where);
+  if (held_) {
+    held_.reset();
+    return;
+  }
   const IoCode code = runHost().close(file_);
   if (code != io::ok) fail(code, FileOperation::close, where);
 }

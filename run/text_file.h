@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,11 @@ class TextFile {
 
   // Opens an existing file for reading only, at its first byte. Fails with 2, 3, 4, 5.
   void openForReading(std::string_view name, Where where);
+
+  // Reads `bytes`, held in memory for as long as the file is open, as the lines
+  // of the file `name` (a mended source before it is written): the same lines
+  // as openForReading gives of a file of these bytes, with no call of the host.
+  void openHeld(std::string_view name, std::string_view bytes);
 
   // Creates the file, or empties an existing one, open for writing. Guarded.
   void create(std::string_view name);
@@ -153,6 +159,9 @@ class TextFile {
   std::size_t readBlock_ = bufferSize;
   std::array<std::uint8_t, largeBlock> buffer_{};
   std::size_t used_ = 0;  // bytes in the buffer
+  // The bytes of a file held in memory (openHeld), and how many are read.
+  std::optional<std::string_view> held_;
+  std::size_t heldRead_ = 0;
 
   struct Reading {
     std::size_t next = 0;        // the next byte of the buffer to take

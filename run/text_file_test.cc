@@ -20,7 +20,7 @@ using namespace datacore::testing;
 
 // The lines a file gives, read until `count` lines are taken.
 std::vector<std::string> linesOf(const std::string& bytes, int count, bool device = false,
-                                 std::size_t readBlock = TextFile::bufferSize) {
+                                 std::size_t readBlock = TextFile::bufferSize, bool held = false) {
   MemoryHost host;
   std::vector<std::string> lines;
   if (device) {
@@ -32,10 +32,18 @@ std::vector<std::string> linesOf(const std::string& bytes, int count, bool devic
   const auto ended = runOn(host, [&] {
     TextFile file(readBlock);
     TextFile& in = device ? consoleInput() : file;
-    if (!device) in.openForReading("in.dtf", inTest);
+    if (held)
+      in.openHeld("in.dtf", bytes);
+    else if (!device)
+      in.openForReading("in.dtf", inTest);
     for (int i = 0; i < count; ++i) lines.emplace_back(in.readLine(inTest).view());
+    if (held) in.close(inTest);
   });
   EXPECT_FALSE(ended.has_value());
+  // Bytes held in memory reach no file.
+  if (held) {
+    EXPECT_EQ(host.log, std::vector<std::string>{});
+  }
   return lines;
 }
 
@@ -72,14 +80,16 @@ TEST(TextFileReadLine, GivesTheLinesByteForByte) {
       {"CR LF across the large block's edge", std::string(4095, 'q') + "\r\nz", {std::string(255, 'q'), "z"}},
       {"a file of exactly a large block", std::string(4094, 'q') + "\r\n", {std::string(255, 'q')}},
   };
-  // The check's large blocks give the same lines.
-  for (const std::size_t block : {TextFile::bufferSize, TextFile::largeBlock})
-    for (const ReadCase& c : cases) {
-      std::vector<std::string> expected = c.lines;
-      expected.resize(expected.size() + 3);  // every read past the end gives an empty line
-      EXPECT_EQ(linesOf(c.bytes, static_cast<int>(expected.size()), false, block), expected)
-          << c.what << ", in blocks of " << block;
-    }
+  // The check's large blocks give the same lines, and so do the bytes of a
+  // file held in memory.
+  for (const bool held : {false, true})
+    for (const std::size_t block : {TextFile::bufferSize, TextFile::largeBlock})
+      for (const ReadCase& c : cases) {
+        std::vector<std::string> expected = c.lines;
+        expected.resize(expected.size() + 3);  // every read past the end gives an empty line
+        EXPECT_EQ(linesOf(c.bytes, static_cast<int>(expected.size()), false, block, held), expected)
+            << c.what << ", in blocks of " << block << (held ? ", held" : "");
+      }
 }
 
 TEST(TextFileReadLine, TellsAnEmptyLineFromTheEndOfTheText) {

@@ -38,6 +38,21 @@ IoCode FaultHost::createOrEmpty(std::string_view name, FileHandle& file) {
   return HostWrapper::createOrEmpty(name, file);
 }
 
+IoCode FaultHost::createBeside(std::string_view name, std::string& created, FileHandle& file) {
+  if (const Fault* fault = strike(HostCall::create, std::string(name))) return fault->code;
+  return HostWrapper::createBeside(name, created, file);
+}
+
+IoCode FaultHost::replace(std::string_view from, std::string_view to) {
+  if (const Fault* fault = strike(HostCall::replace, std::string(to))) return fault->code;
+  return HostWrapper::replace(from, to);
+}
+
+IoCode FaultHost::remove(std::string_view name) {
+  if (const Fault* fault = strike(HostCall::replace, std::string(name))) return fault->code;
+  return HostWrapper::remove(name);
+}
+
 // The transfer `pass` makes of `size` bytes, unless a fault strikes it.
 template <typename Pass>
 Transfer FaultHost::transfer(HostCall operation, FileHandle file, std::size_t size, Pass pass) {

@@ -14,7 +14,7 @@ namespace datacore::testing {
 
 FaultClass anyCallFailing(IoCode code) {
   using enum HostCall;
-  return {"failure", {openExisting, create, read, write, close}, code};
+  return {"failure", {openExisting, create, read, write, close, replace}, code};
 }
 
 const std::vector<FaultClass>& everyFaultClass() {
@@ -376,6 +376,8 @@ void expectTheLastOutputBlockIsChecked(const std::string& tool,
     SCOPED_TRACE(c.what);
     const LastBlockRun run = failTheLastOutputBlock(prepare, work, c.fault);
     ASSERT_FALSE(run.lastBlock.empty());
+    // Output that ends with a whole block has no last block of its own to fail.
+    ASSERT_NE(run.faultFreeOutput.size() % 128, 0u) << "choose sources whose output ends inside a block";
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     char number[8];
     std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(c.exitCode));

@@ -34,6 +34,13 @@ class HostWrapper : public Host {
   IoCode createOrEmpty(std::string_view name, FileHandle& file) override {
     return named(name, file, inner_.createOrEmpty(name, file));
   }
+  IoCode createBeside(std::string_view name, std::string& created, FileHandle& file) override {
+    const IoCode code = inner_.createBeside(name, created, file);
+    return named(created, file, code);
+  }
+  IoCode replace(std::string_view from, std::string_view to) override { return inner_.replace(from, to); }
+  IoCode remove(std::string_view name) override { return inner_.remove(name); }
+  bool isSymbolicLink(std::string_view name) override { return inner_.isSymbolicLink(name); }
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override {
     return inner_.read(file, bytes, size);
   }
@@ -47,7 +54,6 @@ class HostWrapper : public Host {
                    std::size_t size) override {
     return inner_.writeAt(file, position, bytes, size);
   }
-  bool isSymbolicLink(std::string_view name) override { return inner_.isSymbolicLink(name); }
   IoCode close(FileHandle file) override { return inner_.close(file); }
   FileHandle standardInput() override { return inner_.standardInput(); }
   FileHandle standardOutput() override { return inner_.standardOutput(); }

@@ -49,6 +49,40 @@ IoCode MemoryHost::createOrEmpty(std::string_view name, FileHandle& file) {
   return io::ok;
 }
 
+IoCode MemoryHost::createBeside(std::string_view name, std::string& created, FileHandle& file) {
+  const std::string key(name);
+  created = key + ".new";
+  for (int n = 1; files.count(created) != 0; ++n) created = key + ".new" + std::to_string(n);
+  log.push_back("beside " + key + " " + created);
+  const auto found = files.find(key);
+  files[created].mode = found != files.end() ? found->second.mode : 0644;
+  handles_.push_back({created, 0, true, true});
+  file.value = static_cast<int>(handles_.size() + 2);
+  return io::ok;
+}
+
+IoCode MemoryHost::replace(std::string_view from, std::string_view to) {
+  const std::string source(from), target(to);
+  log.push_back("replace " + source + " " + target);
+  const auto found = files.find(source);
+  if (found == files.end()) return io::fileNotFound;
+  if (files.count(target) != 0 && files.at(target).directory) return io::accessDenied;
+  files[target] = found->second;
+  files.erase(source);
+  return io::ok;
+}
+
+IoCode MemoryHost::remove(std::string_view name) {
+  const std::string key(name);
+  log.push_back("remove " + key);
+  return files.erase(key) != 0 ? io::ok : io::fileNotFound;
+}
+
+bool MemoryHost::isSymbolicLink(std::string_view name) {
+  const auto found = files.find(std::string(name));
+  return found != files.end() && found->second.symbolicLink;
+}
+
 MemoryHost::Open* MemoryHost::find(FileHandle file) {
   const auto index = static_cast<std::size_t>(file.value - 3);
   if (file.value < 3 || index >= handles_.size() || !handles_[index].open) return nullptr;

@@ -26,6 +26,8 @@ class MemoryHost : public Host {
     Bytes bytes;
     bool readOnly = false;
     bool directory = false;
+    unsigned mode = 0644;       // the permission bits, which a new file beside takes
+    bool symbolicLink = false;  // a link, whose bytes are those of the file it names
   };
 
   MemoryHost();
@@ -46,7 +48,8 @@ class MemoryHost : public Host {
   ConsoleText consoleText = ConsoleText::automatic;
   bool outputIsDevice = false;
   bool outputIsPipe = false;
-  // "open NAME r|rw", "create NAME", "close NAME", in order.
+  // "open NAME r|rw", "create NAME", "close NAME", "beside NAME NEW",
+  // "replace NEW NAME", "remove NAME", in order.
   std::vector<std::string> log;
 
   // The names a run opened, created or closed.
@@ -60,6 +63,10 @@ class MemoryHost : public Host {
   IoCode openForReading(std::string_view name, FileHandle& file) override;
   IoCode openForReadingAndWriting(std::string_view name, FileHandle& file) override;
   IoCode createOrEmpty(std::string_view name, FileHandle& file) override;
+  IoCode createBeside(std::string_view name, std::string& created, FileHandle& file) override;
+  IoCode replace(std::string_view from, std::string_view to) override;
+  IoCode remove(std::string_view name) override;
+  bool isSymbolicLink(std::string_view name) override;
   Transfer read(FileHandle file, std::uint8_t* bytes, std::size_t size) override;
   Transfer write(FileHandle file, const std::uint8_t* bytes, std::size_t size) override;
   Transfer readAt(FileHandle file, std::uint32_t position, std::uint8_t* bytes, std::size_t size) override;

@@ -17,6 +17,9 @@ constexpr std::string_view notASourcePattern =
     // ('notes.txt').
     N_("%1 is no file to check: its name must be map.dtf, group.dtf or card.dtf");
 
+constexpr std::string_view suggestedWithoutFix = N_("--suggested-fixes goes with --fix or --format=diff");
+constexpr std::string_view fixWithDiff = N_("--format=diff writes nothing: it goes without --fix");
+
 // An option of the check with its values, whose places in `values` are the
 // values of its enumeration.
 struct ValueOption {
@@ -26,14 +29,14 @@ struct ValueOption {
   std::string_view unknownPattern;  // the refusal of a value it does not take, %1 the value
 };
 
-constexpr std::string_view formats[] = {"gcc", "json", "sarif", "github"};
+constexpr std::string_view formats[] = {"gcc", "json", "sarif", "github", "diff"};
 constexpr std::string_view columnUnits[] = {"display", "char"};
 constexpr std::string_view severities[] = {"error", "warning"};
 
 constexpr ValueOption valueOptions[] = {
-    {checkOptions[0], formats, N_("--format wants a format: gcc, json, sarif or github"),
+    {checkOptions[0], formats, N_("--format wants a format: gcc, json, sarif, github or diff"),
      // TRANSLATORS: %1 is the format as typed, in quotes ('xml').
-     N_("unknown format %1 (it takes gcc, json, sarif or github)")},
+     N_("unknown format %1 (it takes gcc, json, sarif, github or diff)")},
     {checkOptions[1], columnUnits, N_("--column-unit wants a unit: display or char"),
      // TRANSLATORS: %1 is the column unit as typed, in quotes ('bytes').
      N_("unknown column unit %1 (it takes display or char)")},
@@ -77,6 +80,10 @@ CheckRequest readCheckRequest(const ToolCommand& tool, const CommandLine& line, 
   CheckRequest check;
   std::string why;
   for (const OptionGiven& given : line.options) {
+    if (given.name == checkFlags[0] || given.name == checkFlags[1]) {
+      (given.name == checkFlags[0] ? check.fix : check.suggestedFixes) = true;
+      continue;
+    }
     const std::optional<std::size_t> value = valueOf(given, system, why);
     if (!value) {
       check.refusal = refusalOf(tool, why);
@@ -85,6 +92,15 @@ CheckRequest readCheckRequest(const ToolCommand& tool, const CommandLine& line, 
     if (given.name == checkOptions[0]) check.format = static_cast<CheckFormat>(*value);
     if (given.name == checkOptions[1]) check.columnUnit = static_cast<ColumnUnit>(*value);
     if (given.name == checkOptions[2]) check.failOn = static_cast<FailOn>(*value);
+  }
+  // The diff shows what --fix would write, and writes nothing itself.
+  if (check.fix && check.format == CheckFormat::diff) {
+    check.refusal = refusalOf(tool, tr(fixWithDiff));
+    return check;
+  }
+  if (check.suggestedFixes && !check.fix && check.format != CheckFormat::diff) {
+    check.refusal = refusalOf(tool, tr(suggestedWithoutFix));
+    return check;
   }
   for (const std::string& operand : line.operands) {
     if (sourceOfOperand(operand, system) < 0) {

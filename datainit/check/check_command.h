@@ -13,8 +13,15 @@
 namespace datainit {
 
 // The forms in which the check writes its findings: the compilers' lines, one
-// JSON document, a SARIF 2.1.0 log, or GitHub Actions' workflow commands.
-enum class CheckFormat { gcc, json, sarif, github };
+// JSON document, a SARIF 2.1.0 log, GitHub Actions' workflow commands, or the
+// fixes as a unified diff.
+enum class CheckFormat {
+  gcc,
+  json,
+  sarif,
+  github,
+  diff,  // no findings: what the fixes change, as a unified diff
+};
 
 // What the column of a compilers' line counts: the display columns a terminal
 // shows, which in Shift_JIS text are its bytes (a double-byte character is
@@ -30,12 +37,15 @@ struct CheckRequest {
   CheckFormat format = CheckFormat::gcc;
   ColumnUnit columnUnit = ColumnUnit::display;
   FailOn failOn = FailOn::error;
+  bool fix = false;                // --fix: the check mends the sources in place first
+  bool suggestedFixes = false;     // --suggested-fixes: the suggested fixes too, with --fix or the diff
   std::vector<std::string> files;  // as given; none: the current folder's three
   std::string refusal;             // for a refused check: the one-line message, no line end
 };
 
 inline constexpr std::string_view checkOption = "--check";
 inline constexpr std::string_view checkOptions[] = {"--format", "--column-unit", "--fail-on"};
+inline constexpr std::string_view checkFlags[] = {"--fix", "--suggested-fixes"};
 
 // The check's operands are named map.dtf, group.dtf or card.dtf, in any folder.
 // The source an operand names (0 map, 1 group, 2 card), or -1.

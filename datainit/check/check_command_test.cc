@@ -77,6 +77,14 @@ TEST(ReadCheckRequest, TakesItsOptionsAndTheFilesNamedAfterTheirSources) {
     EXPECT_EQ(check.failOn, c.failOn);
     EXPECT_EQ(check.files, c.files);
   }
+  // The mends: --fix, and --suggested-fixes with it or with the diff.
+  const CheckRequest fixing = checkOf({"--check", "--fix", "--suggested-fixes", "card.dtf"});
+  EXPECT_TRUE(fixing.fix && fixing.suggestedFixes) << fixing.refusal;
+  EXPECT_EQ(fixing.files, std::vector<std::string>{"card.dtf"});
+  const CheckRequest diff = checkOf({"--check", "--format=diff", "--suggested-fixes"});
+  EXPECT_EQ(diff.refusal, "");
+  EXPECT_TRUE(!diff.fix && diff.suggestedFixes && diff.format == CheckFormat::diff);
+  EXPECT_EQ(checkOf({"--check"}).fix, false);
   EXPECT_EQ(checkOf({"--check", "C:\\game\\MAP.DTF"}, HostSystem::windows).files,
             std::vector<std::string>{"C:\\game\\MAP.DTF"});
 }
@@ -89,11 +97,13 @@ TEST(ReadCheckRequest, RefusesAValueItDoesNotTakeAndAFileThatIsNoSource) {
   };
   const Case cases[] = {
       {{"--check", "--format=xml"},
-       "datainit: unknown format 'xml' (it takes gcc, json, sarif or github)" + usage},
-      {{"--check", "--format="}, "datainit: unknown format '' (it takes gcc, json, sarif or github)" + usage},
+       "datainit: unknown format 'xml' (it takes gcc, json, sarif, github or diff)" + usage},
+      {{"--check", "--format="},
+       "datainit: unknown format '' (it takes gcc, json, sarif, github or diff)" + usage},
       {{"--check", "--format=JSON"},
-       "datainit: unknown format 'JSON' (it takes gcc, json, sarif or github)" + usage},
-      {{"--check", "--format"}, "datainit: --format wants a format: gcc, json, sarif or github" + usage},
+       "datainit: unknown format 'JSON' (it takes gcc, json, sarif, github or diff)" + usage},
+      {{"--check", "--format"},
+       "datainit: --format wants a format: gcc, json, sarif, github or diff" + usage},
       {{"--check", "../game"},
        "datainit: '../game' is no file to check: its name must be map.dtf, group.dtf or card.dtf" + usage},
       {{"--check", "card.dtf", "notes/map.dtf.bak"},
@@ -105,9 +115,13 @@ TEST(ReadCheckRequest, RefusesAValueItDoesNotTakeAndAFileThatIsNoSource) {
       {{"--check", "--fail-on=note"},
        "datainit: unknown severity 'note' (it takes error or warning)" + usage},
       {{"--check", "--fail-on"}, "datainit: --fail-on wants a severity: error or warning" + usage},
+      {{"--check", "--suggested-fixes"},
+       "datainit: --suggested-fixes goes with --fix or --format=diff" + usage},
+      {{"--check", "--fix", "--format=diff"},
+       "datainit: --format=diff writes nothing: it goes without --fix" + usage},
       // The value is judged before the files.
       {{"--check", "x", "--format=xml"},
-       "datainit: unknown format 'xml' (it takes gcc, json, sarif or github)" + usage},
+       "datainit: unknown format 'xml' (it takes gcc, json, sarif, github or diff)" + usage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -33,7 +33,7 @@ void writeText(std::string_view text, Location where) { consoleOutput().write(te
 
 // The summary line: the files that check clean, or the findings by file.
 std::string summaryLine(const std::vector<CheckedFile>& files, const std::vector<std::size_t>& counts,
-                        std::size_t total) {
+                        std::size_t total, bool afterFixes) {
   if (total == 0)
     return fillPattern(
         // TRANSLATORS: %1 is the files checked, "map.dtf, group.dtf and card.dtf";
@@ -47,9 +47,34 @@ std::string summaryLine(const std::vector<CheckedFile>& files, const std::vector
     byFile += fillPattern(tr(checkFileCountPattern), {consoleName(files[i].name), decimal(counts[i])});
   }
   // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
-  const std::string_view found = trPlural("datainit --check: %1 finding (%2); nothing was written",
-                                          "datainit --check: %1 findings (%2); nothing was written", total);
+  std::string_view found = trPlural("datainit --check: %1 finding (%2); nothing was written",
+                                    "datainit --check: %1 findings (%2); nothing was written", total);
+  // After --fix the files may have been written: the findings are those left.
+  if (afterFixes)
+    // TRANSLATORS: %1 is the count of findings, %2 the count of each file, "map.dtf 3, card.dtf 1".
+    found = trPlural("datainit --check: %1 finding remains (%2) after the fixes",
+                     "datainit --check: %1 findings remain (%2) after the fixes", total);
   return fillPattern(found, {decimal(total), byFile});
+}
+
+// "safe", "suggested": how sure a fix is, as the documents name it.
+std::string_view safetyName(FixSafety safety) { return safety == FixSafety::safe ? "safe" : "suggested"; }
+
+// Bytes in base64, as SARIF carries binary content.
+std::string base64(std::string_view bytes) {
+  static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size(); at += 3) {
+    std::uint32_t group = static_cast<std::uint8_t>(bytes[at]) << 16;
+    if (at + 1 < bytes.size())
+      group |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 8;
+    if (at + 2 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[at + 2]);
+    text += digits[(group >> 18) & 63];
+    text += digits[(group >> 12) & 63];
+    text += at + 1 < bytes.size() ? digits[(group >> 6) & 63] : '=';
+    text += at + 2 < bytes.size() ? digits[group & 63] : '=';
+  }
+  return text;
 }
 
 // file:line:column: severity: message [bytes] [code], then the summary line.
@@ -69,7 +94,7 @@ class GccReport final : public CheckReport {
   }
 
   void writeTail(const std::vector<CheckedFile>& files, Location where) override {
-    writeOwnLine(consoleOutput(), summaryLine(files, counts_, total_), where);
+    writeOwnLine(consoleOutput(), summaryLine(files, counts_, total_, afterFixes_), where);
   }
 
   ColumnUnit unit_;
@@ -93,7 +118,7 @@ class GithubReport final : public CheckReport {
   }
 
   void writeTail(const std::vector<CheckedFile>& files, Location where) override {
-    writeOwnLine(consoleOutput(), utf8_(summaryLine(files, counts_, total_)), where);
+    writeOwnLine(consoleOutput(), utf8_(summaryLine(files, counts_, total_, afterFixes_)), where);
   }
 
   Utf8Text utf8_;
@@ -161,6 +186,16 @@ class JsonReport final : public DocumentReport {
       item += fillPattern(
           R"(, "stored": {"file": "%1", "record": %2, "bytes": "%3"})",
           {datFileName(file.source), decimal(finding.record->position), hexBytes(finding.record->bytes)});
+    if (finding.fix) {
+      item += fillPattern(R"(, "fix": {"safety": "%1", "edits": [)", {safetyName(finding.fix->safety)});
+      for (std::size_t i = 0; i < finding.fix->edits.size(); ++i) {
+        const Edit& edit = finding.fix->edits[i];
+        item += fillPattern(
+            R"(%1{"offset": %2, "length": %3, "replacement": "%4"})",
+            {i == 0 ? "" : ", ", decimal(edit.offset), decimal(edit.length), hexBytes(edit.replacement)});
+      }
+      item += "]}";
+    }
     item += "}";
     writeText(item, where);
   }
@@ -236,6 +271,22 @@ class SarifReport final : public DocumentReport {
                     {code.code, decimal(static_cast<std::size_t>(finding.kind)), severityName(code.severity),
                      jsonString(utf8_(finding.message)), jsonString(uri), base, decimal(finding.line),
                      decimal(characterColumnOf(finding)), decimal(endCharacterColumnOf(finding, encoding))});
+    if (finding.fix) {
+      // The bytes of the file, not its characters: the replacements are binary.
+      item.pop_back();
+      item += fillPattern(R"(, "fixes": [{"description": {"text": "%1"}, "artifactChanges": [)"
+                          R"({"artifactLocation": {"uri": %2%3}, "replacements": [)",
+                          {safetyName(finding.fix->safety), jsonString(uri), base});
+      for (std::size_t i = 0; i < finding.fix->edits.size(); ++i) {
+        const Edit& edit = finding.fix->edits[i];
+        item += fillPattern(R"(%1{"deletedRegion": {"byteOffset": %2, "byteLength": %3})",
+                            {i == 0 ? "" : ", ", decimal(edit.offset), decimal(edit.length)});
+        if (!edit.replacement.empty())
+          item += fillPattern(R"(, "insertedContent": {"binary": "%1"})", {base64(edit.replacement)});
+        item += "}";
+      }
+      item += "]}]}]}";
+    }
     writeText(item, where);
   }
 
@@ -292,6 +343,7 @@ std::unique_ptr<CheckReport> makeCheckReport(const CheckRequest& request) {
   std::unique_ptr<CheckReport> report;
   switch (request.format) {
     case CheckFormat::gcc:
+    case CheckFormat::diff:  // runSourceDiff's, which makes no report: the compilers' form stands for it
       runHost().chooseConsoleText(ConsoleText::ownWords);
       report = std::make_unique<GccReport>(request.columnUnit);
       break;

@@ -60,6 +60,9 @@ class CheckReport {
   bool headWritten() const { return headWritten_; }
   const std::vector<CheckedFile>& files() const { return files_; }
   void failOn(FailOn least) { failOn_ = least; }
+  // The files were mended before they were checked (--fix): the summary tells
+  // the findings that remain.
+  void tellAfterFixes() { afterFixes_ = true; }
 
  protected:
   virtual void writeHead(datacore::Location) {}
@@ -70,6 +73,7 @@ class CheckReport {
   // A few numbers, however many findings.
   std::vector<std::size_t> counts_;  // by file
   std::size_t total_ = 0, errors_ = 0, warnings_ = 0;
+  bool afterFixes_ = false;
 
  private:
   bool headWritten_ = false;

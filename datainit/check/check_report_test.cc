@@ -308,3 +308,50 @@ TEST(CheckReport, WritesAWorkflowCommandAFindingThatTheRunnerReadsBack) {
 
 }  // namespace
 }  // namespace datainit
+
+namespace datainit {
+namespace {
+
+// A fix is carried in the JSON document as edits of the file's bytes in
+// hexadecimal, and in SARIF as replacements of byte regions, their content in
+// base64: the bytes of a Shift_JIS file are no text of the log.
+TEST(CheckReport, CarriesAFixAsEditsOfTheFilesBytes) {
+  const auto written = [](CheckFormat format) {
+    MemoryHost host;
+    datacore::testing::runToEnd(host, [&] {
+      const std::vector<CheckedFile> files = {{Source::card, "card.dtf", 0}};
+      CheckRequest request;
+      request.format = format;
+      const auto report = makeCheckReport(request);
+      report->begin(files);
+      Finding finding{FindingKind::numberNotRead, 2, 7, "not a number", "0x1F", 7};
+      // " $1F" for 0x1F, and a removal; base64 of 1, 2 and 3 bytes, one of them no ASCII.
+      finding.fix = Fix{{{15, 4, " $1F"}, {30, 2, ""}, {40, 0, "\x81"}, {41, 0, "ab"}}, FixSafety::suggested};
+      report->finding(files[0], Encoding::shiftJis, finding, inTest);
+      report->end(files, inTest);
+    });
+    return host.output;
+  };
+  EXPECT_NE(written(CheckFormat::json)
+                .find(R"("bytes": "30 78 31 46", "fix": {"safety": "suggested", "edits": [)"
+                      R"({"offset": 15, "length": 4, "replacement": "20 24 31 46"}, )"
+                      R"({"offset": 30, "length": 2, "replacement": ""}, )"
+                      R"({"offset": 40, "length": 0, "replacement": "81"}, )"
+                      R"({"offset": 41, "length": 0, "replacement": "61 62"}]}})"),
+            std::string::npos)
+      << written(CheckFormat::json);
+  EXPECT_NE(
+      written(CheckFormat::sarif)
+          .find(
+              R"(}}}], "fixes": [{"description": {"text": "suggested"}, "artifactChanges": [)"
+              R"({"artifactLocation": {"uri": "card.dtf", "uriBaseId": "%SRCROOT%"}, "replacements": [)"
+              R"({"deletedRegion": {"byteOffset": 15, "byteLength": 4}, "insertedContent": {"binary": "ICQxRg=="}}, )"
+              R"({"deletedRegion": {"byteOffset": 30, "byteLength": 2}}, )"
+              R"({"deletedRegion": {"byteOffset": 40, "byteLength": 0}, "insertedContent": {"binary": "gQ=="}}, )"
+              R"({"deletedRegion": {"byteOffset": 41, "byteLength": 0}, "insertedContent": {"binary": "YWI="}}]}]}]})"),
+      std::string::npos)
+      << written(CheckFormat::sarif);
+}
+
+}  // namespace
+}  // namespace datainit

@@ -40,8 +40,8 @@ class ReportListener final : public CheckListener {
   Location where_;
 };
 
-// The files to check: those named, each the source its name says, or the three
-// in the current folder.
+}  // namespace
+
 std::vector<CheckedFile> checkedFiles(const std::vector<std::string>& operands) {
   std::vector<CheckedFile> files;
   if (operands.empty()) {
@@ -53,6 +53,8 @@ std::vector<CheckedFile> checkedFiles(const std::vector<std::string>& operands) 
     files.push_back({static_cast<Source>(sourceOfOperand(operand)), operand, files.size()});
   return files;
 }
+
+namespace {
 
 // One source's check, its calls stopping the run at the places of its source.
 void checkFile(const CheckedFile& file, CheckReport& report) {
@@ -104,9 +106,10 @@ void checkSourceFile(Source source, std::string_view name, const SourceJudgement
   file.close(at.closeChecked);
 }
 
-int runSourceCheck(const CheckRequest& request) {
+int runSourceCheck(const CheckRequest& request, bool afterFixes) {
   const std::vector<CheckedFile> files = checkedFiles(request.files);
   const std::unique_ptr<CheckReport> report = makeCheckReport(request);
+  if (afterFixes) report->tellAfterFixes();
   report->begin(files);
   for (const CheckedFile& file : files) checkFile(file, *report);
   return summarize(*report, files);

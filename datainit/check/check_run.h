@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "datainit/check/check_command.h"
+#include "datainit/check/check_report.h"
 #include "datainit/check/source_check.h"
 #include "datainit/check/sources.h"
 #include "run/location.h"
 #include "run/text_file.h"
 
 namespace datainit {
+
+// The files to check: those named, each the source its name says, or the three
+// in the current folder.
+std::vector<CheckedFile> checkedFiles(const std::vector<std::string>& operands);
 
 // datainit --check: reads the dtf files, map.dtf, group.dtf and card.dtf in
 // the current folder or those named (each named after the source it is),
@@ -19,7 +24,8 @@ namespace datainit {
 // failing on warnings, any finding), else 0. A source that cannot be read stops
 // the run as it stops a build, and the note on standard error names it; a
 // document is ended whole first.
-int runSourceCheck(const CheckRequest& request = {});
+// After --fix (`afterFixes`) the summary tells the findings that remain.
+int runSourceCheck(const CheckRequest& request = {}, bool afterFixes = false);
 
 // The check reads each source twice, first to judge it, then to check it.
 // Where each of its calls stops the run: each source has places of its own.

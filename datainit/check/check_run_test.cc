@@ -328,7 +328,12 @@ TEST(CheckRun, TheLastBlockOfEveryFormIsCheckedAsEveryOther) {
     void (*prepare)(MemoryHost&);
   } forms[] = {
       {CheckFormat::gcc, prepareFindings},
-      {CheckFormat::json, prepareFindings},
+      // (a finding more: with prepareFindings' alone, the document ends with a whole block)
+      {CheckFormat::json,
+       [](MemoryHost& host) {
+         prepareFindings(host);
+         host.files["group.dtf"].bytes += "more\r\n";
+       }},
       {CheckFormat::sarif, prepareFindings},
       {CheckFormat::github, prepareFindings},
       {CheckFormat::sarif, [](MemoryHost& host) { putSources(host); }},  // clean

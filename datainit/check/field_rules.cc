@@ -236,6 +236,57 @@ LineFinding numberPlaceFinding(const StoredField& field, std::string_view writte
           std::string(written), StoredNumber{field.layout.name, field.number}};
 }
 
+namespace {
+
+// 0x1F as C writes it, 1Fh as assemblers do: one reading, which $1F gives in as
+// many bytes; "" for anything else. Bare digits such as 1F may be a word as well.
+std::string hexMeant(std::string_view written) {
+  std::string_view word = written.substr(0, written.find_last_not_of(blank) + 1);
+  word.remove_prefix(std::min(word.size(), word.find_first_not_of(blank)));
+  std::string_view hexDigits;
+  if (word.starts_with("0x") || word.starts_with("0X"))
+    hexDigits = word.substr(2);
+  else if (word.ends_with('h') || word.ends_with('H'))
+    hexDigits = word.substr(0, word.size() - 1);
+  if (hexDigits.empty() || !std::all_of(hexDigits.begin(), hexDigits.end(), isHexDigit)) return "";
+  return "$" + std::string(hexDigits);
+}
+
+// The ASCII digit or sign of a full-width one (０ to ９ are 82 4F to 82 58, － 81 7C, ＋ 81 7B), or 0.
+char asciiOf(unsigned char lead, unsigned char trail) {
+  if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) return static_cast<char>('0' + (trail - 0x4F));
+  if (lead == 0x81 && trail == 0x7C) return '-';
+  if (lead == 0x81 && trail == 0x7B) return '+';
+  return 0;
+}
+
+// Full-width digits and signs among blanks, in ASCII; "" for anything else.
+std::string fullWidthMeant(std::string_view written, const Characters& characters, std::size_t from) {
+  std::string meant;
+  for (std::size_t at = 0; at < written.size(); ++at) {
+    if (written[at] == blank) continue;
+    if (at + 1 >= written.size() || !characters.starts[from + at]) return "";
+    const char ascii =
+        asciiOf(static_cast<unsigned char>(written[at]), static_cast<unsigned char>(written[at + 1]));
+    if (ascii == 0) return "";
+    meant += ascii;
+    ++at;
+  }
+  return meant;
+}
+
+// The number meant by a field's text that a build does not read, written as a
+// build reads it, right-aligned in the bytes the text takes; "" where the text
+// has no one reading that fits them.
+std::string numberMeant(std::string_view written, const Characters& characters, std::size_t from) {
+  std::string meant = hexMeant(written);
+  if (meant.empty()) meant = fullWidthMeant(written, characters, from);
+  if (meant.empty() || meant.size() > written.size() || !readsAsNumber(meant)) return "";
+  return std::string(written.size() - meant.size(), blank) + meant;
+}
+
+}  // namespace
+
 LineFinding notANumberFinding(const DataLine& line, const StoredField& field, std::string_view written,
                               std::size_t column) {
   const std::string_view text = line.text;
@@ -260,21 +311,30 @@ LineFinding notANumberFinding(const DataLine& line, const StoredField& field, st
   std::size_t shownFrom = from;
   while (shownFrom > 0 && !line.characters.starts[shownFrom]) --shownFrom;
   const std::string shown = quoted(text.substr(shownFrom, from + written.size() - shownFrom));
-  return {FindingKind::numberNotRead, column - 1,
-          column == field.layout.first
-              // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 its columns, %3 the text as
-              // written in quotes with a blank before it, or nothing, %4 the value a build stores, %5 a hint
-              // in parentheses, or nothing.
-              ? fillPattern(tr("the %1 (%2)%3 does not read as a number: a build stores %4%5"),
-                            {name, columnsOf(field.layout), shown, std::to_string(field.number), hint})
-              // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 the column it is written from,
-              // %3 its columns, %4 the text as written in quotes with a blank before it, or nothing, %5 the
-              // value a build stores, %6 a hint in parentheses, or nothing.
-              : fillPattern(tr("the %1, written from column %2 for its %3,%4 does not read as a number: a "
-                               "build stores %5%6"),
-                            {name, decimal(column), columnsOf(field.layout), shown,
-                             std::to_string(field.number), hint}),
-          std::string(written), StoredNumber{field.layout.name, field.number}};
+  std::string message;
+  if (column == field.layout.first)
+    // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 its columns, %3 the text as
+    // written in quotes with a blank before it, or nothing, %4 the value a build stores, %5 a hint
+    // in parentheses, or nothing.
+    message = fillPattern(tr("the %1 (%2)%3 does not read as a number: a build stores %4%5"),
+                          {name, columnsOf(field.layout), shown, std::to_string(field.number), hint});
+  else {
+    const auto early =
+        // TRANSLATORS: %1 is the field ("group", "name", "p1", ...), %2 the column it is written from,
+        // %3 its columns, %4 the text as written in quotes with a blank before it, or nothing, %5 the
+        // value a build stores, %6 a hint in parentheses, or nothing.
+        tr("the %1, written from column %2 for its %3,%4 does not read as a number: a build stores %5%6");
+    message = fillPattern(
+        early, {name, decimal(column), columnsOf(field.layout), shown, std::to_string(field.number), hint});
+  }
+  LineFinding found{FindingKind::numberNotRead, column - 1, std::move(message), std::string(written),
+                    StoredNumber{field.layout.name, field.number}};
+  // Written in its own columns, the number meant is written there as a build reads it.
+  const std::string meant = column == field.layout.first && !line.set.utf8File
+                                ? numberMeant(written, line.characters, from)
+                                : std::string();
+  if (!meant.empty()) found.fix = Fix{{{from, written.size(), meant}}, FixSafety::safe};
+  return found;
 }
 
 // The columns before a field, from the end of the one before, must be blank; a
@@ -428,7 +488,11 @@ Findings shiftedFieldsRule(const DataLine& line, const Findings& placed) {
                : fillPattern(tr("the fields from column %1 on stand one column to the left of their columns, "
                                 "as where a byte before them is missing: a build stores %2"),
                              {decimal(at + 1), stored}),
-           std::string(line.text.substr(at, 1))}};
+           std::string(line.text.substr(at, 1)), std::nullopt,
+           // The blanks typed taken out, or the one missing put back: each field in its columns again.
+           columns > 0
+               ? Fix{{{at, static_cast<std::uint64_t>(columns), ""}}, FixSafety::safe}
+               : Fix{{{at, 0, std::string(static_cast<std::size_t>(-columns), blank)}}, FixSafety::safe}}};
     }
   }
   return {};

@@ -12,6 +12,7 @@ namespace datainit {
 using namespace datacore;
 
 void SourceJudge::lineRead(const Text& line, const LineShape& shape) {
+  lineStart_ = shape.start;
   if (shape.pastEnd) return;
   const std::string_view bytes = line.view();
   if (shape.start == 0) {
@@ -49,9 +50,27 @@ void SourceJudge::dataLine(Source source, const Text& line) {
   if (numbered && previousLabel_ >= 0)
     ++(label.value == (previousLabel_ + 1) % 100 ? labelsFollow_ : labelsJump_);
   previousLabel_ = numbered ? label.value : -1;
+  source_ = source;
+  if (numbered && line.size() >= labelWidth)
+    labelled_.push_back({lineStart_, std::string(line.view().substr(0, labelWidth)), dataLines_});
   ++dataLines_;
   if (holdsTabForBlanks(source, line.view())) ++tabbedLines_;
   if (line.view().find(replacementCharacter) != std::string_view::npos) ++lostLines_;
+}
+
+std::vector<Edit> SourceJudge::labelsRenumbered() const {
+  // After a comment that a byte order mark made a data line, the labels count
+  // from the line after it, as the label check counts them.
+  const std::uint64_t shift = commentAfterMark_ ? 1 : 0, first = source_ == Source::card ? 1 : 0;
+  std::vector<Edit> edits;
+  for (const Labelled& line : labelled_) {
+    const std::uint64_t at = line.index + first;
+    if (at < shift) continue;
+    const Text due = labelDue(source_, static_cast<std::size_t>(at - shift));
+    if (parseNumber(Text(line.label)).value != parseNumber(due).value)
+      edits.push_back({line.offset, labelWidth, std::string(due.view())});
+  }
+  return edits;
 }
 
 SourceJudgement SourceJudge::judgement() const {
@@ -63,6 +82,7 @@ SourceJudgement SourceJudge::judgement() const {
   // U+FFFD in most data lines is an editor's doing to the whole file, as tabs are.
   judged.lostThroughout = lostLines_ >= 2 && lostLines_ * 2 > dataLines_;
   judged.labelledInOrder = labelsFollow_ > 0 && labelsFollow_ >= labelsJump_;
+  if (judged.labelledInOrder) judged.labelEdits = labelsRenumbered();
   // A few tabs are a few lines' mistakes; tabs in most data lines are an
   // editor's doing, one cause.
   if (tabbedLines_ >= 2 && tabbedLines_ * 2 > dataLines_) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "datacore/short_string.h"
 #include "datainit/check/findings.h"
@@ -23,12 +24,24 @@ class SourceJudge final : public datacore::LineWatcher {
   SourceJudgement judgement() const;
 
  private:
+  std::vector<Edit> labelsRenumbered() const;
+
   EncodingJudge encoding_;
   std::string firstBytes_;
   std::uint64_t nulsEven_ = 0, nulsOdd_ = 0, seen_ = 0, lineFeeds_ = 0;
   std::uint64_t doubledEnds_ = 0, dataLines_ = 0, tabbedLines_ = 0, lostLines_ = 0, labelsFollow_ = 0,
                 labelsJump_ = 0;
   std::int32_t previousLabel_ = -1;
+  // The data lines whose labels read as numbers: where they stand, the label's
+  // two bytes, and the line's index among the data lines.
+  struct Labelled {
+    std::uint64_t offset;
+    std::string label;
+    std::uint64_t index;
+  };
+  std::vector<Labelled> labelled_;
+  std::uint64_t lineStart_ = 0;  // of the last line read
+  Source source_ = Source::map;
   bool carriageReturns_ = false, loneCarriageReturn_ = false, otherEnds_ = false;
   bool commentAfterMark_ = false, lostText_ = false;
 };

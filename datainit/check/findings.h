@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datainit/check/source_encoding.h"
 #include "run/messages.h"
@@ -267,11 +268,27 @@ struct StoredRecord {
   bool operator==(const StoredRecord&) const = default;
 };
 
-// The change to a line that makes a build store what the line means: the
-// `length` bytes from the finding's place written as `replacement`.
-struct Fix {
+// One change of a fix: the `length` bytes of the file from byte `offset` (from
+// 0) written as `replacement`; a length of 0 puts the replacement before that byte.
+struct Edit {
+  std::uint64_t offset = 0;
   std::uint64_t length = 0;
   std::string replacement;
+  std::uint64_t end() const { return offset + length; }
+  bool operator==(const Edit&) const = default;
+};
+
+// How sure a fix is of what the line means: a safe one makes a build store
+// exactly what the line means beyond doubt; a suggested one what it most likely
+// means (it drops or moves what someone may have meant).
+enum class FixSafety { safe, suggested };
+
+// The change to the file that makes a build store what a finding's line means:
+// one edit, or several where one cause needs them (every LF of a file), in the
+// order of the file and none over another.
+struct Fix {
+  std::vector<Edit> edits;
+  FixSafety safety = FixSafety::safe;
   bool operator==(const Fix&) const = default;
 };
 
@@ -293,8 +310,7 @@ struct Finding {
   // The record a build stores for the finding's data line, where the finding is
   // about one and the listener wants it.
   std::optional<StoredRecord> record = std::nullopt;
-  // No finding is mended yet: where one is, a build of the mended line stores
-  // what it means.
+  // How the file is mended, where the finding's meaning has one reading.
   std::optional<Fix> fix = std::nullopt;
   // The character just after its bytes, as an editor that decodes the file counts;
   // 0 where it is counted from the bytes alone.

@@ -33,6 +33,8 @@ struct LineFinding {
   std::string bytes;
   // What a build stores in the number field the finding is about, where it names one.
   std::optional<StoredNumber> stored = std::nullopt;
+  // How the line is mended, in its bytes (from 0), where its meaning has one reading.
+  std::optional<Fix> fix = std::nullopt;
 };
 
 // What the rules of a data line know of the set around it: how its text reads,

@@ -6,6 +6,7 @@
 #include "datacore/digits.h"
 #include "datacore/field_codec.h"
 #include "datainit/check/line_rules.h"
+#include "host/text_encoding.h"
 #include "run/messages.h"
 #include "run/text_pattern.h"
 
@@ -69,7 +70,9 @@ Findings otherCommentMarkRule(const DataLine& line) {
                             : tr("'//' in column 1 ends only a card list: a build reads this line as a %1 (a "
                                  "line to skip begins with ';')"),
                        {recordOf(line.source)}),
-           std::string(text.substr(0, hash ? 1 : 2))}};
+           std::string(text.substr(0, hash ? 1 : 2)), std::nullopt,
+           // The '#' of a line meant to be skipped, made the mark a build knows.
+           hash ? std::optional(Fix{{{0, 1, ";"}}, FixSafety::safe}) : std::nullopt}};
 }
 
 // A line whose label and number columns hold no digit (and none of whose
@@ -103,6 +106,45 @@ Findings noLineOfItsSetRule(const DataLine& line) {
 
 // A line pasted or appended from a UTF-8 tool, in a file that is not UTF-8 as
 // a whole: what its fields show follows from its UTF-8.
+namespace {
+
+// The line written again in Shift_JIS, each name or message in its own columns:
+// where every byte past 0x7F stands in a name or message, every such text reads
+// as UTF-8 whose characters all map, a name fits its columns and a message its
+// 64 bytes. A build of the mended line stores the texts as the line shows them.
+std::optional<Fix> inShiftJis(const DataLine& line) {
+  if (line.cut || line.afterMark) return std::nullopt;
+  const std::string_view text = line.text;
+  std::vector<Edit> edits;
+  std::size_t covered = 0;  // the bytes before the text fields' ends that hold no byte past 0x7F
+  const auto plain = [](std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  for (std::size_t i = 0; i < line.fields.size(); ++i) {
+    const FieldLayout& layout = line.fields[i].layout;
+    if (layout.kind != FieldKind::text || layout.first > text.size()) continue;
+    const bool last = i + 1 == line.fields.size();
+    const std::size_t from = layout.first - 1;
+    if (!plain(text.substr(covered, from - covered))) return std::nullopt;
+    // A name's bytes past its columns would move the fields after it: only what its columns hold.
+    const std::size_t end = last ? text.size() : std::min(text.size(), from + layout.width);
+    const std::string_view written = text.substr(from, end - from);
+    covered = end;
+    if (plain(written)) continue;
+    const std::optional<std::string> converted =
+        datacore::cp932FromUtf8(written.substr(0, written.find_last_not_of(' ') + 1));
+    if (!converted || converted->size() > layout.width) return std::nullopt;
+    edits.push_back(
+        {from, written.size(),
+         last ? *converted : std::string(fixedWidthText(Text(*converted), written.size()).view())});
+  }
+  if (edits.empty() || !plain(text.substr(covered))) return std::nullopt;
+  return Fix{std::move(edits), FixSafety::safe};
+}
+
+}  // namespace
+
 Findings utf8LineRule(const DataLine& line) {
   if (line.set.utf8File) return {};
   // The file's byte order mark is a finding of its own: the line after it is judged.
@@ -124,7 +166,8 @@ Findings utf8LineRule(const DataLine& line) {
                       "UTF-8 bytes, which the game shows as other characters, and every character of more "
                       "than one byte pushes the columns after it (the line most likely came from a tool "
                       "that writes UTF-8); write it again in Shift_JIS")),
-       std::string(line.text.substr(from, characterLength(line.text, from, Encoding::utf8)))}};
+       std::string(line.text.substr(from, characterLength(line.text, from, Encoding::utf8))), std::nullopt,
+       inShiftJis(line)}};
 }
 
 }  // namespace datainit

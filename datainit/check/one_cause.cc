@@ -103,7 +103,17 @@ void keepOnePerPlace(std::vector<Finding>& findings) {
     return a.line == b.line && a.column == b.column &&
            (a.kind == b.kind || (!a.bytes.empty() && a.bytes == b.bytes));
   };
-  findings.erase(std::unique(findings.begin(), findings.end(), same), findings.end());
+  // The finding kept for a cause keeps the cause's fix too: an LF in a gap is
+  // told as the gap's finding, and mended as a line end.
+  std::vector<Finding> kept;
+  for (Finding& finding : findings) {
+    if (!kept.empty() && same(kept.back(), finding)) {
+      if (!kept.back().fix) kept.back().fix = std::move(finding.fix);
+      continue;
+    }
+    kept.push_back(std::move(finding));
+  }
+  findings = std::move(kept);
 }
 
 }  // namespace datainit

@@ -96,15 +96,28 @@ class SourceChecker final : public LineWatcher {
  public:
   SourceChecker(Source source, const SourceJudgement& judged, CheckListener& listener)
       : source_(source), judged_(judged), listener_(listener) {
-    if (judged.cause != SourceJudgement::Cause::none) listener_.finding(fileWideFinding(judged));
-    if (judged.utf8Mark && !spoilsEveryLine(judged.cause)) listener_.finding(byteOrderMarkFinding());
+    // A file's line ends are mended by one fix, whose edits are known once the
+    // file is read: its one finding is told then.
+    if (mendsLineEnds())
+      lineEndsFinding_ = fileWideFinding(judged);
+    else if (judged.cause != SourceJudgement::Cause::none)
+      listener_.finding(fileWideFinding(judged));
+    if (judged.utf8Mark && !spoilsEveryLine(judged.cause)) {
+      Finding mark = byteOrderMarkFinding();
+      // The text after the mark is what it is: without the mark a build reads it so.
+      mark.fix = Fix{{{0, byteOrderMark.size(), ""}}, FixSafety::safe};
+      listener_.finding(mark);
+    }
     if (judged.tabbedLines > 0 && !spoilsEveryLine(judged.cause)) listener_.finding(tabsFinding(judged));
   }
 
   // While a build would read the lines, their line ends are checked too.
   void buildReads(bool reads) { buildReads_ = reads; }
 
-  void lineFeedAt(std::uint64_t index) override { positions_.lineFeedAt(index); }
+  void lineFeedAt(std::uint64_t index) override {
+    positions_.lineFeedAt(index);
+    if (judged_.cause == SourceJudgement::Cause::lineFeeds) readingFeeds_.push_back(index);
+  }
 
   void lineRead(const Text& line, const LineShape& shape) override {
     // The LFs that end the last line, with nothing after them but line ends,
@@ -122,6 +135,9 @@ class SourceChecker final : public LineWatcher {
     flush();
     positions_.lineRead(shape);
     previousLine_ = std::move(line_);
+    mendLineEnds(shape);
+    lineStart_ = shape.start;
+    if (!shape.pastEnd) lastLineEnded_ = shape.end != LineEnd::endOfFile && shape.end != LineEnd::endOfText;
     line_ = line;
     lineAtStart_ = shape.start == 0;
     lineLength_ = shape.length;
@@ -134,6 +150,8 @@ class SourceChecker final : public LineWatcher {
                  std::string(tr("the line ends in LF without CR: a build reads on to the next CR, so this "
                                 "line and the next are one line to it")),
                  "\n"));
+      // A CR before the LF ends the line where the editor shows it ending.
+      lineEnds_.back().fix = Fix{{{shape.start + at, 0, "\r"}}, FixSafety::safe};
       lineEndIndex_.push_back(at);
     }
     if (shape.end == LineEnd::cr) {
@@ -176,21 +194,45 @@ class SourceChecker final : public LineWatcher {
       Finding finding = placed(f.kind, f.index, std::move(f.message), std::move(f.bytes));
       finding.storedNumber = f.stored;
       finding.record = stored;
+      finding.fix = inFile(std::move(f.fix));
       pending_.push_back(std::move(finding));
     }
   }
 
   // A finding at the start of the last line read (at the end of the text, after
-  // a line read past it).
-  void atLineStart(FindingKind kind, std::string message, std::string bytes = {}) {
+  // a line read past it), with its fix in the line's bytes.
+  void atLineStart(FindingKind kind, std::string message, std::string bytes = {},
+                   std::optional<Fix> fix = std::nullopt) {
     pending_.push_back(placed(kind, 0, std::move(message), std::move(bytes)));
+    pending_.back().fix = inFile(std::move(fix));
+  }
+
+  // The last finding told takes a fix whose edits stand in the file's bytes.
+  void fixInFile(Fix fix) { pending_.back().fix = std::move(fix); }
+
+  // The end line put in where the text ends (at the start of the line read
+  // past it), after the card list's last line.
+  Fix endLineAdded() const {
+    return {{{0, 0, std::string(lastLineEnded_ ? "" : "\r\n") + "//\r\n"}}, FixSafety::safe};
+  }
+
+  // The last findings, once the whole file is read.
+  void finish() {
+    flush();
+    if (!lineEndsFinding_) return;
+    if (!lineEndEdits_.empty()) lineEndsFinding_->fix = Fix{std::move(lineEndEdits_), FixSafety::safe};
+    listener_.finding(*lineEndsFinding_);
   }
   // A finding at a place met before, told now.
-  void at(EditorPlace place, FindingKind kind, std::string message) {
+  void at(EditorPlace place, FindingKind kind, std::string message, std::optional<Fix> fix = std::nullopt) {
     pending_.push_back({kind, place.line, place.column, std::move(message), ""});
+    pending_.back().fix = std::move(fix);
   }
 
   EditorPlace lineStart() const { return positions_.placeOf(0); }
+  // The offset in the file of the last line read, and whether the text's last line has its line end.
+  std::uint64_t lineOffset() const { return lineStart_; }
+  bool lastLineEnded() const { return lastLineEnded_; }
 
   // The line's findings by place; at one place, those of its fields before
   // those of its line end. One cause is one finding: never two of one kind, nor
@@ -208,6 +250,32 @@ class SourceChecker final : public LineWatcher {
   }
 
  private:
+  bool mendsLineEnds() const {
+    return judged_.cause == SourceJudgement::Cause::lineFeeds ||
+           judged_.cause == SourceJudgement::Cause::doubleCarriageReturns;
+  }
+
+  // A fix in the bytes of the last line read, placed in the file's.
+  std::optional<Fix> inFile(std::optional<Fix> fix) const {
+    if (fix)
+      for (Edit& edit : fix->edits) edit.offset += lineStart_;
+    return fix;
+  }
+
+  // The edits of a file whose line ends are all LF (a CR before each lone
+  // LF) or all CR CR LF (the first CR of each taken out).
+  void mendLineEnds(const LineShape& shape) {
+    if (judged_.cause == SourceJudgement::Cause::lineFeeds) {
+      for (const std::uint64_t at : readingFeeds_) lineEndEdits_.push_back({shape.start + at, 0, "\r"});
+      readingFeeds_.clear();
+    }
+    if (judged_.cause == SourceJudgement::Cause::doubleCarriageReturns) {
+      if (previousEnd_ == LineEnd::cr && shape.length == 0 && shape.end == LineEnd::crLf)
+        lineEndEdits_.push_back({shape.start - 1, 1, ""});
+      previousEnd_ = shape.end;
+    }
+  }
+
   Finding placed(FindingKind kind, std::uint64_t index, std::string message, std::string bytes) const {
     const EditorPlace place = positions_.placeOf(index);
     Finding finding{kind, place.line, place.column, std::move(message), {}, characterColumn(index, place)};
@@ -255,6 +323,13 @@ class SourceChecker final : public LineWatcher {
   std::uint64_t trailingFeeds_ = 0, trailingFrom_ = 0;
   bool trailingStoresSame_ = true;
   std::vector<Finding> pending_, lineEnds_;
+  std::uint64_t lineStart_ = 0;  // the offset in the file of the last line read
+  bool lastLineEnded_ = true;    // the last line of the text has its line end
+  // The finding of a file's line ends, and its edits as the lines are read.
+  std::optional<Finding> lineEndsFinding_;
+  std::vector<Edit> lineEndEdits_;
+  std::vector<std::uint64_t> readingFeeds_;  // of the line being read
+  LineEnd previousEnd_ = LineEnd::crLf;
   std::vector<std::uint64_t> lineEndIndex_;  // the byte of each of lineEnds_
   Text line_;                                // the last line read, for the character columns of its findings
   Text previousLine_;                        // the one before it, for a place just past its end
@@ -337,6 +412,42 @@ std::string lostLines(std::uint64_t cards, std::uint64_t endLines) {
   return fillPattern(tr("%1 and %2"), {cardLines, ends});
 }
 
+// What follows a card list's end line: whether the end line reads as a card
+// put out of the list, and the card lines and end lines after it.
+struct AfterEndLine {
+  bool disabled;
+  std::uint64_t cards, endLines;
+  EditorPlace endPlace, first;
+};
+
+// The finding of what a build never reads after the end line, if any.
+void tellAfterEndLine(const AfterEndLine& after, SourceChecker& checker, std::optional<Fix> fix) {
+  if (after.disabled) {
+    checker.at(
+        after.endPlace, FindingKind::linesAfterEndLine,
+        after.cards + after.endLines == 0
+            ? std::string(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
+                             "build stores no card from here on (a line to skip begins with ';')"))
+            // TRANSLATORS: %1 is the lines after it, "2 card lines and 1 end line".
+            : fillPattern(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
+                             "build stores no card from here on, and never reads the %1 after it (a line "
+                             "to skip begins with ';')"),
+                          {lostLines(after.cards, after.endLines)}));
+  } else if (after.cards + after.endLines > 0) {
+    checker.at(
+        after.first, FindingKind::linesAfterEndLine,
+        // TRANSLATORS: %1 is the lines a build never reads ("2 card lines and 1 end
+        // line"), %2 the number of the end line's line; the form follows their count.
+        fillPattern(trPlural("%1 from here on, after the card list's end line in line %2: a build never "
+                             "reads it (a line to skip begins with ';')",
+                             "%1 from here on, after the card list's end line in line %2: a build never "
+                             "reads them (a line to skip begins with ';')",
+                             after.cards + after.endLines),
+                    {lostLines(after.cards, after.endLines), decimal(after.endPlace.line)}),
+        std::move(fix));
+  }
+}
+
 // After the end line, what a build never reads: card lines and further end
 // lines lose what they hold. The end line itself may be a card put out of the
 // list with '//'. True when the end line was the last line of the text.
@@ -346,8 +457,16 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
   std::uint64_t cards = 0, endLines = 0;
   EditorPlace first;
   bool reachedEnd = true;
+  // Where the end line lies, and the offset after the last card after it: a
+  // suggested fix moves the end line there, after the cards.
+  const std::uint64_t endOffset = checker.lineOffset();
+  std::uint64_t endLength = 0, afterLastCard = 0;
+  bool lastWasCard = false;
   for (bool next = true;; next = false) {
     const Text line = file.readLine(where);
+    if (next) endLength = checker.lineOffset() - endOffset;
+    if (lastWasCard) afterLastCard = checker.lineOffset();
+    lastWasCard = false;
     if (file.readPastEnd()) break;
     if (next) reachedEnd = false;
     if (isCommentLine(line)) continue;
@@ -355,30 +474,14 @@ bool checkAfterEndLine(const Text& endLine, TextFile& file, SourceChecker& check
     if (!endLine && !looksLikeCard(line)) continue;
     if (cards + endLines == 0) first = checker.lineStart();
     ++(endLine ? endLines : cards);
+    lastWasCard = !endLine;
   }
-  if (disabled) {
-    checker.at(
-        endPlace, FindingKind::linesAfterEndLine,
-        cards + endLines == 0
-            ? std::string(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
-                             "build stores no card from here on (a line to skip begins with ';')"))
-            // TRANSLATORS: %1 is the lines after it, "2 card lines and 1 end line".
-            : fillPattern(tr("'//' ends the card list here, but the rest of the line reads as a card: a "
-                             "build stores no card from here on, and never reads the %1 after it (a line "
-                             "to skip begins with ';')"),
-                          {lostLines(cards, endLines)}));
-  } else if (cards + endLines > 0) {
-    checker.at(
-        first, FindingKind::linesAfterEndLine,
-        // TRANSLATORS: %1 is the lines a build never reads ("2 card lines and 1 end
-        // line"), %2 the number of the end line's line; the form follows their count.
-        fillPattern(trPlural("%1 from here on, after the card list's end line in line %2: a build never "
-                             "reads it (a line to skip begins with ';')",
-                             "%1 from here on, after the card list's end line in line %2: a build never "
-                             "reads them (a line to skip begins with ';')",
-                             cards + endLines),
-                    {lostLines(cards, endLines), decimal(endPlace.line)}));
-  }
+  std::optional<Fix> moved;
+  if (cards > 0 && endLines == 0 && afterLastCard > endOffset)
+    moved = Fix{{{endOffset, endLength, ""},
+                 {afterLastCard, 0, std::string(checker.lastLineEnded() ? "" : "\r\n") + "//\r\n"}},
+                FixSafety::suggested};
+  tellAfterEndLine({disabled, cards, endLines, endPlace, first}, checker, std::move(moved));
   return reachedEnd;
 }
 
@@ -438,7 +541,8 @@ void checkCardListEnd(const BuildRead& read, SourceChecker& checker) {
         // TRANSLATORS: %1 is the cards read ("3 cards").
         fillPattern(tr("the card list has no end line (// in column 1): a build ends it here, "
                        "after %1"),
-                    {cards}));
+                    {cards}),
+        "", checker.endLineAdded());
   }
   if (read.cardEnd == CardLineRole::overCount)
     checker.atLineStart(
@@ -468,13 +572,19 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
   LabelCheck labelCheck(source, judgement);
   file.watchLines(&checker);
   std::size_t position = source == Source::card ? 1 : 0;
+  bool labelsFixed = false;
   const BuildRead read = readAsABuild(
       source, file,
       [&](const Text& line) {
         if (source != Source::card)
           labels.dataLine(line, checker.lineStart().line, static_cast<int>(position));
-        if (std::optional<LineFinding> label = labelCheck.dataLine(line, position))
+        if (std::optional<LineFinding> label = labelCheck.dataLine(line, position)) {
           checker.atLineStart(label->kind, std::move(label->message), std::move(label->bytes));
+          // The first of a file's labels told carries the fix of them all.
+          if (!labelsFixed && !judgement.labelEdits.empty())
+            checker.fixInFile(Fix{judgement.labelEdits, FixSafety::safe});
+          labelsFixed = true;
+        }
         const CheckListener::Records wanted = listener.records();
         checker.dataLine(line, position, wanted != CheckListener::Records::none);
         if (wanted == CheckListener::Records::all) listener.stored(position, storedRecord(source, line));
@@ -498,7 +608,7 @@ void checkSource(Source source, const SourceJudgement& judgement, TextFile& file
   }
   if (reachedEnd) checkEndOfText(file, checker, where);
   file.watchLines(nullptr);
-  checker.flush();
+  checker.finish();
 }
 
 }  // namespace datainit

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "datainit/check/findings.h"
 #include "datainit/check/source_encoding.h"
@@ -55,6 +56,9 @@ struct SourceJudgement {
   // As many of the data lines' labels follow the label before them (01, 02,
   // ...; 99, 00), the first the label due, as do not.
   bool labelledInOrder = false;
+  // In a file labelled in order, each label that reads as another number than
+  // a build gives its line written as that number: one fix for the file.
+  std::vector<Edit> labelEdits;
   // U+FFFD among the lines: text an editor has lost already.
   bool lostText = false;
   // U+FFFD in most of the data lines.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,7 +22,9 @@
 #include "datacore/map_lines.h"
 #include "datainit/builder_steps.h"
 #include "datainit/check/line_check.h"
+#include "datainit/check/mend_source.h"
 #include "datainit/check/rule_cases.h"
+#include "datainit/check/unified_diff.h"
 #include "run/console.h"
 #include "testing/check_in_memory.h"
 #include "testing/line_pieces.h"
@@ -864,6 +867,171 @@ TEST(SourceCheck, PassesGeneratedSoundSetsAndFindsEachMistakeWhereTheDamageStart
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace datainit::cases
+
+namespace datainit::cases {
+namespace {
+
+// The number fields of a source's data lines.
+std::vector<FieldLayout> numberFields(Source source) {
+  switch (source) {
+    case Source::map:
+      return {datacore::mapGroupField, datacore::mapValueField};
+    case Source::group:
+      return {datacore::groupValueField};
+    case Source::card:
+      return {datacore::cardTypeField, datacore::cardP1Field, datacore::cardP2Field, datacore::cardP3Field};
+  }
+  return {};
+}
+
+// $1F written as other languages write it, in as many columns: 0x1F where a
+// blank stands before the '$' in the field, else 1Fh.
+bool hexWrittenOtherwise(Bytes& line, Source source) {
+  for (const FieldLayout& field : numberFields(source)) {
+    if (line.size() < field.last()) continue;
+    const std::size_t dollar = line.find('$', field.first - 1);
+    if (dollar == Bytes::npos || dollar > field.last() - 1) continue;
+    // Letters alone after the '$' with an 'h' read as a word: a title that lost its ';' as well.
+    const std::string_view digits = std::string_view(line).substr(dollar + 1, field.last() - 1 - dollar);
+    if (dollar > field.first - 1 && line[dollar - 1] == ' ') {
+      line.replace(dollar - 1, 2, "0x");
+    } else if (digits.find_first_of("0123456789") == std::string_view::npos) {
+      continue;
+    } else {
+      line.erase(dollar, 1);
+      line.insert(field.last() - 1, "h");
+    }
+    return true;
+  }
+  return false;
+}
+
+// One mistake whose fix is safe: the bytes of the sound set after it, or ""
+// where it cannot stand in the set.
+using SafelyMended = std::function<Bytes(const SoundSet& set, std::mt19937& random)>;
+
+std::vector<std::pair<const char*, SafelyMended>> safelyMended() {
+  return {
+      // In a file of two data lines or more, whose line ends tell what they are throughout.
+      {"LF line ends throughout",
+       [](const SoundSet& set, std::mt19937&) {
+         return set.data.size() < 2 ? "" : lineFeedsFor(set.bytes());
+       }},
+      {"CR CR LF line ends throughout",
+       [](const SoundSet& set, std::mt19937&) {
+         return set.data.size() < 2 ? "" : doubledEnds(set.bytes());
+       }},
+      {"a UTF-8 byte order mark",
+       [](const SoundSet& set, std::mt19937&) { return "\xEF\xBB\xBF" + set.bytes(); }},
+      {"a line ended by LF alone",
+       [](const SoundSet& set, std::mt19937& random) -> Bytes {
+         if (set.data.empty()) return "";
+         SoundSet spoilt = set;
+         const std::size_t at = spoilt.data[random() % spoilt.data.size()];
+         if (at + 1 >= spoilt.lines.size()) return "";
+         spoilt.lines[at] += "\n" + spoilt.lines[at + 1];
+         spoilt.lines.erase(spoilt.lines.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+         return spoilt.bytes();
+       }},
+      {"a note marked '#'",
+       [](const SoundSet& set, std::mt19937& random) -> Bytes {
+         SoundSet spoilt = set;
+         spoilt.lines.insert(
+             spoilt.lines.begin() + 1 + static_cast<std::ptrdiff_t>(random() % (set.lines.size() - 1)),
+             "# " + sj("メモ"));
+         return spoilt.bytes();
+       }},
+      {"hexadecimal written 0x1F or 1Fh",
+       [](const SoundSet& set, std::mt19937&) -> Bytes {
+         SoundSet spoilt = set;
+         for (const std::size_t d : spoilt.data)
+           if (hexWrittenOtherwise(spoilt.lines[d], set.source)) return spoilt.bytes();
+         return "";
+       }},
+      {"the end line left out",
+       [](const SoundSet& set, std::mt19937&) -> Bytes {
+         if (set.source != Source::card || set.lines.back() != "//") return "";
+         SoundSet spoilt = set;
+         spoilt.lines.pop_back();
+         return spoilt.bytes();
+       }},
+  };
+}
+
+// The diff of the bytes applied by patch -p1 to a copy of `before`: the bytes it gives.
+Bytes patched(const Bytes& before, const Bytes& diff) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("mend-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+       std::to_string(reinterpret_cast<std::uintptr_t>(&before)));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "card.dtf", std::ios::binary) << before;
+  std::ofstream(folder / "fix.diff", std::ios::binary) << diff;
+  const std::string command =
+      "cd '" + folder.string() + "' && patch -p1 --quiet --no-backup-if-mismatch < fix.diff";
+  const int status = std::system(command.c_str());
+  std::ifstream in(folder / "card.dtf", std::ios::binary);
+  Bytes after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove_all(folder);
+  return status == 0 ? after : "patch failed";
+}
+
+// A sound set is mended to nothing; after one mistake whose fix is safe, the
+// mended set builds byte for byte as the sound one, and mends no more; after
+// any of the natural mistakes, a mend mends no more the second time, and the
+// diff of the mend, applied by patch, gives the mended bytes.
+TEST(SourceCheck, MendsGeneratedSetsWithSafeFixesToTheSoundBuild) {
+  std::mt19937 random(23);
+  SetMaker maker(random);
+  const auto safe = safelyMended();
+  const std::vector<Mistake> natural = mistakes();
+  const auto storedByABuild = [](Source source, const Bytes& bytes) {
+    Bytes files[] = {mapFile(), groupFile(), cardFile()};
+    files[static_cast<int>(source)] = bytes;
+    return build(files[0], files[1], files[2]).at(source);
+  };
+  int mended = 0, patchedRounds = 0;
+  for (int round = 0; round < 600; ++round) {
+    const auto source = static_cast<Source>(round % 3);
+    const SoundSet sound = maker.make(source);
+    const Bytes bytes = sound.bytes();
+    EXPECT_EQ(mendSource(source, bytes, FixesWanted::suggestedToo).bytes, bytes);
+
+    const auto& [what, make] = safe[random() % safe.size()];
+    const Bytes spoilt = make(sound, random);
+    if (!spoilt.empty()) {
+      SCOPED_TRACE(std::string(what) + ": " + ::testing::PrintToString(spoilt));
+      const SourceMend mend = mendSource(source, spoilt, FixesWanted::safe);
+      // A mistake past what a build reads (a note after the last data line) needs no fix.
+      if (storedByABuild(source, spoilt) != sound.meant) {
+        EXPECT_GT(mend.applied, 0u);
+      }
+      EXPECT_EQ(storedByABuild(source, mend.bytes), sound.meant);
+      EXPECT_EQ(mendSource(source, mend.bytes, FixesWanted::safe).applied, 0u);
+      ++mended;
+    }
+
+    SoundSet other = sound;
+    if (other.data.empty()) continue;
+    const Mistake& mistake = natural[random() % natural.size()];
+    if (mistake.make(other, random() % other.data.size(), random) == 0) continue;
+    const Bytes otherBytes = other.bytes();
+    SCOPED_TRACE(std::string(mistake.what) + ": " + ::testing::PrintToString(otherBytes));
+    for (const FixesWanted wanted : {FixesWanted::safe, FixesWanted::suggestedToo}) {
+      const SourceMend mend = mendSource(source, otherBytes, wanted);
+      EXPECT_EQ(mendSource(source, mend.bytes, wanted).applied, 0u);
+      if (round % 20 == 0 && mend.bytes != otherBytes) {
+        EXPECT_EQ(patched(otherBytes, unifiedDiff("card.dtf", otherBytes, mend.bytes)), mend.bytes);
+        ++patchedRounds;
+      }
+    }
+  }
+  EXPECT_GT(mended, 300);
+  EXPECT_GT(patchedRounds, 5);
 }
 
 }  // namespace

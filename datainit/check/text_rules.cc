@@ -82,7 +82,11 @@ Findings hiddenBlanks(const DataLine& line, const StoredField& field) {
                       "it: it drops only blanks (0x20) at the end",
                       count),
              {name, decimal(count)}),
-         std::string(stored.substr(end))});
+         std::string(stored.substr(end)), std::nullopt,
+         // Blanks in their place, which a build drops: what is meant most likely, but
+         // a person may have meant them.
+         Fix{{{from + end, stored.size() - end, std::string(stored.size() - end, blank)}},
+             FixSafety::suggested}});
   }
   // After a field that runs into the blank before the text, the text's first
   // blank is that field's finding.
@@ -99,7 +103,13 @@ Findings hiddenBlanks(const DataLine& line, const StoredField& field) {
                               "first %4 bytes (the blank before the %1 is column %3)",
                               blanks),
                      {name, decimal(field.layout.first), decimal(field.layout.first - 1), decimal(blanks)}),
-         std::string(stored.substr(0, blanks))});
+         std::string(stored.substr(0, blanks)), std::nullopt,
+         // The text moved to its first column: a message, the line's last field, loses the
+         // blanks; a name keeps its columns, the blanks put after it, where a build drops them.
+         &field == &line.fields.back()
+             ? Fix{{{from, blanks, ""}}, FixSafety::suggested}
+             : Fix{{{from, stored.size(), std::string(stored.substr(blanks)) + std::string(blanks, blank)}},
+                   FixSafety::suggested}});
   }
   return found;
 }
@@ -144,6 +154,16 @@ Findings unshownBytes(const DataLine& line, const StoredField& field) {
 
 // The column after the text's last: a cut character there, or text that runs
 // on past the last field.
+// The line's last text cut at byte `at`, where a whole character ends within
+// its columns: what a build keeps of it, and nothing after. Suggested, since the
+// bytes cut may be what someone meant; none where the line goes on past the
+// bytes a build keeps, or an LF among the bytes cut begins a line an editor shows.
+std::optional<Fix> cutAt(const DataLine& line, std::size_t at) {
+  const std::string_view cut = line.text.substr(at);
+  if (line.cut || cut.find('\n') != std::string_view::npos) return std::nullopt;
+  return Fix{{{at, cut.size(), ""}}, FixSafety::suggested};
+}
+
 std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& field, bool lastField) {
   const std::string_view text = line.text;
   const Characters& characters = line.characters;
@@ -161,7 +181,7 @@ std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& fiel
     while (!rest.empty() && (rest.back() == blank || rest.back() == '\n')) rest.remove_suffix(1);
     if (lastField && !isBlank(rest)) {
       const std::size_t over = end + rest.size() - layout.last();
-      return LineFinding{
+      LineFinding found{
           FindingKind::cutCharacter, begin - 1,
           // TRANSLATORS: %1 is the field ("message"), %5 the text as typed in quotes with a blank before
           // it, or nothing; %6 the count of bytes past its columns, %7 its columns ("columns 24-87"); %2-%3
@@ -177,6 +197,8 @@ std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& fiel
                       {nameOf(layout), decimal(begin), decimal(end), decimal(kept), typed(text, layout, end),
                        decimal(over), columnsOf(layout), quoted(rest)}),
           std::string(text.substr(begin - 1, end - begin + 1))};
+      found.fix = cutAt(line, begin - 1);
+      return found;
     }
     return LineFinding{
         FindingKind::cutCharacter, begin - 1,
@@ -194,7 +216,9 @@ std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& fiel
   if (!lastField || isBlankButLineFeeds(text.substr(after - 1))) return {};
   std::size_t at = after;
   while (text[at - 1] == blank) ++at;
-  return textRunsPastFinding(text, field, at);
+  LineFinding found = textRunsPastFinding(text, field, at);
+  found.fix = cutAt(line, after - 1);
+  return found;
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ class ServingHost final : public Host {
   }
   IoCode openForReadingAndWriting(std::string_view, FileHandle&) override { return io::accessDenied; }
   IoCode createOrEmpty(std::string_view, FileHandle&) override { return io::accessDenied; }
+  IoCode createBeside(std::string_view, std::string&, FileHandle&) override { return io::accessDenied; }
+  IoCode replace(std::string_view, std::string_view) override { return io::accessDenied; }
+  IoCode remove(std::string_view) override { return io::accessDenied; }
   Transfer read(FileHandle file, std::uint8_t* into, std::size_t size) override {
     if (file.value != servedHandle.value) return {io::invalidHandle, 0};
     const std::size_t count = std::min(size, bytes.size() - position);
