@@ -1,5 +1,6 @@
 #include "datainit/server/language_server.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -431,16 +432,25 @@ json LanguageServer::State::codeActions(const json& params) {
   if (document.changed) check(found->first, document);
   const TextPosition from = positionFrom(params.at("range").at("start"));
   const TextPosition to = positionFrom(params.at("range").at("end"));
-  const json only = params.value("context", json::object()).value("only", json());
+  const json context = params.value("context", json::object());
+  const json only = context.value("only", json());
+  const json asked = context.value("diagnostics", json::array());
   bool anySafe = false;
   for (std::size_t at = 0; at < document.findings.size(); ++at) {
     const ServedFinding& finding = document.findings[at];
     if (!finding.fix) continue;
     anySafe = anySafe || finding.fix->safe;
     const json& diagnostic = document.diagnostics[at];
-    if (!kindWanted(only, quickFixKind) || before(to, positionFrom(diagnostic["range"]["start"])) ||
-        before(positionFrom(diagnostic["range"]["end"]), from))
-      continue;
+    if (!kindWanted(only, quickFixKind)) continue;
+    // A finding in the range asked, or one the client names (as some name those
+    // of the cursor's line, asking for the cursor's place alone).
+    const bool inRange = !before(to, positionFrom(diagnostic["range"]["start"])) &&
+                         !before(positionFrom(diagnostic["range"]["end"]), from);
+    const bool named = std::any_of(asked.begin(), asked.end(), [&](const json& given) {
+      return given.is_object() && given.value("code", json()) == diagnostic["code"] &&
+             given.value("range", json()) == diagnostic["range"];
+    });
+    if (!inRange && !named) continue;
     std::optional<json> edit = workspaceEdit(found->first, document, finding.fix->edits);
     if (!edit) continue;
     // TRANSLATORS: a quick fix's title: %1 is the finding's code ("C101"), %2
