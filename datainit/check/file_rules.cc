@@ -14,6 +14,7 @@ using namespace datacore;
 void SourceJudge::lineRead(const Text& line, const LineShape& shape) {
   lineStart_ = shape.start;
   if (shape.pastEnd) return;
+  utf8Mend_.lineRead(line.view(), shape.start, shape.length > line.size());
   const std::string_view bytes = line.view();
   if (shape.start == 0) {
     firstBytes_ = bytes.substr(0, 2);
@@ -51,6 +52,7 @@ void SourceJudge::dataLine(Source source, const Text& line) {
     ++(label.value == (previousLabel_ + 1) % 100 ? labelsFollow_ : labelsJump_);
   previousLabel_ = numbered ? label.value : -1;
   source_ = source;
+  utf8Mend_.dataLine(source);
   if (numbered && line.size() >= labelWidth)
     labelled_.push_back({lineStart_, std::string(line.view().substr(0, labelWidth)), dataLines_});
   ++dataLines_;
@@ -103,6 +105,7 @@ SourceJudgement SourceJudge::judgement() const {
     judged.cause = SourceJudgement::Cause::doubleCarriageReturns;
   } else if (judged.encoding == Encoding::utf8) {
     judged.cause = SourceJudgement::Cause::utf8;
+    judged.encodingEdits = utf8Mend_.edits();
   }
   return judged;
 }

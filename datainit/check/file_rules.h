@@ -10,6 +10,7 @@
 #include "datacore/short_string.h"
 #include "datainit/check/findings.h"
 #include "datainit/check/source_check.h"
+#include "datainit/check/utf8_file_mend.h"
 #include "run/text_file.h"
 
 namespace datainit {
@@ -41,6 +42,7 @@ class SourceJudge final : public datacore::LineWatcher {
   };
   std::vector<Labelled> labelled_;
   std::uint64_t lineStart_ = 0;  // of the last line read
+  Utf8FileMend utf8Mend_;
   Source source_ = Source::map;
   bool carriageReturns_ = false, loneCarriageReturn_ = false, otherEnds_ = false;
   bool commentAfterMark_ = false, lostText_ = false;

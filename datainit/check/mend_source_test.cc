@@ -79,6 +79,14 @@ TEST(FixKinds, EachFixGivesTheSoundSourceWhoseBuildIsTheSoundBuild) {
       {"a name from a UTF-8 tool, padded in its columns (C206)", Source::map,
        mapFile({{5, "05 01 " + padded("新宿駅", 14) + " 10 "}}),
        mapFile({{5, "05 01 " + padded(sj("新宿駅"), 14) + " 10 "}}), FixSafety::safe},
+      // Aligned as an editor shows the characters: 東京駅 and 8 blanks take the name's 14 columns.
+      {"a file saved as UTF-8 by an editor that aligns its characters (C201)", Source::map,
+       mapWith("05 01 東京駅" + Bytes(8, ' ') + " 10 "),
+       mapWith("05 01 " + padded(sj("東京駅"), 14) + " 10 "), FixSafety::safe},
+      // Padded by bytes, as printf pads: the name stands in its columns as bytes.
+      {"a file saved as UTF-8 by a tool that pads bytes (C201)", Source::map,
+       mapWith("05 01 " + padded("東京駅", 14) + " 10 "),
+       mapWith("05 01 " + padded(sj("東京駅"), 14) + " 10 "), FixSafety::safe},
       {"'#' in column 1 for ';' (C110)", Source::map, withSecondLine(mapFile(), "# Tokyo first"),
        withSecondLine(mapFile(), "; Tokyo first"), FixSafety::safe},
       {"a UTF-8 byte order mark before Shift_JIS text (C117)", Source::map, "\xEF\xBB\xBF" + mapFile(),

@@ -101,7 +101,7 @@ class SourceChecker final : public LineWatcher {
     if (mendsLineEnds())
       lineEndsFinding_ = fileWideFinding(judged);
     else if (judged.cause != SourceJudgement::Cause::none)
-      listener_.finding(fileWideFinding(judged));
+      listener_.finding(withFix(fileWideFinding(judged), judged.encodingEdits));
     if (judged.utf8Mark && !spoilsEveryLine(judged.cause)) {
       Finding mark = byteOrderMarkFinding();
       // The text after the mark is what it is: without the mark a build reads it so.
@@ -252,6 +252,12 @@ class SourceChecker final : public LineWatcher {
   bool mendsLineEnds() const {
     return judged_.cause == SourceJudgement::Cause::lineFeeds ||
            judged_.cause == SourceJudgement::Cause::doubleCarriageReturns;
+  }
+
+  // The finding with the fix of these edits of the file's bytes, where there are any.
+  static Finding withFix(Finding finding, const std::vector<Edit>& edits) {
+    if (!edits.empty()) finding.fix = Fix{edits, FixSafety::safe};
+    return finding;
   }
 
   // A fix in the bytes of the last line read, placed in the file's.

@@ -59,6 +59,8 @@ struct SourceJudgement {
   // In a file labelled in order, each label that reads as another number than
   // a build gives its line written as that number: one fix for the file.
   std::vector<Edit> labelEdits;
+  // Of a file saved as UTF-8, its lines written in Shift_JIS (Utf8FileMend).
+  std::vector<Edit> encodingEdits;
   // U+FFFD among the lines: text an editor has lost already.
   bool lostText = false;
   // U+FFFD in most of the data lines.
