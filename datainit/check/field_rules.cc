@@ -42,7 +42,7 @@ std::string hexText(std::int64_t value) {
   return "$" + text;
 }
 
-bool readsAsNumber(std::string_view written) { return parseNumber(Text(written)).errorPosition == 0; }
+bool readsAsNumber(std::string_view written) { return parseNumber(written).errorPosition == 0; }
 
 // A blank number field whose number stands after it, before the next field:
 // where a wider text before it (UTF-8, say) has pushed it. Its columns, from 1.
@@ -54,7 +54,7 @@ std::optional<Pushed> findPushedNumber(const DataLine& line, std::size_t i, bool
   const StoredField& field = line.fields[i];
   if (!reached(line, i) || field.layout.kind != FieldKind::number || early) return {};
   const std::string_view text = line.text;
-  if (!isBlank(fieldText(Text(text), field.layout).view())) return {};
+  if (!isBlank(fieldView(text, field.layout))) return {};
   // A build reads nothing past the last field, so what stands there (a note
   // that begins with a digit) is never taken for a pushed number.
   const std::size_t until =
@@ -207,7 +207,7 @@ std::vector<FieldPlace> placesOf(const DataLine& line) {
 
 LineFinding numberPlaceFinding(const StoredField& field, std::string_view written, std::size_t column) {
   // A value too wide in decimal may fit its columns in hexadecimal.
-  const ParsedNumber meant = parseNumber(Text(written));
+  const ParsedNumber meant = parseNumber(written);
   const std::string name = nameOf(field.layout);
   std::string hint;
   if (column < field.layout.first && (written.front() == '-' || written.front() == '+'))
@@ -365,12 +365,12 @@ Findings numberRule(const DataLine& line, std::size_t i) {
   if (const std::optional<Pushed> pushed = pushedNumber(line, i))
     return {numberPlaceFinding(field, line.text.substr(pushed->at - 1, pushed->end - pushed->at + 1),
                                pushed->at)};
-  const Text written = fieldText(Text(line.text), field.layout);
+  const std::string_view written = fieldView(line.text, field.layout);
   // No text that the columns hold is out of its field's range (the codec's
   // narrowing never changes a number read from them), so a number that reads
   // is stored as written.
-  if (isBlank(written.view()) || parseNumber(written).errorPosition == 0) return {};
-  return {notANumberFinding(line, field, written.view(), field.layout.first)};
+  if (isBlank(written) || readsAsNumber(written)) return {};
+  return {notANumberFinding(line, field, written, field.layout.first)};
 }
 
 // The number a name ends with after a tab or a run of blanks, as an editor's

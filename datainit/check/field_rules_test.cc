@@ -168,6 +168,15 @@ TEST(FieldRules, FindEachFieldOutOfItsColumns) {
        {{K::lineEndsEarly, 7, 13, StoredNumber{"initial value", 0}}},
        "before the initial value"},
       // C307
+      {"a place of group 0 with a value, which is no blank place",
+       Source::map,
+       mapFile({{5, "05 00                10 "}}),
+       {{K::noSuchGroup, 7, 4, StoredNumber{"group", 0}}}},
+      // The findings of one line come in the order of their columns, whatever rule made them.
+      {"a place of group 14 whose name runs into its value",
+       Source::map,
+       mapFile({{5, "05 14 ABCDEFGHIJKLMNO 10 "}}),
+       {{K::noSuchGroup, 7, 4}, {K::textTooLong, 7, 21}, {K::numberTooWide, 7, 23}}},
       {"a place of group 14",
        Source::map,
        mapFile({{5, "05 14 Harbor         10 "}}),

@@ -63,6 +63,13 @@ TEST(FindingPlaces, CountCharactersAsAnEditorThatDecodesTheFileDoes) {
   EXPECT_EQ(placesFound(Source::card, cases::cardsWith("03  1    2    3      4 " + tokyo + "\n" + tokyo +
                                                        cases::Bytes(60, 'x') + "\r\n")),
             (std::vector<std::string>{"C101 4:28 26", "C204 5:60 58"}));
+  // Past the end of the text, the place just after the last line counts its
+  // characters: 20 bytes, 16 characters (関東関東 is 8 bytes); a 0x1A after 15.
+  const cases::Bytes kanto = "\x8A\xD6\x93\x8C\x8A\xD6\x93\x8C";
+  EXPECT_EQ(placesFound(Source::group, cases::groupWith(11) + "12 " + kanto + "123456789"),
+            (std::vector<std::string>{"C303 13:18 14", "C106 13:21 17"}));
+  EXPECT_EQ(placesFound(Source::group, cases::groupWith(12) + "13 " + kanto + "12345 89\x1Amore\r\n"),
+            (std::vector<std::string>{"C303 14:18 14", "C103 14:20 16"}));
   // Bytes that begin inside a character end where it does: 速 (91 AC) in
   // columns 3-4, the type's bytes AC 20 in 4-5 end before character 5.
   const std::vector<Finding> found =

@@ -20,6 +20,10 @@ TEST(LabelRules, FindTheFirstLabelOfEachRunThatPartsFromTheOrder) {
   }();
   expectRows({
       // C306
+      {"two separate runs of wrong labels, each told at its first",
+       Source::map,
+       mapFile({{5, "99 06 Harbor         -4 "}, {20, "77 08 Harbor         11 "}}),
+       {{K::labelNotItsNumber, 7, 1}, {K::labelNotItsNumber, 22, 1}}},
       {"a map line lost",
        Source::map,
        mapWithout17,

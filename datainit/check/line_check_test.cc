@@ -70,5 +70,36 @@ TEST(LineCheckText, InJapaneseIsOneTextOfTheConsolesCodePage) {
   EXPECT_TRUE(datacore::utf8FromCp932(message).has_value()) << message;
 }
 
+// The Japanese messages keep each placeholder's meaning: msgfmt holds a
+// translation to its placeholders but cannot see two of them swapped. Each
+// row is a line and the Japanese its finding says, written out by hand.
+TEST(LineCheckText, InJapaneseSaysEachPlaceholderWhereItsMeaningStands) {
+  struct Row {
+    const char* what;
+    Source source;
+    std::string line;
+    FindingKind kind;
+    std::string japanese;  // UTF-8, as this file is
+  };
+  const Row rows[] = {
+      {"C204: the field, its text, its columns, the column it runs into, the bytes kept", Source::map,
+       "05 01 ABCDEFGHIJKLMNO 10 ", FindingKind::textTooLong,
+       "名前 'ABCDEFGHIJKLMNO'が 7-20 桁をはみ出して 21 桁目に達しています: ビルドは先頭の 14 "
+       "バイトだけを残します"},
+      {"C308: the count of blanks, their column, what a build stores", Source::card,
+       "01 01   100    0      0 go", FindingKind::shiftedFields,
+       "6 桁目から入力された 1 個の空白が、その後のフィールドを 1 桁右にずらしています: ビルドは p1 10、p2 "
+       "0、p3 "
+       "0、メッセージ ' go'を格納します"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    datacore::setMessageLanguage(datacore::Language::japanese);
+    const std::string message = messageOf(row.source, row.line, row.kind);
+    datacore::setMessageLanguage(datacore::Language::english);
+    EXPECT_EQ(datacore::utf8FromCp932(message).value_or("(no code page 932)"), row.japanese);
+  }
+}
+
 }  // namespace
 }  // namespace datainit

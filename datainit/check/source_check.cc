@@ -137,6 +137,7 @@ class SourceChecker final : public LineWatcher {
     mendLineEnds(shape);
     lineStart_ = shape.start;
     if (!shape.pastEnd) lastLineEnded_ = shape.end != LineEnd::endOfFile && shape.end != LineEnd::endOfText;
+    previousLine_ = std::move(line_);
     line_ = line;
     lineAtStart_ = shape.start == 0;
     lineLength_ = shape.length;
@@ -295,10 +296,21 @@ class SourceChecker final : public LineWatcher {
   std::uint64_t characterColumn(std::uint64_t index, EditorPlace place) const {
     return characterColumn(index, index, place);
   }
+  // A place in a line read before the last one (the end of the text, after a
+  // line read past it): just past the end of that line's last editor line, its
+  // characters and one; else its byte column.
+  std::uint64_t columnInLineBefore(EditorPlace place) const {
+    const std::string_view before = previousLine_.view();
+    const std::size_t feed = before.rfind('\n');
+    const std::string_view last = feed == std::string_view::npos ? before : before.substr(feed + 1);
+    if (last.size() + 1 != place.column) return place.column;
+    return characterCount(last, judged_.encoding) + 1;
+  }
+
   // The same for byte `index`, in the editor's line in which byte `at` stands
   // at `place`.
   std::uint64_t characterColumn(std::uint64_t index, std::uint64_t at, EditorPlace place) const {
-    if (place.column > at + 1) return place.column + (index - at);  // the line began after a line read before
+    if (place.column > at + 1) return columnInLineBefore(place) + (index - at);
     const std::uint64_t from = at + 1 - place.column;
     const std::string_view kept = line_.view();
     if (from >= kept.size()) return place.column + (index - at);
@@ -326,6 +338,7 @@ class SourceChecker final : public LineWatcher {
   LineEnd previousEnd_ = LineEnd::crLf;
   std::vector<std::uint64_t> lineEndIndex_;  // the byte of each of lineEnds_
   Text line_;                                // the last line read, for the character columns of its findings
+  Text previousLine_;                        // the one before it, for a place just past its end
   bool lineAtStart_ = false;                 // it begins at the file's first byte
 };
 

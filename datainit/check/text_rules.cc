@@ -271,8 +271,9 @@ Findings storedBytesRule(const DataLine& line, std::size_t i) {
       if (f.bytes.starts_with(' ')) found.push_back(std::move(f));
     return found;
   }
-  for (Findings more : {hiddenBlanks(line, field), unshownBytes(line, field)})
-    found.insert(found.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  Findings hidden = hiddenBlanks(line, field), unshown = unshownBytes(line, field);
+  found.insert(found.end(), std::make_move_iterator(hidden.begin()), std::make_move_iterator(hidden.end()));
+  found.insert(found.end(), std::make_move_iterator(unshown.begin()), std::make_move_iterator(unshown.end()));
   return found;
 }
 

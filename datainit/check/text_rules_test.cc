@@ -81,6 +81,11 @@ TEST(TextRules, FindWhatANameOrMessageLosesOrHides) {
        mapFile({{5, "05 01 Ab\xEF\xBF\xBD\xE6\x9D\xB1      10 "}}),
        {{K::replacementCharacter, 7, 9}, {K::utf8Line, 7, 12}}},
       // C208
+      {"the shortest run of '?' told, four bytes",
+       Source::map,
+       mapFile({{5, "05 01 ?X?^           10 "}}),
+       {{K::questionMarks, 7, 7}},
+       "the name holds '?X?^', a run of '?'"},
       {"the '?' an editor leaves for characters it could not save",
        Source::group,
        groupFile({{4, "05 ?X?^?[?g       35 "}}),
