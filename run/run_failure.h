@@ -80,6 +80,7 @@ inline constexpr SourceSegment sourceSegments[] = {
     {"datainit/check/mend_source.cc", 0x2018},
     {"datainit/check/unified_diff.cc", 0x2019},
     {"datainit/check/utf8_file_mend.cc", 0x201A},
+    {"datainit/check/utf16_file_mend.cc", 0x201B},
     {"datarestore/main.cc", 0x3001},
     {"datarestore/exporter_run.cc", 0x3002},
     {"datarestore/restore_steps.cc", 0x3003},

@@ -567,6 +567,8 @@ SourceJudgement judgeSource(Source source, TextFile& file, SourcePlace where) {
   file.watchLines(&judge);
   readAsABuild(
       source, file, [&](const Text& line) { judge.dataLine(source, line); }, where);
+  // A file that looks like UTF-16 is read to its end, for the fix that writes it whole in Shift_JIS.
+  while (judge.wantsWholeFile() && !file.readPastEnd()) file.readLine(where);
   file.watchLines(nullptr);
   return judge.judgement();
 }
