@@ -319,7 +319,7 @@ class SourceChecker final : public LineWatcher {
   }
 
   Source source_;
-  SourceJudgement judged_;
+  const SourceJudgement& judged_;  // lives as long as the check of the source
   CheckListener& listener_;
   EditorPositions positions_;
   bool buildReads_ = true;
