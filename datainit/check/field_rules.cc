@@ -213,7 +213,10 @@ LineFinding numberPlaceFinding(const StoredField& field, std::string_view writte
   if (column < field.layout.first && (written.front() == '-' || written.front() == '+'))
     // TRANSLATORS: %1 is the column of the sign.
     hint = fillPattern(tr(" (the sign in column %1 is not read)"), {decimal(column)});
-  if (meant.errorPosition == 0 && meant.value > 0 && written.size() > field.layout.width &&
+  // A sign or leading zeros in the gap before the field leave a build the value
+  // the number means: fragile, a warning, and no other form to suggest.
+  const bool storedAsMeant = meant.errorPosition == 0 && meant.value == field.number;
+  if (!storedAsMeant && meant.errorPosition == 0 && meant.value > 0 && written.size() > field.layout.width &&
       hexText(meant.value).size() <= field.layout.width)
     hint =
         // TRANSLATORS: %1 is the number, %2 the field ("group", "name", "p1", ...), %3 the count of its
@@ -233,7 +236,8 @@ LineFinding numberPlaceFinding(const StoredField& field, std::string_view writte
           fillPattern(tr("%1 stands in %2, not in the %3's %4: a build stores %5 for the %3%6"),
                       {quoted(written).substr(1), place, name, columnsOf(field.layout),
                        std::to_string(field.number), hint}),
-          std::string(written), StoredNumber{field.layout.name, field.number}};
+          std::string(written), StoredNumber{field.layout.name, field.number}, std::nullopt,
+          storedAsMeant ? std::optional(Severity::warning) : std::nullopt};
 }
 
 namespace {

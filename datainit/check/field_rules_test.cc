@@ -206,6 +206,37 @@ std::vector<CodeCase> fieldRuleCodeCases() {
 
 namespace {
 
+// A number begun in the gap before its columns is an error where a build
+// stores another value, and a warning where the gap holds only a sign or zeros
+// that leave the value the number means.
+TEST(FieldRules, ANumberBeforeItsColumnsIsAWarningWhereABuildStoresWhatItMeans) {
+  struct Case {
+    Bytes line;
+    Severity severity;
+    std::int32_t stored;
+  };
+  const Case cases[] = {
+      {"03  1+1000    3      4 go", Severity::warning, 1000},
+      {"03  101000    3      4 go", Severity::warning, 1000},
+      {"03  1-1000    3      4 go", Severity::error, 1000},
+      {"03  101001    3      4 go", Severity::warning, 1001},
+      {"03  1 1000    3 +000004 go", Severity::error, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<Finding> found = checkBytes(Source::card, cardFile({{2, c.line}}));
+    ASSERT_EQ(found.size(), 1u) << shown(Source::card, found);
+    EXPECT_EQ(found[0].kind, K::numberTooWide);
+    EXPECT_EQ(severityOf(found[0]), c.severity);
+    ASSERT_TRUE(found[0].storedNumber);
+    EXPECT_EQ(found[0].storedNumber->value, c.stored);
+    // No other form to suggest for a value a build already stores.
+    if (c.severity == Severity::warning) {
+      EXPECT_EQ(found[0].message.find("hexadecimal"), std::string::npos) << found[0].message;
+    }
+  }
+}
+
 TEST(FieldRules, EachCodeHasASourceThatShowsItAndOneAsNearThatChecksClean) {
   expectCodeCases({"C301", "C302", "C303", "C305", "C307", "C308"}, fieldRuleCodeCases());
 }

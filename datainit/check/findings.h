@@ -315,7 +315,16 @@ struct Finding {
   // The character just after its bytes, as an editor that decodes the file counts;
   // 0 where it is counted from the bytes alone.
   std::uint64_t endCharacterColumn = 0;
+  // The finding's own severity where it differs from its code's: a warning
+  // where a build stores what the line means though the code most often tells
+  // a field misread.
+  std::optional<Severity> severity = std::nullopt;
 };
+
+// The severity a finding is printed and counted with: its own, else its code's.
+constexpr Severity severityOf(const Finding& finding) {
+  return finding.severity.value_or(findingCodeOf(finding.kind).severity);
+}
 
 // The character column of a finding, and the columns just after its bytes:
 // where an editor's mark of it ends, in bytes and in characters.
