@@ -476,6 +476,14 @@ Findings shiftedFieldsRule(const DataLine& line, const Findings& placed) {
       const Findings left = placeFindings(undone);
       if (std::any_of(left.begin(), left.end(), after)) continue;
       const std::string stored = storedFrom(line, i);
+      // Where each field still stores what it stores unshifted (blanks read as
+      // 0, an empty message), the line is fragile but its record is as meant.
+      const bool storedAsMeant =
+          std::equal(line.fields.begin() + static_cast<std::ptrdiff_t>(i), line.fields.end(),
+                     undone.fields.begin() + static_cast<std::ptrdiff_t>(i),
+                     [](const StoredField& a, const StoredField& b) {
+                       return a.number == b.number && a.text == b.text;
+                     });
       return {
           {FindingKind::shiftedFields, at,
            columns > 0
@@ -496,7 +504,8 @@ Findings shiftedFieldsRule(const DataLine& line, const Findings& placed) {
            // The blanks typed taken out, or the one missing put back: each field in its columns again.
            columns > 0
                ? Fix{{{at, static_cast<std::uint64_t>(columns), ""}}, FixSafety::safe}
-               : Fix{{{at, 0, std::string(static_cast<std::size_t>(-columns), blank)}}, FixSafety::safe}}};
+               : Fix{{{at, 0, std::string(static_cast<std::size_t>(-columns), blank)}}, FixSafety::safe},
+           storedAsMeant ? std::optional(Severity::warning) : std::nullopt}};
     }
   }
   return {};
