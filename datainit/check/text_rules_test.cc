@@ -52,6 +52,13 @@ TEST(TextRules, FindWhatANameOrMessageLosesOrHides) {
        cardFile({{2, cardLine(3, Bytes(64, 'm') + "TOO")}}),
        {{K::textTooLong, 4, 88}},
        "keeps its first 64 bytes"},
+      // How far it runs and what is lost, the blanks between its words included.
+      {"a message 5 bytes too long, in two words",
+       Source::card,
+       cardFile({{2, cardLine(3, Bytes(64, 'm') + "xy zw  ")}}),
+       {{K::textTooLong, 4, 88}},
+       "runs past its columns 24-87 into column 88, 5 bytes too many: a build keeps its first 64 bytes and "
+       "loses the rest 'xy zw'"},
       // C205
       {"a DEL in a name",
        Source::map,
