@@ -144,5 +144,39 @@ TEST(ConsoleOnATerminal, CtrlCAtTheUtf8PromptEndsWith255AndTouchesNoFile) {
   }
 }
 
+// The check's documents are UTF-8 of themselves: whatever DATATOOLS_CONSOLE
+// says, JSON, SARIF and GitHub's commands (in English, as here) are the same bytes, their Japanese
+// decoded once, never converted again on the way out; the compilers' form is
+// the console's text, converted as every message is.
+TEST(CheckReportsUnderTheConsole, TheDocumentsAreUtf8OnceWhateverTheConsole) {
+  ScratchDir dir;
+  putExampleSources(dir);
+  const std::string map = exampleFile("map.dtf");
+  const std::size_t line = map.find("\r\n05 ") + 2;
+  dir.put("map.dtf", map.substr(0, line) + "05 01 ABCDEFGHIJKLM" + datacore::testing::shiftJisFromUtf8("東") +
+                         "10 " + map.substr(map.find("\r\n", line)));
+  const std::string quotedName = "'ABCDEFGHIJKLM東'";
+  for (const char* format : {"--format=json", "--format=sarif", "--format=github"}) {
+    SCOPED_TRACE(format);
+    const RunOptions asBytes{.arguments = {"--check", format, "map.dtf"}, .console = "cp932"};
+    RunOptions asUtf8 = asBytes;
+    asUtf8.console = "utf-8";
+    const ToolRun bytes = runTool(datainitPath(), dir, "", asBytes);
+    const ToolRun utf8 = runTool(datainitPath(), dir, "", asUtf8);
+    EXPECT_EQ(bytes.exitCode, 1);
+    EXPECT_EQ(utf8.exitCode, 1);
+    EXPECT_NE(bytes.output.find(quotedName), std::string::npos) << bytes.output;
+    EXPECT_EQ(utf8.output, bytes.output);
+  }
+  const ToolRun gccBytes =
+      runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check", "map.dtf"}, .console = "cp932"});
+  const ToolRun gccUtf8 =
+      runTool(datainitPath(), dir, "", RunOptions{.arguments = {"--check", "map.dtf"}, .console = "utf-8"});
+  EXPECT_NE(gccUtf8.output.find(quotedName), std::string::npos) << gccUtf8.output;
+  EXPECT_NE(gccBytes.output.find("'ABCDEFGHIJKLM" + datacore::testing::shiftJisFromUtf8("東") + "'"),
+            std::string::npos)
+      << gccBytes.output;
+}
+
 }  // namespace
 }  // namespace wholetool

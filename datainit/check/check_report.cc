@@ -111,7 +111,7 @@ class GithubReport final : public CheckReport {
     const std::uint64_t end = std::max(column, endCharacterColumnOf(finding, encoding) - 1);
     writeOwnLine(consoleOutput(),
                  fillPattern("::%1 file=%2,line=%3,col=%4,endColumn=%5,title=%6::%7",
-                             {severityName(code.severity), githubProperty(utf8_.name(file.name)),
+                             {severityName(severityOf(finding)), githubProperty(utf8_.name(file.name)),
                               decimal(finding.line), decimal(column), decimal(end), code.code,
                               githubData(utf8_(finding.message))}),
                  where);
@@ -179,7 +179,7 @@ class JsonReport final : public DocumentReport {
                         R"("endCharacterColumn": %6, "severity": "%7", "code": "%8", "message": %9)",
                         {jsonString(utf8_.name(file.name)), decimal(finding.line), decimal(finding.column),
                          decimal(characterColumnOf(finding)), decimal(endColumnOf(finding)),
-                         decimal(endCharacterColumnOf(finding, encoding)), severityName(code.severity),
+                         decimal(endCharacterColumnOf(finding, encoding)), severityName(severityOf(finding)),
                          code.code, jsonString(utf8_(finding.message))});
     item += fillPattern(R"(, "bytes": "%1")", {hexBytes(finding.bytes)});
     if (finding.record)
@@ -264,13 +264,13 @@ class SarifReport final : public DocumentReport {
     // A relative reference stands against the folder the check ran in.
     const std::string base = uri.starts_with("file:") ? "" : R"(, "uriBaseId": "%SRCROOT%")";
     std::string item = total_ == 1 ? std::string(ownLineEnd) + "  " : "," + std::string(ownLineEnd) + "  ";
-    item +=
-        fillPattern(R"({"ruleId": "%1", "ruleIndex": %2, "level": "%3", "message": {"text": %4}, )"
-                    R"("locations": [{"physicalLocation": {"artifactLocation": {"uri": %5%6}, )"
-                    R"("region": {"startLine": %7, "startColumn": %8, "endLine": %7, "endColumn": %9}}}]})",
-                    {code.code, decimal(static_cast<std::size_t>(finding.kind)), severityName(code.severity),
-                     jsonString(utf8_(finding.message)), jsonString(uri), base, decimal(finding.line),
-                     decimal(characterColumnOf(finding)), decimal(endCharacterColumnOf(finding, encoding))});
+    item += fillPattern(
+        R"({"ruleId": "%1", "ruleIndex": %2, "level": "%3", "message": {"text": %4}, )"
+        R"("locations": [{"physicalLocation": {"artifactLocation": {"uri": %5%6}, )"
+        R"("region": {"startLine": %7, "startColumn": %8, "endLine": %7, "endColumn": %9}}}]})",
+        {code.code, decimal(static_cast<std::size_t>(finding.kind)), severityName(severityOf(finding)),
+         jsonString(utf8_(finding.message)), jsonString(uri), base, decimal(finding.line),
+         decimal(characterColumnOf(finding)), decimal(endCharacterColumnOf(finding, encoding))});
     if (finding.fix) {
       // The bytes of the file, not its characters: the replacements are binary.
       item.pop_back();
@@ -325,7 +325,7 @@ void CheckReport::finding(const CheckedFile& file, Encoding encoding, const Find
                           Location where) {
   ++counts_[file.index];
   ++total_;
-  ++(findingCodeOf(finding.kind).severity == Severity::error ? errors_ : warnings_);
+  ++(severityOf(finding) == Severity::error ? errors_ : warnings_);
   if (!headWritten_) writeHead(where);
   headWritten_ = true;
   write(file, encoding, finding, where);

@@ -150,6 +150,85 @@ TEST(CheckReport, WritesEachFormAsTheFindingsCome) {
   EXPECT_TRUE(sarif.ends_with("\"startColumn\": 1, \"endLine\": 28, \"endColumn\": 1}}}]}\n]}]}\n")) << sarif;
 }
 
+// A finding that carries its own severity is printed and counted with it in
+// every form, while the SARIF rule keeps its code's: here a C303 whose number a
+// build stores as meant is a warning beside a C303 error and a C108 warning.
+TEST(CheckReport, PrintsAndCountsAFindingsOwnSeverity) {
+  const auto reportedIn = [](CheckFormat format) {
+    MemoryHost host;
+    const int exitCode = datacore::testing::runToEnd(host, [&] {
+      CheckRequest request;
+      request.format = format;
+      const std::vector<CheckedFile> files = {{Source::card, "card.dtf", 0}};
+      const auto report = makeCheckReport(request);
+      report->begin(files);
+      Finding asMeant{FindingKind::numberTooWide, 3, 6, "'+1000' stands in columns 6-10", "+1000"};
+      asMeant.severity = Severity::warning;
+      report->finding(files[0], Encoding::shiftJis, asMeant, inTest);
+      report->finding(files[0], Encoding::shiftJis,
+                      {FindingKind::numberTooWide, 4, 9, "'100' stands in columns 9-11", "100"}, inTest);
+      report->finding(files[0], Encoding::shiftJis, {FindingKind::noEndLine, 6, 1, "no end line", ""},
+                      inTest);
+      datacore::finishRun(report->end(files, inTest));
+    });
+    return std::pair{host.output, exitCode};
+  };
+  const auto [gcc, gccExit] = reportedIn(CheckFormat::gcc);
+  EXPECT_NE(gcc.find("card.dtf:3:6: warning: '+1000' stands in columns 6-10 [2B 31 30 30 30] [C303]\n"
+                     "card.dtf:4:9: error: '100'"),
+            std::string::npos)
+      << gcc;
+  EXPECT_EQ(gccExit, 1);
+  const auto [json, jsonExit] = reportedIn(CheckFormat::json);
+  EXPECT_NE(json.find("\"line\": 3, \"column\": 6, \"characterColumn\": 6, \"endColumn\": 11, "
+                      "\"endCharacterColumn\": 11, \"severity\": \"warning\", \"code\": \"C303\""),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"line\": 4, \"column\": 9, \"characterColumn\": 9, \"endColumn\": 12, "
+                      "\"endCharacterColumn\": 12, \"severity\": \"error\""),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"summary\": {\"findings\": 3, \"errors\": 1, \"warnings\": 2,"), std::string::npos)
+      << json;
+  const auto [sarif, sarifExit] = reportedIn(CheckFormat::sarif);
+  EXPECT_NE(sarif.find("{\"ruleId\": \"C303\", \"ruleIndex\": 28, \"level\": \"warning\", \"message\": "
+                       "{\"text\": \"'+1000'"),
+            std::string::npos)
+      << sarif;
+  EXPECT_NE(sarif.find("{\"ruleId\": \"C303\", \"ruleIndex\": 28, \"level\": \"error\", \"message\": "
+                       "{\"text\": \"'100'"),
+            std::string::npos)
+      << sarif;
+  EXPECT_NE(sarif.find("{\"id\": \"C303\""), std::string::npos);
+  EXPECT_NE(sarif.find("\"defaultConfiguration\": {\"level\": \"error\"}}", sarif.find("{\"id\": \"C303\"")),
+            std::string::npos);
+  const auto [github, githubExit] = reportedIn(CheckFormat::github);
+  EXPECT_TRUE(github.starts_with("::warning file=card.dtf,line=3,col=6,endColumn=10,title=C303::")) << github;
+  EXPECT_NE(github.find("\n::error file=card.dtf,line=4,col=9,"), std::string::npos) << github;
+  EXPECT_EQ(jsonExit, 1);
+  EXPECT_EQ(sarifExit, 1);
+  EXPECT_EQ(githubExit, 1);
+}
+
+// Alone, a warning of its own fails the check only under --fail-on=warning.
+TEST(CheckReport, FailsOnAFindingsOwnWarningOnlyWhenAsked) {
+  for (const FailOn failOn : {FailOn::error, FailOn::warning}) {
+    MemoryHost host;
+    const int exitCode = datacore::testing::runToEnd(host, [&] {
+      CheckRequest request;
+      request.failOn = failOn;
+      const std::vector<CheckedFile> files = {{Source::card, "card.dtf", 0}};
+      const auto report = makeCheckReport(request);
+      report->begin(files);
+      Finding asMeant{FindingKind::numberTooWide, 3, 6, "'+1000' stands in columns 6-10", "+1000"};
+      asMeant.severity = Severity::warning;
+      report->finding(files[0], Encoding::shiftJis, asMeant, inTest);
+      datacore::finishRun(report->end(files, inTest));
+    });
+    EXPECT_EQ(exitCode, failOn == FailOn::warning ? 1 : 0);
+  }
+}
+
 // Each code is one rule of the SARIF log, at the index its results give, with
 // its level and descriptions.
 TEST(CheckReport, NamesEveryCodeAsARuleOfTheSarifLog) {

@@ -348,5 +348,43 @@ TEST(CheckRun, TheLastBlockOfEveryFormIsCheckedAsEveryOther) {
   }
 }
 
+// The JSON document's promises, from the check's own findings: a place of no
+// group keeps what a build stores for it, every byte of a finding stands in
+// `bytes` where the compilers' form shows 16 and "...", and the summary counts
+// errors and warnings each as what they are.
+TEST(CheckRun, TheJsonDocumentKeepsWhatABuildStoresAndEveryByte) {
+  const auto runIn = [](CheckFormat format) {
+    MemoryHost host;
+    putSources(host, "01 14 Beta           20 ");
+    host.files["card.dtf"].bytes = "; cards\r\n01  1    2    3      4 " + std::string(64, 'm') +
+                                   std::string(16, 'x') + "\r\n02  1    2    3      4 " +
+                                   std::string(64, 'm') + std::string(17, 'y') + "\r\n";
+    const int exitCode = runToEnd(host, [&] { datacore::finishRun(runSourceCheck(inFormat(format))); });
+    EXPECT_EQ(exitCode, 1);
+    return host.output;
+  };
+  const std::string json = runIn(CheckFormat::json);
+  EXPECT_TRUE(isWholeJsonDocument(json)) << json;
+  EXPECT_NE(
+      json.find("\"code\": \"C307\", \"message\": \"the place's group 14 is none of the groups 1 to 13 "),
+      std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"bytes\": \"31 34\", \"stored\": {\"file\": \"map.dat\", \"record\": 1, \"bytes\": "
+                      "\"0E 04 42 65 74 61"),
+            std::string::npos)
+      << json;
+  const std::string x16 = "78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78";
+  EXPECT_NE(json.find("\"bytes\": \"" + x16 + "\""), std::string::npos) << json;
+  const std::string gcc = runIn(CheckFormat::gcc);
+  EXPECT_NE(gcc.find("[" + x16 + "] [C204]"), std::string::npos) << gcc;
+  EXPECT_NE(gcc.find("[79 79 79 79 79 79 79 79 79 79 79 79 79 79 79 79 ...] [C204]"), std::string::npos)
+      << gcc;
+  EXPECT_NE(json.find("\"bytes\": \"79 79 79 79 79 79 79 79 79 79 79 79 79 79 79 79 79\""), std::string::npos)
+      << json;
+  // C307 and two C204 are errors, the card list without its end line a warning.
+  EXPECT_NE(json.find("\"summary\": {\"findings\": 4, \"errors\": 3, \"warnings\": 1,"), std::string::npos)
+      << json;
+}
+
 }  // namespace
 }  // namespace datainit

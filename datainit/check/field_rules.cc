@@ -213,7 +213,10 @@ LineFinding numberPlaceFinding(const StoredField& field, std::string_view writte
   if (column < field.layout.first && (written.front() == '-' || written.front() == '+'))
     // TRANSLATORS: %1 is the column of the sign.
     hint = fillPattern(tr(" (the sign in column %1 is not read)"), {decimal(column)});
-  if (meant.errorPosition == 0 && meant.value > 0 && written.size() > field.layout.width &&
+  // A sign or leading zeros in the gap before the field leave a build the value
+  // the number means: fragile, a warning, and no other form to suggest.
+  const bool storedAsMeant = meant.errorPosition == 0 && meant.value == field.number;
+  if (!storedAsMeant && meant.errorPosition == 0 && meant.value > 0 && written.size() > field.layout.width &&
       hexText(meant.value).size() <= field.layout.width)
     hint =
         // TRANSLATORS: %1 is the number, %2 the field ("group", "name", "p1", ...), %3 the count of its
@@ -233,7 +236,8 @@ LineFinding numberPlaceFinding(const StoredField& field, std::string_view writte
           fillPattern(tr("%1 stands in %2, not in the %3's %4: a build stores %5 for the %3%6"),
                       {quoted(written).substr(1), place, name, columnsOf(field.layout),
                        std::to_string(field.number), hint}),
-          std::string(written), StoredNumber{field.layout.name, field.number}};
+          std::string(written), StoredNumber{field.layout.name, field.number}, std::nullopt,
+          storedAsMeant ? std::optional(Severity::warning) : std::nullopt};
 }
 
 namespace {
@@ -472,6 +476,14 @@ Findings shiftedFieldsRule(const DataLine& line, const Findings& placed) {
       const Findings left = placeFindings(undone);
       if (std::any_of(left.begin(), left.end(), after)) continue;
       const std::string stored = storedFrom(line, i);
+      // Where each field still stores what it stores unshifted (blanks read as
+      // 0, an empty message), the line is fragile but its record is as meant.
+      const bool storedAsMeant =
+          std::equal(line.fields.begin() + static_cast<std::ptrdiff_t>(i), line.fields.end(),
+                     undone.fields.begin() + static_cast<std::ptrdiff_t>(i),
+                     [](const StoredField& a, const StoredField& b) {
+                       return a.number == b.number && a.text == b.text;
+                     });
       return {
           {FindingKind::shiftedFields, at,
            columns > 0
@@ -492,7 +504,8 @@ Findings shiftedFieldsRule(const DataLine& line, const Findings& placed) {
            // The blanks typed taken out, or the one missing put back: each field in its columns again.
            columns > 0
                ? Fix{{{at, static_cast<std::uint64_t>(columns), ""}}, FixSafety::safe}
-               : Fix{{{at, 0, std::string(static_cast<std::size_t>(-columns), blank)}}, FixSafety::safe}}};
+               : Fix{{{at, 0, std::string(static_cast<std::size_t>(-columns), blank)}}, FixSafety::safe},
+           storedAsMeant ? std::optional(Severity::warning) : std::nullopt}};
     }
   }
   return {};

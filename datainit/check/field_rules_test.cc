@@ -206,6 +206,40 @@ std::vector<CodeCase> fieldRuleCodeCases() {
 
 namespace {
 
+// A field out of its columns is an error where a build stores another value
+// than the line means, and a warning where it stores what the line means: a
+// number begun in the gap with only a sign or zeros there, a line shifted where
+// every field after the shift reads as it did unshifted (blanks, 0, no message).
+TEST(FieldRules, FindingsAreWarningsWhereABuildStoresWhatTheLineMeans) {
+  struct Case {
+    Bytes line;
+    FindingKind kind;
+    Severity severity;
+  };
+  const Case cases[] = {
+      {"03  1+1000    3      4 go", K::numberTooWide, Severity::warning},
+      {"03  101000    3      4 go", K::numberTooWide, Severity::warning},
+      {"03  101001    3      4 go", K::numberTooWide, Severity::warning},
+      {"03  1-1000    3      4 go", K::numberTooWide, Severity::error},
+      {"03  1 1000    3 +000004 go", K::numberTooWide, Severity::error},
+      {"03  1 1000     0      0", K::shiftedFields, Severity::warning},
+      {"03  1 1000     0      0 go", K::shiftedFields, Severity::error},
+      {"03  1 1000     7      0", K::shiftedFields, Severity::error},
+      {"03   1 1000    0      0", K::shiftedFields, Severity::error},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<Finding> found = checkBytes(Source::card, cardFile({{2, c.line}}));
+    ASSERT_EQ(found.size(), 1u) << shown(Source::card, found);
+    EXPECT_EQ(found[0].kind, c.kind);
+    EXPECT_EQ(severityOf(found[0]), c.severity);
+    // No other form to suggest for a value a build already stores.
+    if (c.severity == Severity::warning) {
+      EXPECT_EQ(found[0].message.find("hexadecimal"), std::string::npos) << found[0].message;
+    }
+  }
+}
+
 TEST(FieldRules, EachCodeHasASourceThatShowsItAndOneAsNearThatChecksClean) {
   expectCodeCases({"C301", "C302", "C303", "C305", "C307", "C308"}, fieldRuleCodeCases());
 }

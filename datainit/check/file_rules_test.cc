@@ -48,6 +48,22 @@ TEST(FileRules, FindEachCauseThatSpoilsTheWholeFileOnce) {
        doubledEnds(groupFile()),
        {{K::doubleCarriageReturns, 1, 1}},
        "CR CR LF line ends throughout"},
+      // Near misses: line ends that are a few lines' own, not the file's.
+      {"two CR CR LF lines among CR LF lines",
+       Source::card,
+       "; cards\r\n01  1    2    3      4 first\r\r\n02  1    2    3      4 second\r\n"
+       "03  1    2    3      4 third\r\r\n04  1    2    3      4 fourth\r\n//\r\n",
+       {{K::loneCarriageReturn, 2, 29},
+        {K::emptyDataLine, 3, 1},
+        {K::labelNotItsNumber, 4, 1},
+        {K::loneCarriageReturn, 5, 29},
+        {K::emptyDataLine, 6, 1},
+        {K::labelNotItsNumber, 7, 1}}},
+      {"lone-CR and CR LF line ends alternating",
+       Source::card,
+       "; cards\r\n01  1    2    3      4 first\r02  1    2    3      4 second\r\n"
+       "03  1    2    3      4 third\r04  1    2    3      4 fourth\r\n//\r\n",
+       {{K::loneCarriageReturn, 2, 29}, {K::loneCarriageReturn, 4, 29}}},
       // C116
       // One cause one finding.
       {"runs of blanks turned into tabs throughout",

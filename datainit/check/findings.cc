@@ -26,7 +26,7 @@ std::string findingLine(std::string_view fileName, const Finding& finding) {
                                   : datacore::fillPattern(findingMessageWithBytes, {finding.message, bytes});
   return datacore::fillPattern(findingLinePattern,
                                {fileName, std::to_string(finding.line), std::to_string(finding.column),
-                                severityName(code.severity), message, code.code});
+                                severityName(severityOf(finding)), message, code.code});
 }
 
 }  // namespace datainit

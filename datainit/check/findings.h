@@ -164,7 +164,8 @@ inline constexpr FindingCode findingCodes[] = {
         "the encoding it is in.")},
     {FindingKind::utf8File, "C201", Severity::error, N_("a file whose text reads as UTF-8"),
      N_("A build stores the names and messages of a UTF-8 file as UTF-8 bytes, which the game shows as other "
-        "characters, and each character of more than one byte pushes the columns after it.")},
+        "characters, and each character of more than one byte pushes the columns after it. The whole file is "
+        "weighed: one that reads as Shift_JIS with characters of the set the rest of it uses is not UTF-8.")},
     {FindingKind::notShiftJis, "C202", Severity::warning,
      N_("bytes in a name or message that begin no Shift_JIS character"),
      N_("A build stores the bytes as they are, but they are no Shift_JIS character, so the game cannot show "
@@ -192,7 +193,8 @@ inline constexpr FindingCode findingCodes[] = {
     {FindingKind::questionMarks, "C208", Severity::warning,
      N_("a run of '?' in a name or message, as an editor leaves for characters it could not save"),
      N_("An editor that cannot save a character in the file's encoding writes '?' for it: a name such as "
-        "'?X?^?[?g' is most likely a text that is lost and comes back only from a copy.")},
+        "'?X?^?[?g' is most likely a text that is lost and comes back only from a copy. A single '?' may be "
+        "meant and is no finding.")},
     {FindingKind::hiddenBlanks, "C209", Severity::warning,
      N_("full-width blanks at the end of a name or message, or a blank before its first character"),
      N_("A build drops only blanks (0x20) at the end of a text, so full-width blanks (81 40) there are "
@@ -212,7 +214,8 @@ inline constexpr FindingCode findingCodes[] = {
      N_("a number wider than its columns, standing before or after them, or in a name's columns"),
      N_("A build reads a number from its own columns only, so a number that stands partly outside them is "
         "stored as another value, and one typed at the end of a name's columns while its own are empty is "
-        "stored as part of the name, and 0 for the number.")},
+        "stored as part of the name, and 0 for the number. A number begun in the blank column before its own "
+        "with only a sign or zeros there is stored as the value it means: that finding is a warning.")},
     {FindingKind::lineEndsEarly, "C305", Severity::warning, N_("a line that ends before a number column"),
      N_("A build stores 0 for a number whose columns the line does not reach, which is what a blank field "
         "means "
@@ -231,7 +234,8 @@ inline constexpr FindingCode findingCodes[] = {
      N_("a line whose fields from one column on all stand shifted by the same columns"),
      N_("A blank typed between two fields, or one taken out, moves every field after it: a build reads each "
         "from its own columns and stores what stands there. It is one finding for the line, where the shift "
-        "begins, in place of a finding for each field.")},
+        "begins, in place of a finding for each field; a warning where every field after the shift reads as "
+        "it does unshifted.")},
 };
 
 // Whether every kind has its row, in the order of the kinds, under its own code.
@@ -315,7 +319,16 @@ struct Finding {
   // The character just after its bytes, as an editor that decodes the file counts;
   // 0 where it is counted from the bytes alone.
   std::uint64_t endCharacterColumn = 0;
+  // The finding's own severity where it differs from its code's: a warning
+  // where a build stores what the line means though the code most often tells
+  // a field misread.
+  std::optional<Severity> severity = std::nullopt;
 };
+
+// The severity a finding is printed and counted with: its own, else its code's.
+constexpr Severity severityOf(const Finding& finding) {
+  return finding.severity.value_or(findingCodeOf(finding.kind).severity);
+}
 
 // The character column of a finding, and the columns just after its bytes:
 // where an editor's mark of it ends, in bytes and in characters.

@@ -35,6 +35,8 @@ struct LineFinding {
   std::optional<StoredNumber> stored = std::nullopt;
   // How the line is mended, in its bytes (from 0), where its meaning has one reading.
   std::optional<Fix> fix = std::nullopt;
+  // Its own severity, where it differs from its code's.
+  std::optional<Severity> severity = std::nullopt;
 };
 
 // What the rules of a data line know of the set around it: how its text reads,

@@ -102,10 +102,12 @@ TEST(LineCheckText, InJapaneseSaysEachPlaceholderWhereItsMeaningStands) {
     std::string japanese;  // UTF-8, as this file is
   };
   const Row rows[] = {
-      {"C204: the field, its text, its columns, the column it runs into, the bytes kept", Source::map,
-       "05 01 ABCDEFGHIJKLMNO 10 ", FindingKind::textTooLong,
-       "名前 'ABCDEFGHIJKLMNO'が 7-20 桁をはみ出して 21 桁目に達しています: ビルドは先頭の 14 "
-       "バイトだけを残します"},
+      {"C204: the field, its text, its columns, the column it runs into, the bytes too many, the bytes kept, "
+       "what is lost",
+       Source::map, "05 01 ABCDEFGHIJKLMNO 10 ", FindingKind::textTooLong,
+       "名前 'ABCDEFGHIJKLMNO'が 7-20 桁をはみ出して 21 桁目に達しています (1 バイト多すぎます): "
+       "ビルドは先頭の "
+       "14 バイトだけを残し、残り 'O'を失います"},
       {"C308: the count of blanks, their column, what a build stores", Source::card,
        "01 01   100    0      0 go", FindingKind::shiftedFields,
        "6 桁目から入力された 1 個の空白が、その後のフィールドを 1 桁右にずらしています: ビルドは p1 10、p2 "

@@ -128,6 +128,9 @@ bool holdsFullWidth(std::string_view text, std::size_t from, std::size_t size, c
 LineFinding numberPlaceFinding(const StoredField& field, std::string_view written, std::size_t column);
 LineFinding notANumberFinding(const DataLine& line, const StoredField& field, std::string_view written,
                               std::size_t column);
-LineFinding textRunsPastFinding(std::string_view text, const StoredField& field, std::size_t column);
+// A name or message past its columns from `column`: the rest of the line where
+// it is the line's last field (`toTheEnd`), else the word that stands there.
+LineFinding textRunsPastFinding(std::string_view text, const StoredField& field, std::size_t column,
+                                bool toTheEnd = false);
 
 }  // namespace datainit

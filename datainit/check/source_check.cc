@@ -195,6 +195,7 @@ class SourceChecker final : public LineWatcher {
       finding.storedNumber = f.stored;
       finding.record = stored;
       finding.fix = inFile(std::move(f.fix));
+      finding.severity = f.severity;
       pending_.push_back(std::move(finding));
     }
   }

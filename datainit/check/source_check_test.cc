@@ -443,6 +443,9 @@ struct SoundSet {
   std::vector<std::size_t> data;  // the index in `lines` of each data line
   Bytes meant;                    // the records a build should store
   bool labelled = true;
+  // The editor lines (from 1) whose message holds a tab: a C205 each, a warning
+  // of the byte the game shows nothing for, and never a cause of the whole file.
+  std::vector<std::size_t> tabbedMessages;
 
   Bytes bytes() const {
     Bytes file;
@@ -456,7 +459,11 @@ class SetMaker {
   explicit SetMaker(std::mt19937& random) : random_(random) {}
 
   SoundSet make(Source source) {
-    SoundSet set{source, {}, {}, {}, pick(0, 5) != 0};
+    SoundSet set{source, {}, {}, {}, pick(0, 5) != 0, {}};
+    // In one set of three, most messages hold a tab, where a build stores it as it is.
+    tabs_ = pick(0, 2) == 0;
+    // In one of four, every name is half-width katakana, one byte a character.
+    katakana_ = pick(0, 3) == 0;
     // A heading in Shift_JIS, as the exporter writes one: a file whose only
     // bytes over 0x7F are a few that read as UTF-8 too is taken for UTF-8.
     set.lines.push_back("; " + sj("見出し"));
@@ -526,7 +533,7 @@ class SetMaker {
   }
 
   // Shift_JIS text of at most `most` bytes: no blank at its end and none at its
-  // start, nothing a person cannot see.
+  // start, nothing a person cannot see; now and then one '?', which may be meant.
   Bytes text(std::size_t most) {
     static const Bytes pieces[] = {sj("東"), sj("ｱ"), "a", "Q", sj("表"), sj("ソ"), sj("駅"), sj("ﾃ"), " "};
     Bytes bytes;
@@ -537,7 +544,30 @@ class SetMaker {
     }
     while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
     while (!bytes.empty() && bytes.front() == ' ') bytes.erase(0, 1);
+    if (bytes.size() < most && pick(0, 4) == 0) bytes.insert(characterStart(bytes), "?");
     return bytes;
+  }
+
+  // A name of half-width katakana alone, such as a place's name is often written.
+  Bytes katakanaName() {
+    static const Bytes names[] = {sj("ﾆｲｶﾞﾀ"), sj("ｶﾅｻﾞﾜ"), sj("ﾐﾅﾄﾐﾗｲ"), sj("ｻｯﾎﾟﾛｴｷﾏｴ"),
+                                  sj("ﾄｳｷｮｳﾜﾝｷｮｳﾘｮｳ")};
+    return names[random_() % std::size(names)];
+  }
+
+  // A message with a tab in it, where a person lined up words.
+  Bytes tabbed(Bytes message) {
+    if (message.size() >= 64) return message;
+    return message.insert(characterStart(message), "\t");
+  }
+
+  // A byte of the text where a character begins, its end included.
+  std::size_t characterStart(const Bytes& bytes) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at <= bytes.size();
+         at += at < bytes.size() ? datainit::characterLength(bytes, at, Encoding::shiftJis) : 1)
+      starts.push_back(at);
+    return starts[random_() % starts.size()];
   }
 
   // A note after a line's last field, from the column after the blank that
@@ -574,7 +604,7 @@ class SetMaker {
       line = label(set, position) + Bytes(22, ' ');  // a blank place
     } else {
       record.groupNumber = static_cast<std::int8_t>(pick(1, 13));
-      const Bytes name = text(14);
+      const Bytes name = katakana_ ? katakanaName() : text(14);
       record.name = datacore::Text(name);
       record.initialValue = value(2);
       line = label(set, position) + " " + number(record.groupNumber, 2) + " " + padded(name, 14) + " " +
@@ -588,7 +618,7 @@ class SetMaker {
 
   void group(SoundSet& set, int position) {
     GroupRecord record;
-    const Bytes name = text(14);
+    const Bytes name = katakana_ ? katakanaName() : text(14);
     record.name = datacore::Text(name);
     record.value = value(2);
     Bytes line = label(set, position) + " " + padded(name, 14) + " " + number(record.value, 2);
@@ -604,7 +634,11 @@ class SetMaker {
     record.p1 = static_cast<std::int16_t>(value(4));
     record.p2 = static_cast<std::int16_t>(value(4));
     record.p3 = value(6);
-    const Bytes message = text(64);
+    Bytes message = text(64);
+    if (tabs_ && pick(0, 3) != 0 && message.size() < 64) {
+      message = tabbed(message);
+      set.tabbedMessages.push_back(set.lines.size() + 1);
+    }
     record.message = datacore::Text(message);
     Bytes line = label(set, number_) + " " + number(record.type, 2) + " " + number(record.p1, 4) + " " +
                  number(record.p2, 4) + " " + number(record.p3, 6);
@@ -615,6 +649,8 @@ class SetMaker {
   }
 
   std::mt19937& random_;
+  bool tabs_ = false;
+  bool katakana_ = false;
 };
 
 // The column after a data line's last number field.
@@ -767,6 +803,21 @@ std::vector<Mistake> mistakes() {
          line.insert(at(random, 0, line.size() - 1), "\x1A");
          return true;
        })},
+      {"a UTF-8 byte order mark put before the file by a tool that writes one",
+       [](SoundSet& set, std::size_t, std::mt19937&) -> std::size_t {
+         set.lines.front().insert(0, "\xEF\xBB\xBF");
+         return 1;
+       }},
+      {"a half-width katakana name padded short, as if each took two columns",
+       inTheLine([](Bytes& line, Source source, std::mt19937&) {
+         if (source == Source::card) return false;
+         const FieldLayout& field = source == Source::map ? datacore::mapNameField : datacore::groupNameField;
+         const Bytes name = sj("ﾆｲｶﾞﾀ港");  // 6 characters, 5 of them one byte
+         if (line.size() < field.last() || isBlank(std::string_view(line).substr(field.first - 1)))
+           return false;
+         line.replace(field.first - 1, field.width, padded(name, field.width - 5));
+         return true;
+       })},
       {"a message wrapped onto a line of its own",
        [](SoundSet& set, std::size_t d, std::mt19937&) -> std::size_t {
          Bytes& line = set.lines[set.data[d]];
@@ -839,13 +890,21 @@ TEST(SourceCheck, PassesGeneratedSoundSetsAndFindsEachMistakeWhereTheDamageStart
     for (const auto& [position, record] : check.stored) records += record;
     return records;
   };
+  int tabbedSets = 0;
   for (int round = 0; round < 600; ++round) {
     const auto source = static_cast<Source>(round % 3);
     const SoundSet sound = maker.make(source);
     const Bytes bytes = sound.bytes();
     SCOPED_TRACE(::testing::PrintToString(bytes));
     const Checked clean = checked(source, bytes);
-    EXPECT_EQ(shown(source, clean.findings), "");
+    // A tab in a message is that message's own warning, and the set's only finding.
+    std::vector<std::size_t> warned;
+    for (const Finding& finding : clean.findings)
+      if (finding.kind == K::controlByte && finding.column >= datacore::cardMessageField.first)
+        warned.push_back(finding.line);
+    EXPECT_EQ(warned, sound.tabbedMessages) << shown(source, clean.findings);
+    EXPECT_EQ(warned.size(), clean.findings.size()) << shown(source, clean.findings);
+    tabbedSets += sound.tabbedMessages.size() >= 2;
     ASSERT_EQ(storedByABuild(source, bytes), sound.meant);
     ASSERT_EQ(said(clean), sound.meant);
 
@@ -868,6 +927,8 @@ TEST(SourceCheck, PassesGeneratedSoundSetsAndFindsEachMistakeWhereTheDamageStart
       }
     }
   }
+  // Enough card lists with messages of tabs that a file-wide count of them shows.
+  EXPECT_GT(tabbedSets, 20);
 }
 
 }  // namespace

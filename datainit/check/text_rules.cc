@@ -216,23 +216,37 @@ std::optional<LineFinding> textEnd(const DataLine& line, const StoredField& fiel
   if (!lastField || isBlankButLineFeeds(text.substr(after - 1))) return {};
   std::size_t at = after;
   while (text[at - 1] == blank) ++at;
-  LineFinding found = textRunsPastFinding(text, field, at);
+  LineFinding found = textRunsPastFinding(text, field, at, true);
   found.fix = cutAt(line, after - 1);
   return found;
 }
 
 }  // namespace
 
-LineFinding textRunsPastFinding(std::string_view text, const StoredField& field, std::size_t column) {
-  const std::size_t end = wordEnd(text, column);
-  return {FindingKind::textTooLong, column - 1,
-          // TRANSLATORS: %1 is the field ("name", "message"), %2 the text as typed in quotes with a blank
-          // before it, or nothing, %3 its columns ("columns 7-20"), %4 the column it runs into, %5 the count
-          // of bytes a build keeps.
-          fillPattern(tr("the %1%2 runs past its %3 into column %4: a build keeps its first %5 bytes"),
-                      {nameOf(field.layout), typed(text, field.layout, end), columnsOf(field.layout),
-                       decimal(column), decimal(field.layout.width)}),
-          std::string(text.substr(column - 1, end - column + 1))};
+LineFinding textRunsPastFinding(std::string_view text, const StoredField& field, std::size_t column,
+                                bool toTheEnd) {
+  // The line's last text runs on to the line's end; another into the fields after it.
+  std::size_t end = wordEnd(text, column);
+  if (toTheEnd) {
+    end = text.size();
+    while (end > column && (text[end - 1] == blank || text[end - 1] == '\n')) --end;
+  }
+  const std::size_t over = end - field.layout.last();
+  const std::string_view lost = text.substr(column - 1, end - column + 1);
+  return {
+      FindingKind::textTooLong, column - 1,
+      // TRANSLATORS: %1 is the field ("name", "message"), %2 the text as typed in quotes with a blank
+      // before it, or nothing, %3 its columns ("columns 7-20"), %4 the column it runs into, %5 the count
+      // of bytes a build keeps, %6 the count of bytes past its columns, %7 the bytes lost in quotes with
+      // a blank before them, or nothing.
+      fillPattern(trPlural("the %1%2 runs past its %3 into column %4, one byte too many: a build keeps its "
+                           "first %5 bytes and loses the rest%7",
+                           "the %1%2 runs past its %3 into column %4, %6 bytes too many: a build keeps its "
+                           "first %5 bytes and loses the rest%7",
+                           over),
+                  {nameOf(field.layout), typed(text, field.layout, end), columnsOf(field.layout),
+                   decimal(column), decimal(field.layout.width), decimal(over), quoted(lost)}),
+      std::string(lost)};
 }
 
 // A name or message begins inside a double-byte character, or ends inside one

@@ -52,6 +52,13 @@ TEST(TextRules, FindWhatANameOrMessageLosesOrHides) {
        cardFile({{2, cardLine(3, Bytes(64, 'm') + "TOO")}}),
        {{K::textTooLong, 4, 88}},
        "keeps its first 64 bytes"},
+      // How far it runs and what is lost, the blanks between its words included.
+      {"a message 5 bytes too long, in two words",
+       Source::card,
+       cardFile({{2, cardLine(3, Bytes(64, 'm') + "xy zw  ")}}),
+       {{K::textTooLong, 4, 88}},
+       "runs past its columns 24-87 into column 88, 5 bytes too many: a build keeps its first 64 bytes and "
+       "loses the rest 'xy zw'"},
       // C205
       {"a DEL in a name",
        Source::map,
@@ -110,6 +117,40 @@ TEST(TextRules, FindWhatANameOrMessageLosesOrHides) {
        cardFile({{1, "02  1    2    3      4  go"}}),
        {{K::hiddenBlanks, 3, 24}},
        "the message begins with a blank in column 24, which a build stores as its first byte"},
+      // A blank put before a Shift_JIS text, in each of the files and beside the
+      // line's other findings.
+      {"a blank typed before a Shift_JIS message",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4  " + sj("３マス進む")}}),
+       {{K::hiddenBlanks, 3, 24}}},
+      {"a blank typed before a Shift_JIS name",
+       Source::map,
+       mapFile({{5, "05 01 " + padded(" " + sj("東京駅"), 14) + " 10 "}}),
+       {{K::hiddenBlanks, 7, 7}},
+       "the name begins with a blank in column 7"},
+      {"two blanks typed before a Shift_JIS group's name",
+       Source::group,
+       groupFile({{3, "04 " + padded("  " + sj("北海道"), 14) + "  5 "}}),
+       {{K::hiddenBlanks, 6, 4}},
+       "the name begins with 2 blanks in column 4, which a build stores as its first 2 bytes"},
+      {"a blank before a message that runs past its columns",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4  " + Bytes(32, 'm') + sj("表") + Bytes(30, 'm')}}),
+       {{K::hiddenBlanks, 3, 24}, {K::textTooLong, 3, 88}}},
+      {"a blank before a message from a UTF-8 tool in a Shift_JIS file",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4  新宿駅"}}),
+       {{K::hiddenBlanks, 3, 24}, {K::utf8Line, 3, 25}}},
+      // Near misses: a blank inside a text is its own, and a full-width blank
+      // that begins a message is a person's indent, which they see.
+      {"a blank inside a Shift_JIS message",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4 " + sj("３マス") + " " + sj("進む")}}),
+       {}},
+      {"a full-width blank that begins a message",
+       Source::card,
+       cardFile({{1, "02  1    2    3      4 " + sj("　３マス進む")}}),
+       {}},
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "datainit/check/line_check.h"
 #include "datainit/check/line_rules.h"
@@ -18,9 +19,13 @@ bool plain(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Whether a build of the line, read as Shift_JIS, stores what it shows: no finding.
+// Whether a build of the line, read as Shift_JIS, stores what it shows: no
+// finding but a control byte in a name or message (a tab in a message), which
+// is the same byte in either encoding and so no part of the mend.
 bool sound(Source source, const std::string& line) {
-  return checkDataLine(source, SetState{}, Text(line)).empty();
+  const std::vector<LineFinding> findings = checkDataLine(source, SetState{}, Text(line));
+  return std::all_of(findings.begin(), findings.end(),
+                     [](const LineFinding& finding) { return finding.kind == FindingKind::controlByte; });
 }
 
 }  // namespace

@@ -151,7 +151,8 @@ class Collector final : public CheckListener {
     served.line = finding.line;
     served.column = finding.column;
     served.length = finding.bytes.size();
-    served.severity = code.severity == Severity::error ? ServedSeverity::error : ServedSeverity::warning;
+    served.severity =
+        severityOf(finding) == Severity::error ? ServedSeverity::error : ServedSeverity::warning;
     served.code = std::string(code.code);
     served.message = utf8Message(finding.message);
     served.description = utf8Message(tr(code.shortDescription));

@@ -69,6 +69,11 @@ TEST(CheckAdapterTest, GivesTheCheckFindingsWithTheirBytes) {
   EXPECT_EQ(tabbed.findings[0].length, 1u);
   EXPECT_EQ(tabbed.findings[0].severity, ServedSeverity::warning);
   EXPECT_NE(tabbed.findings[0].message.find("[09]"), std::string::npos) << tabbed.findings[0].message;
+  // A C303 whose number a build stores as meant is served as the warning it is.
+  const CheckedSource asMeant = checkBytes(SourceKind::card, "01  1+1000    3      4 go\r\n//\r\n");
+  ASSERT_EQ(asMeant.findings.size(), 1u);
+  EXPECT_EQ(asMeant.findings[0].code, "C303");
+  EXPECT_EQ(asMeant.findings[0].severity, ServedSeverity::warning);
 }
 
 }  // namespace
