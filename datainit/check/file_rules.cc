@@ -13,6 +13,7 @@ using namespace datacore;
 
 void SourceJudge::lineRead(const Text& line, const LineShape& shape) {
   lineStart_ = shape.start;
+  lineCut_ = shape.length > line.size();
   utf16Mend_.lineRead(line.view(), shape);
   if (shape.pastEnd) return;
   utf8Mend_.lineRead(line.view(), shape.start, shape.length > line.size());
@@ -57,6 +58,7 @@ void SourceJudge::dataLine(Source source, const Text& line) {
   if (numbered && line.size() >= labelWidth) labelRead(label.value);
   ++dataLines_;
   if (holdsTabForBlanks(source, line.view())) ++tabbedLines_;
+  tabsMend_.dataLine(source, line.view(), lineStart_, lineCut_);
   if (line.view().find(replacementCharacter) != std::string_view::npos) ++lostLines_;
 }
 
@@ -103,6 +105,9 @@ SourceJudgement SourceJudge::judgement() const {
     judged.cause = SourceJudgement::Cause::utf8;
     judged.encodingEdits = utf8Mend_.edits();
   }
+  // Tabs are mended in a file whose every line a build reads as it stands.
+  if (judged.tabbedLines > 0 && judged.cause == SourceJudgement::Cause::none)
+    judged.tabEdits = tabsMend_.edits();
   return judged;
 }
 
@@ -188,7 +193,10 @@ Finding tabsFinding(const SourceJudgement& judged) {
       tr("%1 of the %2 hold tabs, most likely where an editor turned runs of blanks into tabs: a "
          "build counts a tab as one column, so the fields of those lines are read from the wrong "
          "bytes; save the file with blanks for tabs (in vim, :set expandtab, then :retab)");
-  return atFileStart(FindingKind::tabsForBlanks, fillPattern(pattern, {decimal(judged.tabbedLines), lines}));
+  Finding tabs =
+      atFileStart(FindingKind::tabsForBlanks, fillPattern(pattern, {decimal(judged.tabbedLines), lines}));
+  if (!judged.tabEdits.empty()) tabs.fix = Fix{judged.tabEdits, FixSafety::safe};
+  return tabs;
 }
 
 }  // namespace datainit

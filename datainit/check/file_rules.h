@@ -10,6 +10,7 @@
 #include "datacore/short_string.h"
 #include "datainit/check/findings.h"
 #include "datainit/check/source_check.h"
+#include "datainit/check/tabs_mend.h"
 #include "datainit/check/utf16_file_mend.h"
 #include "datainit/check/utf8_file_mend.h"
 #include "run/text_file.h"
@@ -42,9 +43,11 @@ class SourceJudge final : public datacore::LineWatcher {
   std::uint64_t lineStart_ = 0;  // of the last line read
   Utf8FileMend utf8Mend_;
   Utf16FileMend utf16Mend_;
+  TabsMend tabsMend_;
   Source source_ = Source::map;
   bool carriageReturns_ = false, loneCarriageReturn_ = false, otherEnds_ = false;
   bool commentAfterMark_ = false, lostText_ = false;
+  bool lineCut_ = false;  // the last line read went on past the bytes a build keeps
 };
 
 // The one finding for a cause that spoils the whole file, at its start.

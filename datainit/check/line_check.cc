@@ -87,6 +87,34 @@ bool holdsTabForBlanks(Source source, std::string_view line) {
   return false;
 }
 
+std::string tabsAsBlanks(Source source, std::string_view line, std::size_t stop) {
+  const std::span<const FieldLayout> fields = fieldLayouts(source);
+  std::string out;
+  std::size_t shown = 0;  // the columns the editor shows before the next byte
+  for (std::size_t at = 0; at < line.size();) {
+    if (line[at] != '\t') {
+      out += line[at++];
+      ++shown;
+      continue;
+    }
+    const std::size_t run = std::min(line.find_first_not_of('\t', at), line.size()) - at;
+    const std::size_t from = shown;
+    for (std::size_t i = 0; i < run; ++i) shown = (shown / stop + 1) * stop;
+    const std::size_t column = out.size() + 1, after = out.size() + (shown - from) + 1;
+    const bool pastFields = column > fields.back().last();
+    const bool inText = std::any_of(fields.begin(), fields.end(), [&](const FieldLayout& field) {
+      return field.kind == FieldKind::text && column >= field.first && column <= field.last() &&
+             (at + run == line.size() || (line[at + run] != ' ' && after <= field.last()));
+    });
+    if (pastFields || inText)
+      out.append(run, '\t');
+    else
+      out.append(shown - from, ' ');
+    at += run;
+  }
+  return out;
+}
+
 DataLine::DataLine(Source source, const SetState& set, const Text& line, LineReading reading)
     : source(source),
       set(set),

@@ -25,6 +25,15 @@ bool isBlank(std::string_view bytes);
 // such tab: it is the text's own, or a note's.
 bool holdsTabForBlanks(Source source, std::string_view line);
 
+// The line as an editor with a tab stop every `stop` columns shows it, each
+// tab that stands for blanks written as those blanks. A run of tabs that begins
+// in a name's or message's columns and ends inside them before more of that
+// text (or ends the line) is the text's own, as is a tab past the last field:
+// it stays; its columns
+// as the editor shows them still count for the tabs after it, which the editor
+// put by what it showed.
+std::string tabsAsBlanks(Source source, std::string_view line, std::size_t stop);
+
 // A finding at byte `index` (from 0) of the line.
 struct LineFinding {
   FindingKind kind;

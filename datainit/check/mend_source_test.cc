@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "datainit/check/rule_cases.h"
 
@@ -26,6 +28,39 @@ Bytes joinedAfterLine(Bytes file, int n) {
   std::size_t at = 0;
   for (int i = 1; i < n; ++i) at = file.find("\r\n", at) + 2;
   return file.erase(file.find("\r\n", at), 1);
+}
+
+// The file as an editor with a tab stop every `stop` columns saves it: in each
+// data line, every run of two or more blanks up to a stop a tab.
+Bytes retabbed(const Bytes& file, std::size_t stop) {
+  Bytes out;
+  for (std::size_t at = 0; at < file.size();) {
+    const std::size_t end = file.find("\r\n", at);
+    const std::string_view line(file.data() + at, end - at);
+    at = end + 2;
+    if (line.starts_with(";") || line.starts_with("//")) {
+      out += Bytes(line) + "\r\n";
+      continue;
+    }
+    // The editor counts columns as it shows them: a tab the line holds already reaches the next stop.
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      if (line[i] != ' ') {
+        shown = line[i] == '\t' ? (shown / stop + 1) * stop : shown + 1;
+        out += line[i++];
+        continue;
+      }
+      const std::size_t run = std::min(line.find_first_not_of(' ', i), line.size()) - i;
+      const std::size_t runEnd = shown + run;
+      for (std::size_t stopAt; (stopAt = (shown / stop + 1) * stop) <= runEnd; shown = stopAt)
+        out += stopAt - shown >= 2 ? Bytes("\t") : Bytes(stopAt - shown, ' ');
+      out += Bytes(runEnd - shown, ' ');
+      shown = runEnd;
+      i += run;
+    }
+    out += "\r\n";
+  }
+  return out;
 }
 
 // One kind of fix: a source with the mistake, the sound source it means (the
@@ -92,6 +127,13 @@ TEST(FixKinds, EachFixGivesTheSoundSourceWhoseBuildIsTheSoundBuild) {
        ";  " + sj("場所") + "\r\n" + mapWith("05 01 Alpha          10 ").substr(8), FixSafety::safe},
       {"a file saved as UTF-16 big-endian without one (C112)", Source::group, utf16(groupWith(13), false),
        groupWith(13), FixSafety::safe},
+      {"a card list an editor saved with tabs every 8 columns (C116)", Source::card, retabbed(cardFile(), 8),
+       cardFile(), FixSafety::safe},
+      {"a card list an editor saved with tabs every 4 columns (C116)", Source::card, retabbed(cardFile(), 4),
+       cardFile(), FixSafety::safe},
+      {"a card list saved with tabs every 8 columns, a tab in a message its own (C116)", Source::card,
+       retabbed(cardFile({{2, cardLine(3, "go\tfar  on")}}), 8), cardFile({{2, cardLine(3, "go\tfar  on")}}),
+       FixSafety::safe},
       {"'#' in column 1 for ';' (C110)", Source::map, withSecondLine(mapFile(), "# Tokyo first"),
        withSecondLine(mapFile(), "; Tokyo first"), FixSafety::safe},
       {"a UTF-8 byte order mark before Shift_JIS text (C117)", Source::map, "\xEF\xBB\xBF" + mapFile(),
@@ -152,6 +194,10 @@ TEST(FixKinds, AMistakeOfMoreThanOneReadingHasNoFix) {
       {"text in a number column (C302)", Source::card,
        cardsWith(card("01", "  ab", "   3", "     4", "go") + "\r\n")},
       {"'//' in column 1 of a map line (C110)", Source::map, mapWith("// 01 Alpha          10 ")},
+      // "03\t1" is type 1 to a tab stop of 4 and p1 1 to one of 8; the other
+      // lines read alike at either.
+      {"tabs for blanks with a line of two readings (C116)", Source::card,
+       retabbed(cardsWith("03\t1\r\n04  1    2    3      4 fourth\r\n"), 8)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

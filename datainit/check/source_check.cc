@@ -33,19 +33,6 @@ std::string_view bytesOf(const std::array<std::uint8_t, Size>& record) {
   return {reinterpret_cast<const char*>(record.data()), Size};
 }
 
-// What a build stores for a data line of the source, as record bytes.
-std::string storedRecord(Source source, const Text& line) {
-  switch (source) {
-    case Source::map:
-      return std::string(bytesOf(encodeMapRecord(parseMapLine(line))));
-    case Source::group:
-      return std::string(bytesOf(encodeGroupRecord(parseGroupLine(line))));
-    case Source::card:
-      return std::string(bytesOf(encodeCardRecord(parseCardLine(line))));
-  }
-  return {};
-}
-
 // How a build's walk over a source ended.
 struct BuildRead {
   int dataLines = 0;       // taken as records (cards for a card list)
@@ -562,6 +549,18 @@ void checkCardListEnd(const BuildRead& read, SourceChecker& checker) {
 }
 
 }  // namespace
+
+std::string storedRecord(Source source, const Text& line) {
+  switch (source) {
+    case Source::map:
+      return std::string(bytesOf(encodeMapRecord(parseMapLine(line))));
+    case Source::group:
+      return std::string(bytesOf(encodeGroupRecord(parseGroupLine(line))));
+    case Source::card:
+      return std::string(bytesOf(encodeCardRecord(parseCardLine(line))));
+  }
+  return {};
+}
 
 SourceJudgement judgeSource(Source source, TextFile& file, Location where) {
   SourceJudge judge;

@@ -71,7 +71,13 @@ struct SourceJudgement {
   // build reads a label, a number or a gap (holdsTabForBlanks), of how many,
   // when they are most of them.
   std::uint64_t tabbedLines = 0, dataLines = 0;
+  // Of those, each line with its tabs for blanks written as the blanks an
+  // editor showed, where every such line has one reading (TabsMend).
+  std::vector<Edit> tabEdits;
 };
+
+// What a build stores for a data line of the source, as record bytes.
+std::string storedRecord(Source source, const datacore::Text& line);
 
 // Judges a source open for reading at its first byte from the lines a build
 // reads. A failing read stops the run at `where`.
