@@ -208,8 +208,9 @@ namespace {
 
 // A field out of its columns is an error where a build stores another value
 // than the line means, and a warning where it stores what the line means: a
-// number begun in the gap with only a sign or zeros there, a line shifted where
-// every field after the shift reads as it did unshifted (blanks, 0, no message).
+// 0 written where a build reads no number (stored as 0 all the same), a number
+// begun in the gap with only a sign or zeros there, a line shifted where every
+// field after the shift reads as it did unshifted (blanks, 0, no message).
 TEST(FieldRules, FindingsAreWarningsWhereABuildStoresWhatTheLineMeans) {
   struct Case {
     Bytes line;
@@ -222,6 +223,12 @@ TEST(FieldRules, FindingsAreWarningsWhereABuildStoresWhatTheLineMeans) {
       {"03  101001    3      4 go", K::numberTooWide, Severity::warning},
       {"03  1-1000    3      4 go", K::numberTooWide, Severity::error},
       {"03  1 1000    3 +000004 go", K::numberTooWide, Severity::error},
+      {"03  1 0       3      4 go", K::numberNotRead, Severity::warning},
+      {"03  1 1000    3 +0     go", K::numberNotRead, Severity::warning},
+      {"03  1 0x0     3      4 go", K::numberNotRead, Severity::warning},
+      {"03  1   " + sj("０") + "    3      4 go", K::numberNotRead, Severity::warning},
+      {"03  1 5       3      4 go", K::numberNotRead, Severity::error},
+      {"03  1 0x1F    3      4 go", K::numberNotRead, Severity::error},
       {"03  1 1000     0      0", K::shiftedFields, Severity::warning},
       {"03  1 1000     0      0 go", K::shiftedFields, Severity::error},
       {"03  1 1000     7      0", K::shiftedFields, Severity::error},

@@ -209,7 +209,9 @@ inline constexpr FindingCode findingCodes[] = {
     {FindingKind::numberNotRead, "C302", Severity::error,
      N_("text in a number column that does not read whole as a number"),
      N_("A number field that does not read whole as a number (a tab, a full-width digit, 0x1F for $1F) is "
-        "stored as 0.")},
+        "stored as 0; where the field means 0 (a 0 written left-aligned, a full-width 0, 0x0) that is what "
+        "is meant, and "
+        "the finding is a warning.")},
     {FindingKind::numberTooWide, "C303", Severity::error,
      N_("a number wider than its columns, standing before or after them, or in a name's columns"),
      N_("A build reads a number from its own columns only, so a number that stands partly outside them is "
