@@ -299,8 +299,9 @@ struct Fix {
 };
 
 // A finding is data: its place, its code (by its kind), what it says, the
-// bytes it is about, what a build stores, and room for how the line is
-// mended. The three forms of the report render it and nothing else.
+// bytes it is about, what a build stores, how the line is mended, and its own
+// severity where it differs from its code's. The forms of the report render it
+// and nothing else.
 struct Finding {
   FindingKind kind;
   std::uint64_t line;    // as an editor counts: CR LF, LF and a lone CR each end a line
