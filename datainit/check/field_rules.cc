@@ -469,6 +469,16 @@ std::string storedFrom(const DataLine& line, std::size_t from) {
 
 }  // namespace
 
+void tabsForBlanksAlone(Findings& placed) {
+  // A tab where the blank between two fields belongs, and nothing else of the
+  // line out of its columns: every field reads whole, as the line means it.
+  const auto tabInGap = [](const LineFinding& f) {
+    return f.kind == FindingKind::gapNotBlank && f.bytes == "\t";
+  };
+  if (placed.empty() || !std::all_of(placed.begin(), placed.end(), tabInGap)) return;
+  for (LineFinding& f : placed) f.severity = Severity::warning;
+}
+
 Findings shiftedFieldsRule(const DataLine& line, const Findings& placed) {
   // A shift moves two fields at least: one field out of its columns is that field's finding.
   for (std::size_t i = 0; i + 1 < line.fields.size() && reached(line, i); ++i) {

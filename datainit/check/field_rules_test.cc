@@ -229,6 +229,11 @@ TEST(FieldRules, FindingsAreWarningsWhereABuildStoresWhatTheLineMeans) {
       {"03  1   " + sj("０") + "    3      4 go", K::numberNotRead, Severity::warning},
       {"03  1 5       3      4 go", K::numberNotRead, Severity::error},
       {"03  1 0x1F    3      4 go", K::numberNotRead, Severity::error},
+      {"03\t 1 1000    3      4 go", K::gapNotBlank, Severity::warning},
+      {"03  1 1000\t   3      4 go", K::gapNotBlank, Severity::warning},
+      {"03  1 1000    3      4\tgo", K::gapNotBlank, Severity::warning},
+      {"03  1 1000x   3      4 go", K::gapNotBlank, Severity::error},
+      {"03  1 1000    3      4" + sj("　") + "go", K::gapNotBlank, Severity::error},
       {"03  1 1000     0      0", K::shiftedFields, Severity::warning},
       {"03  1 1000     0      0 go", K::shiftedFields, Severity::error},
       {"03  1 1000     7      0", K::shiftedFields, Severity::error},
@@ -245,6 +250,11 @@ TEST(FieldRules, FindingsAreWarningsWhereABuildStoresWhatTheLineMeans) {
       EXPECT_EQ(found[0].message.find("hexadecimal"), std::string::npos) << found[0].message;
     }
   }
+  // A tab put in before a blank moves the fields after it: the tab is the error it causes.
+  const std::vector<Finding> moved = checkBytes(Source::card, cardFile({{2, "03  1 1000\t    3      4 go"}}));
+  ASSERT_FALSE(moved.empty());
+  EXPECT_EQ(moved[0].kind, K::gapNotBlank);
+  EXPECT_EQ(severityOf(moved[0]), Severity::error);
 }
 
 TEST(FieldRules, EachCodeHasASourceThatShowsItAndOneAsNearThatChecksClean) {

@@ -205,7 +205,8 @@ inline constexpr FindingCode findingCodes[] = {
      N_("something in a column between two fields, which must be blank"),
      N_("A build reads every field from its own columns and never reads the blank column between two, so "
         "what "
-        "stands there is lost and the fields after it most likely stand shifted.")},
+        "stands there is lost and the fields after it most likely stand shifted. A tab for the blank, in a "
+        "line where nothing else stands out of its columns, leaves every field as meant: a warning.")},
     {FindingKind::numberNotRead, "C302", Severity::error,
      N_("text in a number column that does not read whole as a number"),
      N_("A number field that does not read whole as a number (a tab, a full-width digit, 0x1F for $1F) is "
