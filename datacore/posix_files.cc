@@ -133,8 +133,9 @@ IoCode ioCodeFromErrno(int error, HostCall call) {
       case HostCall::openExisting:
         return row.open;
       case HostCall::create:
-      case HostCall::replace:  // as a create, a change of the folder's entries
         return row.create;
+      case HostCall::replace:  // as a create, a change of the folder's entries, but for a file not there
+        return error == ENOENT ? row.open : row.create;
       case HostCall::read:
         return row.read;
       case HostCall::write:

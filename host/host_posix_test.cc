@@ -125,6 +125,40 @@ TEST_F(PosixHostFiles, CreateEmptiesAndTransfersReportTheirCounts) {
   EXPECT_TRUE((fs::status("r.dat").permissions() & fs::perms::owner_write) != fs::perms::none);
 }
 
+// A file mended in place: a new file beside it, in its folder, with its
+// permission bits whatever the umask, renamed over it; a name taken is passed by.
+TEST_F(PosixHostFiles, ANewFileBesideTakesTheModeAndIsPutInPlaceInOneStep) {
+  fs::create_directory("sub");
+  put("sub/card.dtf", "old");
+  ASSERT_EQ(::chmod("sub/card.dtf", 0604), 0);
+  put("sub/.card.dtf.new", "someone else's");
+  FileHandle file;
+  std::string created;
+  const mode_t mask = ::umask(077);
+  const IoCode code = host.createBeside("sub/card.dtf", created, file);
+  ::umask(mask);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(created, "sub/.card.dtf.new1");
+  const std::uint8_t bytes[3] = {'n', 'e', 'w'};
+  EXPECT_EQ(host.write(file, bytes, 3).count, 3u);
+  EXPECT_EQ(host.close(file), 0);
+  EXPECT_EQ(testing::wholeFile("sub/card.dtf"), "old");
+  ASSERT_EQ(host.replace(created, "sub/card.dtf"), 0);
+  EXPECT_EQ(testing::wholeFile("sub/card.dtf"), "new");
+  EXPECT_EQ(fs::status("sub/card.dtf").permissions(), fs::perms(0604));
+  EXPECT_FALSE(fs::exists(created));
+  EXPECT_EQ(testing::wholeFile("sub/.card.dtf.new"), "someone else's");
+  EXPECT_EQ(host.remove("sub/.card.dtf.new"), 0);
+  EXPECT_EQ(host.remove("sub/.card.dtf.new"), 2);
+  // A link is told from the file it names.
+  fs::create_symlink("card.dtf", "sub/link.dtf");
+  EXPECT_TRUE(host.isSymbolicLink("sub/link.dtf"));
+  EXPECT_FALSE(host.isSymbolicLink("sub/card.dtf"));
+  EXPECT_FALSE(host.isSymbolicLink("sub/none.dtf"));
+  // A folder that is not there takes no new file.
+  EXPECT_EQ(host.createBeside("none/card.dtf", created, file), 3);
+}
+
 TEST_F(PosixHostFiles, AWriteToAFullDeviceIsAShortWrite) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   // Standard output may be the device, as no file named by a tool may.

@@ -55,11 +55,15 @@ TEST(CheckFix, TheDiffAppliesWithPatchAndGitApplyAndIsWhatFixWrites) {
 
   ASSERT_EQ(::chmod((fixed.path() / "card.dtf").c_str(), 0640), 0);
   const ToolRun fix = runTool(datainitPath(), fixed, "", RunOptions{.arguments = {"--check", "--fix"}});
-  EXPECT_EQ(fix.errors, "datainit: map.dtf: 1 fix applied\ndatainit: card.dtf: 2 fixes applied\n");
+  EXPECT_EQ(fix.errors,
+            "datainit: map.dtf: 1 fix applied" + ownEnd() + "datainit: card.dtf: 2 fixes applied" + ownEnd());
   EXPECT_EQ(fixed.snapshot(), patched.snapshot());
   struct stat info {};
   ASSERT_EQ(::stat((fixed.path() / "card.dtf").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  // (the Windows programs keep a file's attributes, which hold no permission bits)
+  if (!underWine()) {
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+  }
   // Nothing is left beside the files, and the fixed set builds.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fixed.path()), {}), 3);
 
@@ -75,6 +79,7 @@ TEST(CheckFix, TheDiffAppliesWithPatchAndGitApplyAndIsWhatFixWrites) {
 }
 
 TEST(CheckFix, NeverWritesThroughASymbolicLink) {
+  if (const char* limit = wineCannotShow(WineLimit::linkAsReparsePoint)) GTEST_SKIP() << limit;
   ScratchDir dir, elsewhere;
   putMistakes(elsewhere);
   const std::string target = elsewhere.read("card.dtf");
@@ -84,7 +89,8 @@ TEST(CheckFix, NeverWritesThroughASymbolicLink) {
   EXPECT_EQ(fix.exitCode, 1);
   EXPECT_EQ(
       fix.errors,
-      "datainit: card.dtf: a symbolic link, which --fix never writes through; the file is left as it was\n");
+      "datainit: card.dtf: a symbolic link, which --fix never writes through; the file is left as it was" +
+          ownEnd());
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "card.dtf"));
   EXPECT_EQ(elsewhere.read("card.dtf"), target);
 }

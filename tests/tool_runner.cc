@@ -469,6 +469,9 @@ const char* wineCannotShow(WineLimit limit) {
     case WineLimit::linkedOutput:
       return "the Windows programs create their files as Windows does, through a symbolic link in "
              "the file's place; only the Linux programs refuse one";
+    case WineLimit::linkAsReparsePoint:
+      return "Wine shows the Windows programs a Linux symbolic link as the file it points at, not as a "
+             "reparse point";
     case WineLimit::localeOnPipes:
       return "the Windows programs write their own words to a pipe or a file in code page 932: "
              "following a UTF-8 locale there is the Linux programs' rule";

@@ -197,6 +197,7 @@ enum class WineLimit {
   linuxLocks,          // a lock a Linux process holds on a file
   linkedOutput,        // a symbolic link in place of a file to be written
   localeOnPipes,       // the locale choosing what a pipe or a file gets of the tools' own words
+  linkAsReparsePoint,  // a symbolic link seen by a Windows program as the link it is
 };
 
 // The reason, under Wine; nullptr where the tools run natively.

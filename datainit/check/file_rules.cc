@@ -13,7 +13,9 @@ using namespace datacore;
 
 void SourceJudge::lineRead(const Text& line, const LineShape& shape) {
   lineStart_ = shape.start;
+  utf16Mend_.lineRead(line.view(), shape);
   if (shape.pastEnd) return;
+  utf8Mend_.lineRead(line.view(), shape.start, shape.length > line.size());
   const std::string_view bytes = line.view();
   if (shape.start == 0) {
     firstBytes_ = bytes.substr(0, 2);
@@ -51,26 +53,21 @@ void SourceJudge::dataLine(Source source, const Text& line) {
     ++(label.value == (previousLabel_ + 1) % 100 ? labelsFollow_ : labelsJump_);
   previousLabel_ = numbered ? label.value : -1;
   source_ = source;
-  if (numbered && line.size() >= labelWidth)
-    labelled_.push_back({lineStart_, std::string(line.view().substr(0, labelWidth)), dataLines_});
+  utf8Mend_.dataLine(source);
+  if (numbered && line.size() >= labelWidth) labelRead(label.value);
   ++dataLines_;
   if (holdsTabForBlanks(source, line.view())) ++tabbedLines_;
   if (line.view().find(replacementCharacter) != std::string_view::npos) ++lostLines_;
 }
 
-std::vector<Edit> SourceJudge::labelsRenumbered() const {
+void SourceJudge::labelRead(std::int32_t label) {
   // After a comment that a byte order mark made a data line, the labels count
   // from the line after it, as the label check counts them.
-  const std::uint64_t shift = commentAfterMark_ ? 1 : 0, first = source_ == Source::card ? 1 : 0;
-  std::vector<Edit> edits;
-  for (const Labelled& line : labelled_) {
-    const std::uint64_t at = line.index + first;
-    if (at < shift) continue;
-    const Text due = labelDue(source_, static_cast<std::size_t>(at - shift));
-    if (parseNumber(Text(line.label)).value != parseNumber(due).value)
-      edits.push_back({line.offset, labelWidth, std::string(due.view())});
-  }
-  return edits;
+  const std::uint64_t shift = commentAfterMark_ ? 1 : 0, at = dataLines_ + (source_ == Source::card ? 1 : 0);
+  if (at < shift) return;
+  const Text due = labelDue(source_, static_cast<std::size_t>(at - shift));
+  if (label != parseNumber(due).value)
+    labelEdits_.push_back({lineStart_, labelWidth, std::string(due.view())});
 }
 
 SourceJudgement SourceJudge::judgement() const {
@@ -82,7 +79,7 @@ SourceJudgement SourceJudge::judgement() const {
   // U+FFFD in most data lines is an editor's doing to the whole file, as tabs are.
   judged.lostThroughout = lostLines_ >= 2 && lostLines_ * 2 > dataLines_;
   judged.labelledInOrder = labelsFollow_ > 0 && labelsFollow_ >= labelsJump_;
-  if (judged.labelledInOrder) judged.labelEdits = labelsRenumbered();
+  if (judged.labelledInOrder) judged.labelEdits = labelEdits_;
   // A few tabs are a few lines' mistakes; tabs in most data lines are an
   // editor's doing, one cause.
   if (tabbedLines_ >= 2 && tabbedLines_ * 2 > dataLines_) {
@@ -97,12 +94,14 @@ SourceJudgement SourceJudge::judgement() const {
     judged.cause = SourceJudgement::Cause::utf16;
     judged.byteOrderMark = littleMark || bigMark;
     judged.littleEndian = littleMark || (!bigMark && nulsOdd_ >= nulsEven_);
+    if (const std::optional<Edit> edit = utf16Mend_.edit(judged.littleEndian)) judged.encodingEdits = {*edit};
   } else if (!carriageReturns_ && lineFeeds_ >= 2) {
     judged.cause = SourceJudgement::Cause::lineFeeds;
   } else if (doubledEnds_ >= 2 && !otherEnds_) {
     judged.cause = SourceJudgement::Cause::doubleCarriageReturns;
   } else if (judged.encoding == Encoding::utf8) {
     judged.cause = SourceJudgement::Cause::utf8;
+    judged.encodingEdits = utf8Mend_.edits();
   }
   return judged;
 }

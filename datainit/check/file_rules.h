@@ -10,6 +10,8 @@
 #include "datacore/short_string.h"
 #include "datainit/check/findings.h"
 #include "datainit/check/source_check.h"
+#include "datainit/check/utf16_file_mend.h"
+#include "datainit/check/utf8_file_mend.h"
 #include "run/text_file.h"
 
 namespace datainit {
@@ -22,9 +24,11 @@ class SourceJudge final : public datacore::LineWatcher {
   // A line a build takes as data.
   void dataLine(Source source, const datacore::Text& line);
   SourceJudgement judgement() const;
+  // Whether the judge wants the lines after those a build reads too (a file that looks like UTF-16).
+  bool wantsWholeFile() const { return utf16Mend_.gathering(); }
 
  private:
-  std::vector<Edit> labelsRenumbered() const;
+  void labelRead(std::int32_t label);
 
   EncodingJudge encoding_;
   std::string firstBytes_;
@@ -32,15 +36,12 @@ class SourceJudge final : public datacore::LineWatcher {
   std::uint64_t doubledEnds_ = 0, dataLines_ = 0, tabbedLines_ = 0, lostLines_ = 0, labelsFollow_ = 0,
                 labelsJump_ = 0;
   std::int32_t previousLabel_ = -1;
-  // The data lines whose labels read as numbers: where they stand, the label's
-  // two bytes, and the line's index among the data lines.
-  struct Labelled {
-    std::uint64_t offset;
-    std::string label;
-    std::uint64_t index;
-  };
-  std::vector<Labelled> labelled_;
+  // Each label that reads as another number than a build gives its line, written
+  // as that number: the labels' fix, where the file is labelled in order.
+  std::vector<Edit> labelEdits_;
   std::uint64_t lineStart_ = 0;  // of the last line read
+  Utf8FileMend utf8Mend_;
+  Utf16FileMend utf16Mend_;
   Source source_ = Source::map;
   bool carriageReturns_ = false, loneCarriageReturn_ = false, otherEnds_ = false;
   bool commentAfterMark_ = false, lostText_ = false;

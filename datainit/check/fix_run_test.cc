@@ -94,6 +94,10 @@ TEST(FixRun, LeavesALinkAndAFileChangedSinceItWasReadAsTheyWereAndSaysWhy) {
   EXPECT_EQ(linked.bytesOf("card.dtf"), mistaken);
   EXPECT_EQ(linked.errors,
             "card.dtf: a symbolic link, which --fix never writes through; the file is left as it was\n");
+  // What remains is told as what is left after the fixes.
+  EXPECT_TRUE(linked.output.ends_with(
+      "datainit --check: 2 findings remain (map.dtf 0, group.dtf 0, card.dtf 2) after the fixes\n"))
+      << linked.output;
 
   MemoryHost memory;
   putSources(memory);

@@ -104,6 +104,10 @@ std::size_t wordEnd(std::string_view text, std::size_t at);
 bool isNumberStart(char c);
 bool isNumberByte(char c);
 
+// The line's names and messages written in Shift_JIS, each in its own columns,
+// where they read as UTF-8 and all fit (line_shape_rules.cc).
+std::optional<Fix> textsInShiftJis(const DataLine& line);
+
 // The words of the findings (line_texts.cc).
 // "3 data lines": the count and its form, in the run's language (xgettext
 // takes the two forms given here as a plural message).

@@ -106,13 +106,11 @@ Findings noLineOfItsSetRule(const DataLine& line) {
 
 // A line pasted or appended from a UTF-8 tool, in a file that is not UTF-8 as
 // a whole: what its fields show follows from its UTF-8.
-namespace {
-
 // The line written again in Shift_JIS, each name or message in its own columns:
 // where every byte past 0x7F stands in a name or message, every such text reads
 // as UTF-8 whose characters all map, a name fits its columns and a message its
 // 64 bytes. A build of the mended line stores the texts as the line shows them.
-std::optional<Fix> inShiftJis(const DataLine& line) {
+std::optional<Fix> textsInShiftJis(const DataLine& line) {
   if (line.cut || line.afterMark) return std::nullopt;
   const std::string_view text = line.text;
   std::vector<Edit> edits;
@@ -143,8 +141,6 @@ std::optional<Fix> inShiftJis(const DataLine& line) {
   return Fix{std::move(edits), FixSafety::safe};
 }
 
-}  // namespace
-
 Findings utf8LineRule(const DataLine& line) {
   if (line.set.utf8File) return {};
   // The file's byte order mark is a finding of its own: the line after it is judged.
@@ -167,7 +163,7 @@ Findings utf8LineRule(const DataLine& line) {
                       "than one byte pushes the columns after it (the line most likely came from a tool "
                       "that writes UTF-8); write it again in Shift_JIS")),
        std::string(line.text.substr(from, characterLength(line.text, from, Encoding::utf8))), std::nullopt,
-       inShiftJis(line)}};
+       textsInShiftJis(line)}};
 }
 
 }  // namespace datainit

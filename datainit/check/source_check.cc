@@ -101,7 +101,7 @@ class SourceChecker final : public LineWatcher {
     if (mendsLineEnds())
       lineEndsFinding_ = fileWideFinding(judged);
     else if (judged.cause != SourceJudgement::Cause::none)
-      listener_.finding(fileWideFinding(judged));
+      listener_.finding(withFix(fileWideFinding(judged), judged.encodingEdits));
     if (judged.utf8Mark && !spoilsEveryLine(judged.cause)) {
       Finding mark = byteOrderMarkFinding();
       // The text after the mark is what it is: without the mark a build reads it so.
@@ -134,10 +134,10 @@ class SourceChecker final : public LineWatcher {
     }
     flush();
     positions_.lineRead(shape);
-    previousLine_ = std::move(line_);
     mendLineEnds(shape);
     lineStart_ = shape.start;
     if (!shape.pastEnd) lastLineEnded_ = shape.end != LineEnd::endOfFile && shape.end != LineEnd::endOfText;
+    previousLine_ = std::move(line_);
     line_ = line;
     lineAtStart_ = shape.start == 0;
     lineLength_ = shape.length;
@@ -256,6 +256,12 @@ class SourceChecker final : public LineWatcher {
            judged_.cause == SourceJudgement::Cause::doubleCarriageReturns;
   }
 
+  // The finding with the fix of these edits of the file's bytes, where there are any.
+  static Finding withFix(Finding finding, const std::vector<Edit>& edits) {
+    if (!edits.empty()) finding.fix = Fix{edits, FixSafety::safe};
+    return finding;
+  }
+
   // A fix in the bytes of the last line read, placed in the file's.
   std::optional<Fix> inFile(std::optional<Fix> fix) const {
     if (fix)
@@ -314,7 +320,7 @@ class SourceChecker final : public LineWatcher {
   }
 
   Source source_;
-  SourceJudgement judged_;
+  const SourceJudgement& judged_;  // lives as long as the check of the source
   CheckListener& listener_;
   EditorPositions positions_;
   bool buildReads_ = true;
@@ -562,6 +568,8 @@ SourceJudgement judgeSource(Source source, TextFile& file, Location where) {
   file.watchLines(&judge);
   readAsABuild(
       source, file, [&](const Text& line) { judge.dataLine(source, line); }, where);
+  // A file that looks like UTF-16 is read to its end, for the fix that writes it whole in Shift_JIS.
+  while (judge.wantsWholeFile() && !file.readPastEnd()) file.readLine(where);
   file.watchLines(nullptr);
   return judge.judgement();
 }

@@ -7,7 +7,8 @@
 // own parser and columns (line_check.h). A finding is a place where what the
 // build stores and what the line shows part. The check reads a source twice, once
 // to judge its encoding and once to check it, keeps no more of a line than a
-// build keeps, and changes nothing.
+// build keeps (but for the edits of a fix for a whole file, held until its
+// finding is told), and changes nothing.
 
 #include <cstddef>
 #include <string_view>
@@ -59,6 +60,9 @@ struct SourceJudgement {
   // In a file labelled in order, each label that reads as another number than
   // a build gives its line written as that number: one fix for the file.
   std::vector<Edit> labelEdits;
+  // Of a file saved as UTF-8, its lines written in Shift_JIS (Utf8FileMend);
+  // of one saved as UTF-16, the whole file (Utf16FileMend).
+  std::vector<Edit> encodingEdits;
   // U+FFFD among the lines: text an editor has lost already.
   bool lostText = false;
   // U+FFFD in most of the data lines.

@@ -25,6 +25,7 @@
 #include "datainit/check/mend_source.h"
 #include "datainit/check/rule_cases.h"
 #include "datainit/check/unified_diff.h"
+#include "host/text_encoding.h"
 #include "run/console.h"
 #include "testing/check_in_memory.h"
 #include "testing/line_pieces.h"
@@ -985,6 +986,14 @@ std::vector<std::pair<const char*, SafelyMended>> safelyMended() {
       {"CR CR LF line ends throughout",
        [](const SoundSet& set, std::mt19937&) {
          return set.data.size() < 2 ? "" : doubledEnds(set.bytes());
+       }},
+      // Saved as UTF-8 by an editor, which keeps each character where it shows it.
+      {"saved as UTF-8",
+       [](const SoundSet& set, std::mt19937&) -> Bytes {
+         const bool short_ = std::all_of(set.lines.begin(), set.lines.end(),
+                                         [](const Bytes& line) { return line.size() <= 200; });
+         const std::optional<std::string> utf8 = datacore::utf8FromCp932(set.bytes());
+         return short_ && utf8 && *utf8 != set.bytes() ? *utf8 : "";
        }},
       {"a UTF-8 byte order mark",
        [](const SoundSet& set, std::mt19937&) { return "\xEF\xBB\xBF" + set.bytes(); }},

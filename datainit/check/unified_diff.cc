@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace datainit {
@@ -37,9 +38,13 @@ struct Middle {
 
 // Myers's forward pass: for each count of edits d, the furthest x on each
 // diagonal -d-1 to d+1 (trace[d]); empty past diffEditLimit edits.
-std::vector<std::vector<long>> editTrace(const Middle& middle) {
+// The furthest x of each diagonal of one round, from the lowest: a line count,
+// which 32 bits hold, in half the room of a long.
+using Diagonals = std::vector<std::int32_t>;
+
+std::vector<Diagonals> editTrace(const Middle& middle) {
   const long limit = std::min<long>(middle.n + middle.m, static_cast<long>(diffEditLimit));
-  std::vector<std::vector<long>> trace;
+  std::vector<Diagonals> trace;
   std::vector<long> v(2 * static_cast<std::size_t>(limit) + 3, 0);
   const long offset = limit + 1;
   for (long d = 0; d <= limit; ++d) {
@@ -60,13 +65,13 @@ std::vector<std::vector<long>> editTrace(const Middle& middle) {
 }
 
 // The edits along the trace, from the end back to the start.
-std::vector<Op> editsAlong(const std::vector<std::vector<long>>& trace, long n, long m) {
+std::vector<Op> editsAlong(const std::vector<Diagonals>& trace, long n, long m) {
   std::vector<Op> ops;
   long x = n, y = m;
   for (auto d = static_cast<long>(trace.size()) - 1; d > 0; --d) {
     // The diagonals of round d - 1, from -d on.
-    const std::vector<long>& before = trace[static_cast<std::size_t>(d - 1)];
-    const auto at = [&](long k) { return before[static_cast<std::size_t>(k + d)]; };
+    const Diagonals& before = trace[static_cast<std::size_t>(d - 1)];
+    const auto at = [&](long k) -> long { return before[static_cast<std::size_t>(k + d)]; };
     const long k = x - y;
     const bool down = k == -d || (k != d && at(k - 1) < at(k + 1));
     const long previousK = down ? k + 1 : k - 1;
@@ -86,7 +91,7 @@ std::vector<Op> editsAlong(const std::vector<std::vector<long>>& trace, long n, 
 std::vector<Op> middleEdits(const Lines& a, const Lines& b, std::size_t from, std::size_t tail) {
   const Middle middle{a, b, from, static_cast<long>(a.size() - from - tail),
                       static_cast<long>(b.size() - from - tail)};
-  const std::vector<std::vector<long>> trace = editTrace(middle);
+  const std::vector<Diagonals> trace = editTrace(middle);
   if (!trace.empty()) return editsAlong(trace, middle.n, middle.m);
   std::vector<Op> ops(static_cast<std::size_t>(middle.n), Op::remove);
   ops.insert(ops.end(), static_cast<std::size_t>(middle.m), Op::add);

@@ -9,6 +9,7 @@
 #include "datacore/group_lines.h"
 #include "datacore/map_lines.h"
 #include "datainit/check/findings.h"
+#include "datainit/check/mend_source.h"
 #include "datainit/check/source_check.h"
 #include "host/cp932_to_utf8.h"
 #include "host/text_encoding.h"
@@ -154,6 +155,13 @@ class Collector final : public CheckListener {
         severityOf(finding) == Severity::error ? ServedSeverity::error : ServedSeverity::warning;
     served.code = std::string(code.code);
     served.message = utf8Message(finding.message);
+    served.description = utf8Message(tr(code.shortDescription));
+    if (finding.fix) {
+      ServedFix& fix = served.fix.emplace();
+      fix.safe = finding.fix->safety == FixSafety::safe;
+      for (const Edit& edit : finding.fix->edits)
+        fix.edits.push_back({edit.offset, edit.length, edit.replacement});
+    }
     if (!finding.bytes.empty()) {
       served.message += " [" + hexBytes(std::string_view(finding.bytes).substr(0, shownBytes));
       served.message += finding.bytes.size() > shownBytes ? " ...]" : "]";
@@ -293,6 +301,15 @@ CheckedSource checkBytes(SourceKind kind, std::string_view bytes) {
     // Memory never fails to be read: what was found before stands.
   }
   return checked;
+}
+
+std::string mendedBytes(SourceKind kind, std::string_view bytes) {
+  const Serving serving(bytes);
+  try {
+    return mendSource(sourceOf(kind), bytes, FixesWanted::safe).bytes;
+  } catch (const ServingHost::Stopped&) {
+    return std::string(bytes);  // memory never fails to be read: nothing is mended rather than half
+  }
 }
 
 std::size_t characterBytes(std::string_view bytes, std::size_t at, TextEncoding encoding) {

@@ -24,14 +24,32 @@ std::optional<SourceKind> sourceKindOfName(std::string_view name);
 
 enum class ServedSeverity { error, warning };
 
+// One change of a fix: the `length` bytes from byte `offset` (from 0) of the
+// bytes checked written as `replacement`.
+struct ServedEdit {
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+  std::string replacement;
+};
+
+// How the check mends a finding: its edits, in the order of the bytes and none
+// over another; safe where a build of the mended bytes stores what the line
+// means beyond doubt, else only suggested.
+struct ServedFix {
+  std::vector<ServedEdit> edits;
+  bool safe = true;
+};
+
 // One finding of the check, placed in the bytes checked.
 struct ServedFinding {
   std::uint64_t line = 1;    // as an editor counts lines, from 1
   std::uint64_t column = 1;  // the byte of that line, from 1
   std::uint64_t length = 0;  // the bytes it is about (0: a place, no bytes)
   ServedSeverity severity = ServedSeverity::error;
-  std::string code;     // "C204"
-  std::string message;  // UTF-8, in the language of the messages, with the bytes it is about
+  std::string code;         // "C204"
+  std::string message;      // UTF-8, in the language of the messages, with the bytes it is about
+  std::string description;  // the code's short description, UTF-8, in the same language
+  std::optional<ServedFix> fix;
 };
 
 // How the bytes checked decode for a person: as Shift_JIS, or as UTF-8 when
@@ -46,6 +64,10 @@ struct CheckedSource {
 // Checks `bytes` as the source `kind`, as `datainit --check` checks a file of
 // those bytes. Never fails: the bytes are in memory.
 CheckedSource checkBytes(SourceKind kind, std::string_view bytes);
+
+// The bytes as `datainit --check --fix` writes them: the safe fixes applied,
+// the check made again on the mended bytes, round after round.
+std::string mendedBytes(SourceKind kind, std::string_view bytes);
 
 // The length of the character that begins at byte `at`, 1 for a byte that
 // begins none (an editor shows such a byte as one character).

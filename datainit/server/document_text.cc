@@ -94,6 +94,38 @@ void encodeLines(std::string_view text, const std::vector<std::size_t>& starts, 
   }
 }
 
+bool validUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = utf8Length(text, at);
+    if (length == 1 && static_cast<std::uint8_t>(text[at]) >= 0x80) return false;
+    at += length;
+  }
+  return true;
+}
+
+// The bytes the editor's text is saved as, in the encoding of the bytes checked.
+std::optional<std::string> savedAs(std::string_view text, TextEncoding encoding, bool linesEndInCrLf) {
+  std::string written = linesEndInCrLf ? withCrLf(text) : std::string(text);
+  if (encoding == TextEncoding::utf8) return validUtf8(written) ? std::optional(written) : std::nullopt;
+  return written.empty() ? std::optional(written) : datacore::cp932FromUtf8(written);
+}
+
+// The text that saves as `replacement`: read as UTF-8 in a UTF-8 file, where
+// it is UTF-8, else as code page 932 (the bytes of a mend that writes text in
+// Shift_JIS); nothing where no text saves as those very bytes.
+std::optional<std::string> shownAs(std::string_view replacement, TextEncoding encoding, bool linesEndInCrLf) {
+  if (replacement.empty()) return std::string();
+  TextEncoding read =
+      encoding == TextEncoding::utf8 && validUtf8(replacement) ? TextEncoding::utf8 : TextEncoding::shiftJis;
+  std::optional<std::string> text = read == TextEncoding::utf8 ? std::optional(std::string(replacement))
+                                                               : datacore::utf8FromCp932(replacement);
+  if (!text) return std::nullopt;
+  if (linesEndInCrLf)
+    for (std::size_t at; (at = text->find("\r\n")) != std::string::npos;) text->erase(at, 1);
+  if (savedAs(*text, read, linesEndInCrLf) != replacement) return std::nullopt;
+  return text;
+}
+
 }  // namespace
 
 std::vector<std::size_t> lineStartsOf(std::string_view text) {
@@ -125,6 +157,23 @@ std::string_view EditorText::line(std::uint64_t index) const { return lineAt(tex
 std::size_t EditorText::offsetOf(TextPosition position, PositionEncoding encoding) const {
   if (position.line >= starts_.size()) return text_.size();
   return offsetInLine(text_, starts_[position.line], position.character, encoding);
+}
+
+TextPosition EditorText::positionOf(std::size_t offset, PositionEncoding encoding) const {
+  offset = std::min(offset, text_.size());
+  const auto index =
+      static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin()) -
+      1;
+  std::uint64_t units = 0;
+  for (std::size_t at = starts_[index], length; at < offset; at += length) {
+    length = utf8Length(text_, at);
+    units += unitsOf(length, encoding);
+  }
+  return {index, units};
+}
+
+std::size_t EditorText::lineStart(std::uint64_t index) const {
+  return index < starts_.size() ? starts_[index] : text_.size();
 }
 
 void EditorText::replace(std::size_t from, std::size_t to, std::string_view with) {
@@ -167,6 +216,69 @@ std::uint64_t CheckedText::offsetOf(TextPosition position, const EditorText& edi
   std::size_t at = 0;
   for (; at < bytes.size() && characters > 0; --characters) at += characterBytes(bytes, at, encoding_);
   return starts_[position.line] + std::min(at, bytes.size());
+}
+
+std::uint64_t CheckedText::lineOf(std::uint64_t offset) const {
+  return static_cast<std::uint64_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
+                                    starts_.begin()) -
+         1;
+}
+
+std::size_t CheckedText::lineStart(std::uint64_t index) const {
+  return index < starts_.size() ? starts_[index] : bytes_.size();
+}
+
+std::optional<std::size_t> CheckedText::editorOffsetOf(std::uint64_t offset, const EditorText& editor) const {
+  if (offset > bytes_.size()) return std::nullopt;
+  const std::uint64_t index = lineOf(offset);
+  if (index >= editor.lineCount()) return std::nullopt;
+  const std::string_view bytes = lineBytes(index);
+  const std::uint64_t column = offset - starts_[index];
+  if (column > bytes.size()) return std::nullopt;  // between the CR and the LF of a line end
+  std::uint64_t characters = 0;
+  std::size_t at = 0;
+  for (; at < column; at += characterBytes(bytes, at, encoding_)) ++characters;
+  if (at != column) return std::nullopt;  // inside a character
+  const std::string_view shown = editor.line(index);
+  std::size_t into = 0;
+  for (; characters > 0; --characters) {
+    if (into >= shown.size()) return std::nullopt;
+    into += utf8Length(shown, into);
+  }
+  // The end of the line's bytes is the end of the editor's line, or the two differ.
+  if (column == bytes.size() && into != shown.size()) return std::nullopt;
+  return editor.lineStart(index) + into;
+}
+
+std::optional<std::vector<TextChange>> editorChanges(const CheckedText& checked, const EditorText& editor,
+                                                     const std::vector<ServedEdit>& edits,
+                                                     bool linesEndInCrLf) {
+  const std::string_view bytes = checked.bytes();
+  const std::string_view text = editor.text();
+  std::vector<TextChange> changes;
+  bool changesText = false;
+  for (const ServedEdit& edit : edits) {
+    if (edit.offset > bytes.size() || edit.length > bytes.size() - edit.offset) return std::nullopt;
+    const std::uint64_t end = edit.offset + edit.length;
+    const std::optional<std::size_t> from = checked.editorOffsetOf(edit.offset, editor);
+    const std::optional<std::size_t> to = checked.editorOffsetOf(end, editor);
+    if (!from || !to) return std::nullopt;
+    // The lines the edit touches, line ends and all, save as the bytes hold them:
+    // the editor holds there what the check read.
+    const std::uint64_t first = checked.lineOf(edit.offset);
+    const std::uint64_t last = checked.lineOf(end) + 1;
+    const std::size_t heldFrom = checked.lineStart(first);
+    const std::size_t shownFrom = editor.lineStart(first);
+    if (savedAs(text.substr(shownFrom, editor.lineStart(last) - shownFrom), checked.encoding(),
+                linesEndInCrLf) != bytes.substr(heldFrom, checked.lineStart(last) - heldFrom))
+      return std::nullopt;
+    std::optional<std::string> replacement = shownAs(edit.replacement, checked.encoding(), linesEndInCrLf);
+    if (!replacement) return std::nullopt;
+    if (*replacement != text.substr(*from, *to - *from)) changesText = true;
+    changes.push_back({*from, *to, std::move(*replacement)});
+  }
+  if (!changesText) changes.clear();
+  return changes;
 }
 
 std::string withCrLf(std::string_view text) {

@@ -13,6 +13,7 @@
 // characters in the same order.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ class EditorText {
   // The line's bytes without its line end; an empty line past the last.
   std::string_view line(std::uint64_t index) const;
   std::size_t offsetOf(TextPosition position, PositionEncoding encoding) const;
+  // The place of byte `offset` of the text, which begins a character or ends the text.
+  TextPosition positionOf(std::size_t offset, PositionEncoding encoding) const;
+  // Where line `index` begins; the text's end past the last line.
+  std::size_t lineStart(std::uint64_t index) const;
   // Replaces the bytes from `from` to `to` with `with`.
   void replace(std::size_t from, std::size_t to, std::string_view with);
 
@@ -61,6 +66,7 @@ class CheckedText {
  public:
   CheckedText(std::string bytes, TextEncoding encoding);
   const std::string& bytes() const { return bytes_; }
+  TextEncoding encoding() const { return encoding_; }
   void setEncoding(TextEncoding encoding) { encoding_ = encoding; }
 
   // Byte column `column` (from 1) of line `line` (from 1) of the bytes, as a
@@ -69,6 +75,13 @@ class CheckedText {
                           PositionEncoding encoding) const;
   // The offset in the bytes of a place in the editor's text.
   std::uint64_t offsetOf(TextPosition position, const EditorText& editor, PositionEncoding encoding) const;
+  // The offset in the editor's text of byte `offset`, or nothing where that
+  // byte begins no character there: inside a character or a line end, or in a
+  // line that the editor's line does not match character for character.
+  std::optional<std::size_t> editorOffsetOf(std::uint64_t offset, const EditorText& editor) const;
+  // The index of the line that holds byte `offset` (a line end belongs to its line).
+  std::uint64_t lineOf(std::uint64_t offset) const;
+  std::size_t lineStart(std::uint64_t index) const;
 
  private:
   std::string_view lineBytes(std::uint64_t index) const;
@@ -92,6 +105,26 @@ struct EncodedText {
   std::vector<UnheldCharacter> unheld;
 };
 EncodedText encodeForBuild(std::string_view utf8);
+
+// A change of the editor's text: its UTF-8 bytes from `from` to `to` written as `text`.
+struct TextChange {
+  std::size_t from = 0;
+  std::size_t to = 0;
+  std::string text;
+  bool operator==(const TextChange&) const = default;
+};
+
+// The changes of the editor's text that stand for `edits` of the bytes
+// checked: saved as the editor saves it (in the bytes' encoding, and with
+// CR LF for LF where `linesEndInCrLf`), the changed text holds the bytes the
+// edits make. Nothing where that cannot be made sure: an edit that begins or
+// ends inside a character or a line end, a line it touches that the editor
+// does not hold as the bytes hold it, or a replacement with a byte that
+// decodes to no character or to one that saves as other bytes. An empty list
+// where the edits change only what no text shows (the encoding alone).
+std::optional<std::vector<TextChange>> editorChanges(const CheckedText& checked, const EditorText& editor,
+                                                     const std::vector<ServedEdit>& edits,
+                                                     bool linesEndInCrLf);
 
 // The text with each LF that ends a line written CR LF, as an editor that
 // holds line ends as LF saves a file whose lines end in CR LF.

@@ -86,5 +86,38 @@ TEST(DocumentTextTest, ReplacesARangeAndCountsItsLinesAgain) {
   EXPECT_EQ(editor.line(1), "Yf");
 }
 
+TEST(DocumentTextTest, TurnsAFixsEditsIntoChangesOfTheEditorsTextOnlyWhereTheyHoldExactly) {
+  const std::string text = "; heading\r\n" + mapLine + "\r\n";
+  const std::string bytes = shiftJisFromUtf8(text);  // the name's 8 bytes stand at 17 to 24
+  const EditorText editor(text);
+  const CheckedText checked(bytes, TextEncoding::shiftJis);
+  const std::size_t name = 11 + 6;
+  const struct {
+    const char* what;
+    std::vector<ServedEdit> edits;
+    std::optional<std::vector<TextChange>> changes;
+  } cases[] = {
+      {"a blank out, after the name", {{name + 8, 1, ""}}, {{{name + 12, name + 13, ""}}}},
+      {"a character in, as Shift_JIS", {{name, 2, "\x89\xBA"}}, {{{name, name + 3, "\xE4\xB8\x8B"}}}},  // 下
+      {"before a line end", {{9, 0, " ;"}}, {{{9, 9, " ;"}}}},
+      {"into a double-byte character", {{name + 1, 1, ""}}, std::nullopt},
+      {"between CR and LF", {{10, 1, ""}}, std::nullopt},
+      {"a byte that decodes to nothing", {{name + 8, 1, "\x81"}}, std::nullopt},
+      {"past the bytes", {{bytes.size(), 1, ""}}, std::nullopt},
+      {"the same text again", {{name, 2, "\x8F\xE3"}}, std::vector<TextChange>{}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(editorChanges(checked, editor, c.edits, false), c.changes) << c.what;
+  // A line the editor holds otherwise than the bytes takes no edit: here the
+  // name's first character is another.
+  std::string other = text;
+  other.replace(name, 3, "\xE4\xB8\x8B");
+  EXPECT_EQ(editorChanges(checked, EditorText(other), {{name + 8, 1, ""}}, false), std::nullopt);
+  // An editor that holds the CR LF of the bytes as LF takes the line end as LF.
+  const EditorText lineFeeds("; heading\n" + mapLine + "\n");
+  EXPECT_EQ(editorChanges(checked, lineFeeds, {{name + 8, 1, ""}, {bytes.size() - 2, 2, "\r\n\r\n"}}, true),
+            (std::vector<TextChange>{{name + 11, name + 12, ""},
+                                     {lineFeeds.text().size() - 1, lineFeeds.text().size(), "\n\n"}}));
+}
+
 }  // namespace
 }  // namespace datainit::server

@@ -1,5 +1,6 @@
 #include "datainit/server/language_server.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -33,6 +34,46 @@ constexpr std::string_view codesPage = "man:datainit(1)";
 // which only an editor's text can hold.
 constexpr std::string_view unheldCode = "E101";
 
+// The kinds of the code actions: a finding's own fix, and every safe fix of the file at once.
+constexpr std::string_view quickFixKind = "quickfix";
+constexpr std::string_view fixAllKind = "source.fixAll";
+
+// Whether the kinds a client asks for (`only`, none: every kind) take `kind`:
+// "source" takes "source.fixAll".
+bool kindWanted(const json& only, std::string_view kind) {
+  if (!only.is_array()) return true;
+  for (const json& asked : only) {
+    if (!asked.is_string()) continue;
+    const std::string prefix = asked.get<std::string>();
+    if (kind == prefix ||
+        (kind.starts_with(prefix) && kind.size() > prefix.size() && kind[prefix.size()] == '.'))
+      return true;
+  }
+  return false;
+}
+
+bool before(TextPosition a, TextPosition b) {
+  return a.line < b.line || (a.line == b.line && a.character < b.character);
+}
+
+// The one edit that makes `bytes` into `mended`: the lines from the first that
+// differs to the last, whole, so that it begins and ends where lines do.
+ServedEdit wholeLinesEdit(const CheckedText& checked, std::string_view mended) {
+  const std::string_view bytes = checked.bytes();
+  std::size_t same = 0;
+  while (same < bytes.size() && same < mended.size() && bytes[same] == mended[same]) ++same;
+  const std::size_t from = checked.lineStart(checked.lineOf(same));
+  std::size_t sameAtEnd = 0;
+  while (sameAtEnd < bytes.size() - from && sameAtEnd < mended.size() - from &&
+         bytes[bytes.size() - 1 - sameAtEnd] == mended[mended.size() - 1 - sameAtEnd])
+    ++sameAtEnd;
+  const std::size_t differsTo = bytes.size() - sameAtEnd;
+  std::size_t to = checked.lineStart(checked.lineOf(differsTo));
+  if (to < differsTo) to = checked.lineStart(checked.lineOf(differsTo) + 1);
+  const std::size_t mendedTo = mended.size() - sameAtEnd + (to - differsTo);
+  return {from, to - from, std::string(mended.substr(from, mendedTo - from))};
+}
+
 struct Document {
   std::optional<SourceKind> kind;
   EditorText editor;
@@ -43,6 +84,12 @@ struct Document {
   // writes them back as CR LF: its text is encoded with them.
   bool linesEndInCrLf = false;
   CheckedText checked{{}, TextEncoding::shiftJis};
+  // The findings of the last check, each beside the diagnostic told for it.
+  std::vector<ServedFinding> findings;
+  std::vector<json> diagnostics;
+  // The bytes checked with every safe fix applied, once a fix-all was asked
+  // since the last check.
+  std::optional<std::string> mended;
 };
 
 std::string text(const json& object, const char* key) {
@@ -120,6 +167,7 @@ struct LanguageServer::State {
   bool shutdown = false;
   bool exited = false;
   PositionEncoding encoding = PositionEncoding::utf16;
+  bool documentChanges = false;  // the client takes a workspace edit's versioned documentChanges
   std::map<std::string, Document> documents;
   std::string output;
 
@@ -143,6 +191,9 @@ struct LanguageServer::State {
   void open(const json& params);
   void change(const json& params);
   json hover(const json& params);
+  json codeActions(const json& params);
+  std::optional<json> workspaceEdit(const std::string& uri, const Document& document,
+                                    const std::vector<ServedEdit>& edits) const;
   void check(const std::string& uri, Document& document);
 };
 
@@ -188,6 +239,7 @@ void LanguageServer::State::request(const json& id, const std::string& method, c
     return answer(id, nullptr);
   }
   if (method == "textDocument/hover") return answer(id, hover(params));
+  if (method == "textDocument/codeAction") return answer(id, codeActions(params));
   refuse(id, methodNotFound, "no such method: " + method);
 }
 
@@ -229,12 +281,17 @@ json LanguageServer::State::initialize(const json& params) {
       }
     }
   }
+  documentChanges = params.value("capabilities", json::object())
+                        .value("workspace", json::object())
+                        .value("workspaceEdit", json::object())
+                        .value("documentChanges", false);
   if (const auto locale = params.find("locale"); locale != params.end() && locale->is_string())
     useJapaneseMessages(locale->get<std::string>().starts_with("ja"));
   return {{"capabilities",
            {{"positionEncoding", encodingName(encoding)},
             {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
-            {"hoverProvider", true}}},
+            {"hoverProvider", true},
+            {"codeActionProvider", {{"codeActionKinds", {quickFixKind, fixAllKind}}}}}},
           {"serverInfo", {{"name", "datainit"}, {"version", datacore::version}}}};
 }
 
@@ -283,8 +340,10 @@ void LanguageServer::State::check(const std::string& uri, Document& document) {
         encodeForBuild(document.linesEndInCrLf ? withCrLf(document.editor.text()) : document.editor.text());
     bytes = std::move(encoded.bytes);
   }
-  const CheckedSource checked = checkBytes(*document.kind, *bytes);
+  CheckedSource checked = checkBytes(*document.kind, *bytes);
   document.checked = CheckedText(std::move(*bytes), checked.encoding);
+  document.mended.reset();
+  document.diagnostics.clear();
   json diagnostics = json::array();
   const auto place = [&](std::uint64_t line, std::uint64_t column, std::uint64_t length,
                          ServedSeverity severity, std::string_view code, const std::string& message) {
@@ -305,8 +364,11 @@ void LanguageServer::State::check(const std::string& uri, Document& document) {
         datacore::fillPattern(serverText(N_("U+%1 is no character of code page 932: a file saved for a build "
                                             "holds '?' for it")),
                               {codePointName(unheld.character)}));
-  for (const ServedFinding& finding : checked.findings)
+  for (const ServedFinding& finding : checked.findings) {
     place(finding.line, finding.column, finding.length, finding.severity, finding.code, finding.message);
+    document.diagnostics.push_back(diagnostics.back());
+  }
+  document.findings = std::move(checked.findings);
   notify("textDocument/publishDiagnostics",
          {{"uri", uri}, {"version", document.version}, {"diagnostics", std::move(diagnostics)}});
 }
@@ -341,6 +403,89 @@ json LanguageServer::State::hover(const json& params) {
     value += datacore::fillPattern(serverText(N_("A build stores \"%1\" (the bytes %2).")),
                                    {storedText(field->stored), datacore::hexBytes(field->stored)});
   return {{"contents", {{"kind", "plaintext"}, {"value", value}}}};
+}
+
+std::optional<json> LanguageServer::State::workspaceEdit(const std::string& uri, const Document& document,
+                                                         const std::vector<ServedEdit>& edits) const {
+  const std::optional<std::vector<TextChange>> changes =
+      editorChanges(document.checked, document.editor, edits, document.linesEndInCrLf);
+  // An edit the editor's text cannot carry is offered not at all rather than wrong.
+  if (!changes || changes->empty()) return std::nullopt;
+  json textEdits = json::array();
+  for (const TextChange& change : *changes)
+    textEdits.push_back({{"range",
+                          {{"start", positionJson(document.editor.positionOf(change.from, encoding))},
+                           {"end", positionJson(document.editor.positionOf(change.to, encoding))}}},
+                         {"newText", change.text}});
+  if (documentChanges)
+    return json{{"documentChanges",
+                 {{{"textDocument", {{"uri", uri}, {"version", document.version}}}, {"edits", textEdits}}}}};
+  return json{{"changes", {{uri, textEdits}}}};
+}
+
+namespace {
+
+// A diagnostic in the range asked, or one the client names (as some name those
+// of the cursor's line, asking for the cursor's place alone).
+bool isAskedFor(const json& diagnostic, const TextPosition& from, const TextPosition& to, const json& asked) {
+  const bool inRange = !before(to, positionFrom(diagnostic["range"]["start"])) &&
+                       !before(positionFrom(diagnostic["range"]["end"]), from);
+  return inRange || std::any_of(asked.begin(), asked.end(), [&](const json& given) {
+           return given.is_object() && given.value("code", json()) == diagnostic["code"] &&
+                  given.value("range", json()) == diagnostic["range"];
+         });
+}
+
+}  // namespace
+
+json LanguageServer::State::codeActions(const json& params) {
+  const auto found = documents.find(params.at("textDocument").at("uri").get<std::string>());
+  json actions = json::array();
+  if (found == documents.end() || !found->second.kind) return actions;
+  Document& document = found->second;
+  // The fixes are those of the text as it stands: a change still waiting is checked first.
+  if (document.changed) check(found->first, document);
+  const TextPosition from = positionFrom(params.at("range").at("start"));
+  const TextPosition to = positionFrom(params.at("range").at("end"));
+  const json context = params.value("context", json::object());
+  const json only = context.value("only", json());
+  const json asked = context.value("diagnostics", json::array());
+  bool anySafe = false;
+  for (std::size_t at = 0; at < document.findings.size(); ++at) {
+    const ServedFinding& finding = document.findings[at];
+    if (!finding.fix) continue;
+    anySafe = anySafe || finding.fix->safe;
+    const json& diagnostic = document.diagnostics[at];
+    if (!kindWanted(only, quickFixKind)) continue;
+    if (!isAskedFor(diagnostic, from, to, asked)) continue;
+    std::optional<json> edit = workspaceEdit(found->first, document, finding.fix->edits);
+    if (!edit) continue;
+    // TRANSLATORS: a quick fix's title: %1 is the finding's code ("C101"), %2
+    // the short description of the code.
+    const std::string_view title = finding.fix->safe ? N_("Fix %1: %2") : N_("Suggested fix for %1: %2");
+    actions.push_back(
+        {{"title", datacore::fillPattern(serverText(title), {finding.code, finding.description})},
+         {"kind", quickFixKind},
+         {"diagnostics", json::array({diagnostic})},
+         {"isPreferred", finding.fix->safe},
+         {"edit", std::move(*edit)}});
+  }
+  if (!anySafe || !kindWanted(only, fixAllKind)) return actions;
+  if (!document.mended) document.mended = mendedBytes(*document.kind, document.checked.bytes());
+  if (*document.mended == document.checked.bytes()) return actions;
+  std::optional<json> edit =
+      workspaceEdit(found->first, document, {wholeLinesEdit(document.checked, *document.mended)});
+  if (!edit) return actions;
+  json mends = json::array();
+  for (std::size_t at = 0; at < document.findings.size(); ++at)
+    if (document.findings[at].fix && document.findings[at].fix->safe)
+      mends.push_back(document.diagnostics[at]);
+  actions.push_back({{"title", serverText(N_("Fix all: every safe fix of the file, as datainit --check --fix "
+                                             "applies them"))},
+                     {"kind", fixAllKind},
+                     {"diagnostics", std::move(mends)},
+                     {"edit", std::move(*edit)}});
+  return actions;
 }
 
 LanguageServer::LanguageServer(SavedFileReader readSaved) : state_(std::make_unique<State>()) {

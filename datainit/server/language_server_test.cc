@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "datainit/server/check_adapter.h"
+#include "datainit/server/document_text.h"
 #include "datainit/server/message_framing.h"
 #include "testing/shift_jis.h"
 
@@ -60,10 +64,23 @@ json initialize(int id, const char* encoding = nullptr, const char* locale = nul
 
 constexpr const char* mapUri = "file:///set/map.dtf";
 
-json open(const std::string& text, int version = 1) {
+constexpr const char* cardUri = "file:///set/card.dtf";
+
+json open(const std::string& text, int version = 1, const char* uri = mapUri) {
   return notification(
       "textDocument/didOpen",
-      {{"textDocument", {{"uri", mapUri}, {"languageId", "dtf"}, {"version", version}, {"text", text}}}});
+      {{"textDocument", {{"uri", uri}, {"languageId", "dtf"}, {"version", version}, {"text", text}}}});
+}
+// The code actions for the lines `from` to `to` (from 0), of the kinds `only`
+// (none: all), naming the diagnostics `named`.
+json codeActions(int id, const char* uri, int from, int to, json only = nullptr, json named = json::array()) {
+  json context = {{"diagnostics", std::move(named)}};
+  if (!only.is_null()) context["only"] = std::move(only);
+  return request(
+      id, "textDocument/codeAction",
+      {{"textDocument", {{"uri", uri}}},
+       {"range", {{"start", {{"line", from}, {"character", 0}}}, {"end", {{"line", to}, {"character", 0}}}}},
+       {"context", std::move(context)}});
 }
 json changeAll(const std::string& text, int version) {
   return notification("textDocument/didChange", {{"textDocument", {{"uri", mapUri}, {"version", version}}},
@@ -124,6 +141,51 @@ std::string plantedMap() {
   for (int i = 0; i < 6; ++i) line = text.find("\r\n", line) + 2;
   const std::size_t name = text.find("\xE5\x9C\x92", line) + 3;  // after 園
   return text.insert(name, " ");
+}
+
+std::string exampleCard() {
+  std::ifstream file(EXAMPLES_DIR "/card.dtf", std::ios::binary);
+  return datacore::testing::utf8FromShiftJis(std::string(std::istreambuf_iterator<char>(file), {}));
+}
+
+// The text with line `index` (from 0) of it written as `edit` makes it.
+std::string withLine(std::string text, std::size_t index, const std::function<void(std::string&)>& edit) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < index; ++i) start = text.find('\n', start) + 1;
+  const std::size_t end = text.find('\r', start);
+  std::string line = text.substr(start, end - start);
+  edit(line);
+  return text.replace(start, end - start, line);
+}
+
+// The editor's text with a workspace edit's changes of `uri` made, as a client makes them.
+std::string applied(const std::string& text, const json& edit, const char* uri, PositionEncoding encoding) {
+  const json& edits =
+      edit.contains("documentChanges") ? edit["documentChanges"][0]["edits"] : edit["changes"][uri];
+  EditorText editor(text);
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  for (const json& change : edits)
+    ranges.emplace_back(
+        editor.offsetOf({change["range"]["start"]["line"], change["range"]["start"]["character"]}, encoding),
+        editor.offsetOf({change["range"]["end"]["line"], change["range"]["end"]["character"]}, encoding));
+  // From the last to the first, so that each change's place still stands.
+  for (std::size_t i = edits.size(); i-- > 0;)
+    editor.replace(ranges[i].first, ranges[i].second, edits[i]["newText"].get<std::string>());
+  return editor.text();
+}
+
+// The bytes with the edits of a fix made: the bytes the check means the file to hold.
+std::string fixedBytes(std::string bytes, const ServedFix& fix) {
+  for (auto edit = fix.edits.rbegin(); edit != fix.edits.rend(); ++edit)
+    bytes.replace(edit->offset, edit->length, edit->replacement);
+  return bytes;
+}
+
+std::size_t findingsOf(SourceKind kind, const std::string& bytes, std::string_view code) {
+  const CheckedSource checked = checkBytes(kind, bytes);
+  return static_cast<std::size_t>(
+      std::count_if(checked.findings.begin(), checked.findings.end(),
+                    [&](const ServedFinding& found) { return found.code == code; }));
 }
 
 const std::vector<json> ending = {request(90, "shutdown"), notification("exit")};
@@ -326,6 +388,129 @@ TEST(LanguageServerTest, HoverTellsWhatABuildStoresFromTheField) {
   const Served between = serve({{initialize(1), open(plantedMap()), hover(2, 6, 2), hover(3, 0, 1)}, ending});
   EXPECT_EQ(between.answerTo(2)["result"], nullptr);
   EXPECT_EQ(between.answerTo(3)["result"], nullptr);
+}
+
+TEST(LanguageServerTest, OffersEachFixAsAQuickFixInTheEditorsUnits) {
+  using datacore::testing::shiftJisFromUtf8;
+  const std::string card = exampleCard();
+  const std::string fullWidth = withLine(exampleMap(), 6, [](std::string& line) {
+    line.replace(line.find("17"), 2, "\xEF\xBC\x91\xEF\xBC\x97");  // １７, after 上野公園
+  });
+  const auto edit = [](int line, int from, int to, const char* text) {
+    return json{
+        {"range",
+         {{"start", {{"line", line}, {"character", from}}}, {"end", {{"line", line}, {"character", to}}}}},
+        {"newText", text}};
+  };
+  const struct {
+    const char* what;
+    const char* uri;
+    std::string text;
+    const char* encoding;
+    int line;  // of the finding, from 0
+    const char* code;
+    bool preferred;
+    json firstEdit;
+  } cases[] = {
+      {"a lone LF", cardUri, std::string(card).erase(card.find("\r\n02 01"), 1), nullptr, 2, "C101", true,
+       edit(2, 30, 30, "\r")},
+      {"0x1F", cardUri, withLine(card, 3, [](std::string& line) { line.replace(6, 4, "0x1F"); }), nullptr, 3,
+       "C302", true, edit(3, 6, 10, " $1F")},
+      {"a shifted line", cardUri, withLine(card, 4, [](std::string& line) { line.insert(5, " "); }), nullptr,
+       4, "C308", true, edit(4, 5, 6, "")},
+      {"labels to renumber", cardUri, withLine(card, 3, [](std::string& line) { line = ";"; }), nullptr, 4,
+       "C306", true, edit(4, 0, 2, "02")},
+      {"after Japanese, UTF-16", mapUri, fullWidth, nullptr, 6, "C302", true, edit(6, 17, 18, " 1")},
+      {"after Japanese, UTF-8", mapUri, fullWidth, "utf-8", 6, "C302", true, edit(6, 25, 28, " 1")},
+      {"a suggested fix", cardUri, withLine(card, 2, [](std::string& line) { line += "\xE3\x80\x80"; }),
+       nullptr, 2, "C209", false, edit(2, 30, 31, "  ")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Served served =
+        serve({{initialize(1, c.encoding), open(c.text, 1, c.uri), codeActions(2, c.uri, c.line, c.line + 1)},
+               ending});
+    const json answer = served.answerTo(2)["result"];
+    const auto action = std::find_if(answer.begin(), answer.end(), [&](const json& found) {
+      return found["kind"] == "quickfix" && found["diagnostics"][0]["code"] == c.code;
+    });
+    ASSERT_NE(action, answer.end()) << answer;
+    EXPECT_EQ((*action)["isPreferred"], c.preferred);
+    EXPECT_EQ((*action)["edit"]["changes"][c.uri][0], c.firstEdit);
+    // The edits made in the editor and saved in code page 932 are the bytes the fix makes,
+    // and those check clean of the finding the fix mends.
+    const PositionEncoding encoding =
+        c.encoding == nullptr ? PositionEncoding::utf16 : PositionEncoding::utf8;
+    const std::string saved = shiftJisFromUtf8(applied(c.text, (*action)["edit"], c.uri, encoding));
+    const std::string bytes = shiftJisFromUtf8(c.text);
+    const SourceKind kind = *sourceKindOfName(c.uri);
+    const CheckedSource checked = checkBytes(kind, bytes);
+    const auto fixed =
+        std::find_if(checked.findings.begin(), checked.findings.end(),
+                     [&](const ServedFinding& found) { return found.code == c.code && found.fix; });
+    ASSERT_NE(fixed, checked.findings.end());
+    EXPECT_EQ(saved, fixedBytes(bytes, *fixed->fix));
+    EXPECT_LT(findingsOf(kind, saved, c.code), findingsOf(kind, bytes, c.code));
+  }
+}
+
+TEST(LanguageServerTest, OffersTheFilesSafeFixesAsOneFixAll) {
+  using datacore::testing::shiftJisFromUtf8;
+  const std::string card = exampleCard();
+  std::string text = withLine(withLine(card, 3, [](std::string& line) { line.replace(6, 4, "0x1F"); }), 4,
+                              [](std::string& line) { line.insert(5, " "); });
+  text.erase(text.find("\r\n02 01"), 1);  // and a lone LF
+  json init = initialize(1);
+  init["params"]["capabilities"]["workspace"]["workspaceEdit"]["documentChanges"] = true;
+  const Served served =
+      serve({{init, open(text, 7, cardUri), codeActions(2, cardUri, 3, 3, json::array({"source"})),
+              codeActions(3, cardUri, 2, 3, json::array({"quickfix"})), codeActions(4, cardUri, 2, 3)},
+             ending});
+  EXPECT_EQ(served.answerTo(1)["result"]["capabilities"]["codeActionProvider"]["codeActionKinds"],
+            json::array({"quickfix", "source.fixAll"}));
+  const json fixAll = served.answerTo(2)["result"];
+  ASSERT_EQ(fixAll.size(), 1u) << fixAll;
+  EXPECT_EQ(fixAll[0]["kind"], "source.fixAll");
+  EXPECT_EQ(fixAll[0]["edit"]["documentChanges"][0]["textDocument"],
+            json::parse(R"({"uri": "file:///set/card.dtf", "version": 7})"));
+  // Made in the editor and saved, it gives what --fix writes, in its rounds: nothing safe is left to fix.
+  const std::string saved =
+      shiftJisFromUtf8(applied(text, fixAll[0]["edit"], cardUri, PositionEncoding::utf16));
+  EXPECT_EQ(saved, mendedBytes(SourceKind::card, shiftJisFromUtf8(text)));
+  for (const ServedFinding& left : checkBytes(SourceKind::card, saved).findings)
+    EXPECT_FALSE(left.fix && left.fix->safe) << left.code;
+  // Asked for quick fixes only, the fix-all is not among them; asked for all kinds, it is.
+  const auto kinds = [](const json& actions) {
+    std::vector<std::string> found;
+    for (const json& action : actions) found.push_back(action["kind"]);
+    return found;
+  };
+  EXPECT_EQ(kinds(served.answerTo(3)["result"]), (std::vector<std::string>{"quickfix"}));
+  EXPECT_EQ(kinds(served.answerTo(4)["result"]), (std::vector<std::string>{"quickfix", "source.fixAll"}));
+  // The LF stands at the line's end: asked at the line's start, only a client
+  // that names its diagnostic gets its fix.
+  const json lineFeed = served.published().at(0)["diagnostics"].at(0);
+  ASSERT_EQ(lineFeed["code"], "C101");
+  const Served atStart =
+      serve({{initialize(1), open(text, 7, cardUri), codeActions(2, cardUri, 2, 2, json::array({"quickfix"})),
+              codeActions(3, cardUri, 2, 2, json::array({"quickfix"}), json::array({lineFeed}))},
+             ending});
+  EXPECT_EQ(atStart.answerTo(2)["result"], json::array());
+  EXPECT_EQ(kinds(atStart.answerTo(3)["result"]), (std::vector<std::string>{"quickfix"}));
+  // A file with nothing to fix is offered nothing.
+  const Served clean =
+      serve({{initialize(1), open(card, 1, cardUri), codeActions(2, cardUri, 0, 99)}, ending});
+  EXPECT_EQ(clean.answerTo(2)["result"], json::array());
+}
+
+TEST(LanguageServerTest, OffersNoFixTheEditorsTextCannotCarry) {
+  // The saved file begins with a byte order mark that the editor does not show:
+  // the fix that removes its bytes has no characters to remove in the editor.
+  const std::string file = "\xEF\xBB\xBF" + datacore::testing::shiftJisFromUtf8(exampleMap());
+  const Served served =
+      serve({{initialize(1), open(exampleMap()), codeActions(2, mapUri, 0, 1)}, ending}, file);
+  ASSERT_EQ(served.published().at(0)["diagnostics"].at(0)["code"], "C117");
+  EXPECT_EQ(served.answerTo(2)["result"], json::array());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 -- Neovim's own client against datainit --language-server: the planted
 -- mistakes of plant_mistakes.py at the characters the server names, the one an
--- edit mends gone after the edit, and a hover with the stored name. Run as
+-- edit mends gone after the edit, a hover with the stored name, and a quick
+-- fix applied. Run as
 --   DATAINIT=... DTF=.../map.dtf nvim --headless -u NONE -i NONE -c 'luafile neovim_lsp_test.lua'
 -- and quits with 0 when all holds, 1 with the reason on standard error.
 local function fail(why)
@@ -51,6 +52,22 @@ local ok, err = pcall(function()
   local answers = vim.lsp.buf_request_sync(0, 'textDocument/hover', params, 20000)
   local value = answers and answers[client] and answers[client].result and answers[client].result.contents.value
   assert(value and value:find('上野公園', 1, true), 'the hover said ' .. vim.inspect(value))
+
+  -- Mark the heading '#', which a build reads as a place, and take the quick
+  -- fix the server offers for it: applied as Neovim applies an edit, the line
+  -- is a comment again and its finding goes.
+  local heading = vim.api.nvim_buf_get_lines(0, 0, 1, true)[1]
+  vim.api.nvim_buf_set_lines(0, 0, 1, true, { '#' .. heading:sub(2) })
+  assert(vim.wait(20000, function() return found().C110 ~= nil end, 20), 'no C110 for the heading marked #')
+  local asked = { textDocument = vim.lsp.util.make_text_document_params(),
+                  range = { start = { line = 0, character = 0 }, ['end'] = { line = 0, character = 1 } },
+                  context = { diagnostics = {}, only = { 'quickfix' } } }
+  local actions = vim.lsp.buf_request_sync(0, 'textDocument/codeAction', asked, 20000)
+  local offered = actions and actions[client] and actions[client].result or {}
+  assert(#offered == 1 and offered[1].isPreferred, 'the quick fixes were ' .. vim.inspect(offered))
+  vim.lsp.util.apply_workspace_edit(offered[1].edit, 'utf-16')
+  assert(vim.api.nvim_buf_get_lines(0, 0, 1, true)[1] == heading, 'the fix left the heading otherwise')
+  assert(vim.wait(20000, function() return found().C110 == nil end, 20), 'the fixed finding stayed')
 end)
 if not ok then fail(tostring(err)) end
 vim.lsp.stop_client(vim.lsp.get_active_clients())

@@ -1,7 +1,7 @@
 // datainit --language-server driven by the protocol's own JSON-RPC library
 // (vscode-jsonrpc): the position encodings a client may ask for, a cancelled
-// request, an unknown method, a malformed message, and memory that does not
-// grow over 1,000 changes.
+// request, an unknown method, a malformed message, a quick fix made, and memory
+// that does not grow over 1,000 changes.
 //   node protocol_test.js DATAINIT EXAMPLES_DIR WORK_DIR
 'use strict';
 const assert = require('assert');
@@ -86,7 +86,7 @@ const tests = {
       const session = startServer();
       const initialized = await open(session.connection, planted, encodings);
       assert.strictEqual(initialized.capabilities.positionEncoding, chosen);
-      assert.strictEqual(initialized.capabilities.codeActionProvider, undefined, 'no quick fixes are offered');
+      assert.deepStrictEqual(initialized.capabilities.codeActionProvider, { codeActionKinds: ['quickfix', 'source.fixAll'] });
       const [finding, ...rest] = await session.diagnosticsOf(1);
       assert.deepStrictEqual(rest, []);
       assert.strictEqual(finding.code, 'C303');
@@ -130,6 +130,35 @@ const tests = {
     assert.strictEqual(answerTo(2).error.code, rpc.ErrorCodes.RequestCancelled ?? -32800);
     assert.strictEqual(answerTo(null).error.code, rpc.ErrorCodes.ParseError);
     assert.strictEqual(answerTo(4).result, null);
+  },
+
+  async 'a quick fix sent back as the change it names leaves the text clean, and the fix-all gives the same line'() {
+    const session = startServer();
+    await open(session.connection, planted, []);
+    const marked = '#' + clean.slice(1);  // a note marked '#', which a build reads as a place
+    session.connection.sendNotification('textDocument/didChange', {
+      textDocument: { uri: mapUri, version: 2 }, contentChanges: [{ text: marked }],
+    });
+    const [finding] = await session.diagnosticsOf(2);
+    assert.strictEqual(finding.code, 'C110');
+    const actions = await session.connection.sendRequest('textDocument/codeAction', {
+      textDocument: { uri: mapUri }, range: finding.range, context: { diagnostics: [finding] },
+    });
+    const quick = actions.find((action) => action.kind === 'quickfix');
+    assert.strictEqual(quick.isPreferred, true);
+    assert.deepStrictEqual(quick.diagnostics, [finding]);
+    const [edit, ...more] = quick.edit.changes[mapUri];
+    assert.deepStrictEqual(more, []);
+    assert.deepStrictEqual(edit, { range: { start: { line: 0, character: 0 }, end: { line: 0, character: 1 } }, newText: ';' });
+    const fixAll = actions.find((action) => action.kind === 'source.fixAll');
+    const firstLine = clean.slice(0, clean.indexOf('\r\n') + 2);
+    assert.deepStrictEqual(fixAll.edit.changes[mapUri],
+      [{ range: { start: { line: 0, character: 0 }, end: { line: 1, character: 0 } }, newText: firstLine }]);
+    session.connection.sendNotification('textDocument/didChange', {
+      textDocument: { uri: mapUri, version: 3 }, contentChanges: [{ range: edit.range, text: edit.newText }],
+    });
+    assert.deepStrictEqual(await session.diagnosticsOf(3), []);
+    await stop(session);
   },
 
   async 'a keyboard interrupt ends the server as an exit without shutdown does'() {
