@@ -127,6 +127,8 @@ void Win32Host::chooseConsoleText(ConsoleText text) {
       useOutputCodePage(CP_UTF8);
       break;
     case ConsoleText::ownUtf8:
+      // The document is UTF-8 already: converting it again would garble it.
+      utf8Text_.reset();
       useOutputCodePage(CP_UTF8);
       break;
   }

@@ -338,6 +338,13 @@ LineFinding notANumberFinding(const DataLine& line, const StoredField& field, st
                                 ? numberMeant(written, line.characters, from)
                                 : std::string();
   if (!meant.empty()) found.fix = Fix{{{from, written.size(), meant}}, FixSafety::safe};
+  // What a build cannot read it stores as 0: where the line means 0 (a 0 written
+  // left-aligned, a full-width ０), it stores what is meant.
+  const std::string_view left = written.substr(0, written.find_last_not_of(blank) + 1);
+  const std::string reading = numberMeant(written, line.characters, from);
+  const ParsedNumber value = parseNumber(reading.empty() ? left : std::string_view(reading));
+  if (!left.empty() && value.errorPosition == 0 && value.value == field.number)
+    found.severity = Severity::warning;
   return found;
 }
 
@@ -461,6 +468,16 @@ std::string storedFrom(const DataLine& line, std::size_t from) {
 }
 
 }  // namespace
+
+void tabsForBlanksAlone(Findings& placed) {
+  // A tab where the blank between two fields belongs, and nothing else of the
+  // line out of its columns: every field reads whole, as the line means it.
+  const auto tabInGap = [](const LineFinding& f) {
+    return f.kind == FindingKind::gapNotBlank && f.bytes == "\t";
+  };
+  if (placed.empty() || !std::all_of(placed.begin(), placed.end(), tabInGap)) return;
+  for (LineFinding& f : placed) f.severity = Severity::warning;
+}
 
 Findings shiftedFieldsRule(const DataLine& line, const Findings& placed) {
   // A shift moves two fields at least: one field out of its columns is that field's finding.

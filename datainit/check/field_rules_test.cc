@@ -208,8 +208,9 @@ namespace {
 
 // A field out of its columns is an error where a build stores another value
 // than the line means, and a warning where it stores what the line means: a
-// number begun in the gap with only a sign or zeros there, a line shifted where
-// every field after the shift reads as it did unshifted (blanks, 0, no message).
+// 0 written where a build reads no number (stored as 0 all the same), a number
+// begun in the gap with only a sign or zeros there, a line shifted where every
+// field after the shift reads as it did unshifted (blanks, 0, no message).
 TEST(FieldRules, FindingsAreWarningsWhereABuildStoresWhatTheLineMeans) {
   struct Case {
     Bytes line;
@@ -222,6 +223,17 @@ TEST(FieldRules, FindingsAreWarningsWhereABuildStoresWhatTheLineMeans) {
       {"03  101001    3      4 go", K::numberTooWide, Severity::warning},
       {"03  1-1000    3      4 go", K::numberTooWide, Severity::error},
       {"03  1 1000    3 +000004 go", K::numberTooWide, Severity::error},
+      {"03  1 0       3      4 go", K::numberNotRead, Severity::warning},
+      {"03  1 1000    3 +0     go", K::numberNotRead, Severity::warning},
+      {"03  1 0x0     3      4 go", K::numberNotRead, Severity::warning},
+      {"03  1   " + sj("０") + "    3      4 go", K::numberNotRead, Severity::warning},
+      {"03  1 5       3      4 go", K::numberNotRead, Severity::error},
+      {"03  1 0x1F    3      4 go", K::numberNotRead, Severity::error},
+      {"03\t 1 1000    3      4 go", K::gapNotBlank, Severity::warning},
+      {"03  1 1000\t   3      4 go", K::gapNotBlank, Severity::warning},
+      {"03  1 1000    3      4\tgo", K::gapNotBlank, Severity::warning},
+      {"03  1 1000x   3      4 go", K::gapNotBlank, Severity::error},
+      {"03  1 1000    3      4" + sj("　") + "go", K::gapNotBlank, Severity::error},
       {"03  1 1000     0      0", K::shiftedFields, Severity::warning},
       {"03  1 1000     0      0 go", K::shiftedFields, Severity::error},
       {"03  1 1000     7      0", K::shiftedFields, Severity::error},
@@ -238,6 +250,11 @@ TEST(FieldRules, FindingsAreWarningsWhereABuildStoresWhatTheLineMeans) {
       EXPECT_EQ(found[0].message.find("hexadecimal"), std::string::npos) << found[0].message;
     }
   }
+  // A tab put in before a blank moves the fields after it: the tab is the error it causes.
+  const std::vector<Finding> moved = checkBytes(Source::card, cardFile({{2, "03  1 1000\t    3      4 go"}}));
+  ASSERT_FALSE(moved.empty());
+  EXPECT_EQ(moved[0].kind, K::gapNotBlank);
+  EXPECT_EQ(severityOf(moved[0]), Severity::error);
 }
 
 TEST(FieldRules, EachCodeHasASourceThatShowsItAndOneAsNearThatChecksClean) {

@@ -205,11 +205,14 @@ inline constexpr FindingCode findingCodes[] = {
      N_("something in a column between two fields, which must be blank"),
      N_("A build reads every field from its own columns and never reads the blank column between two, so "
         "what "
-        "stands there is lost and the fields after it most likely stand shifted.")},
+        "stands there is lost and the fields after it most likely stand shifted. A tab for the blank, in a "
+        "line where nothing else stands out of its columns, leaves every field as meant: a warning.")},
     {FindingKind::numberNotRead, "C302", Severity::error,
      N_("text in a number column that does not read whole as a number"),
      N_("A number field that does not read whole as a number (a tab, a full-width digit, 0x1F for $1F) is "
-        "stored as 0.")},
+        "stored as 0; where the field means 0 (a 0 written left-aligned, a full-width 0, 0x0) that is what "
+        "is meant, and "
+        "the finding is a warning.")},
     {FindingKind::numberTooWide, "C303", Severity::error,
      N_("a number wider than its columns, standing before or after them, or in a name's columns"),
      N_("A build reads a number from its own columns only, so a number that stands partly outside them is "
@@ -297,8 +300,9 @@ struct Fix {
 };
 
 // A finding is data: its place, its code (by its kind), what it says, the
-// bytes it is about, what a build stores, and how the file is mended. The
-// forms of the report render it and nothing else.
+// bytes it is about, what a build stores, how the line is mended, and its own
+// severity where it differs from its code's. The forms of the report render it
+// and nothing else.
 struct Finding {
   FindingKind kind;
   std::uint64_t line;    // as an editor counts: CR LF, LF and a lone CR each end a line

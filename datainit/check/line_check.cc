@@ -142,6 +142,7 @@ std::vector<LineFinding> checkDataLine(Source source, const SetState& set, const
   Findings found;
   for (const LineRule rule : lineRules) take(found, rule(data));
   Findings placed = placeFindings(data);
+  tabsForBlanksAlone(placed);
   take(found, shiftedFieldsRule(data, placed));
   take(found, std::move(placed));
   if (source == Source::map)

@@ -75,6 +75,9 @@ Findings lineEndsEarlyRule(const DataLine& line);              // C305
 std::optional<std::size_t> textHoldingNumber(const DataLine& line);
 Findings lastNumberRule(const DataLine& line);   // C303 at the end of the data
 Findings noSuchGroupRule(const DataLine& line);  // C307
+// Where the only findings of where the fields stand are tabs for the blanks
+// between them, every field reads as the line means: those are warnings.
+void tabsForBlanksAlone(Findings& placed);
 // The fields from one column on all stand shifted by the same columns: one
 // finding in place of `placed`, the findings of where the fields stand, from
 // that column on.

@@ -423,6 +423,21 @@ std::optional<json> LanguageServer::State::workspaceEdit(const std::string& uri,
   return json{{"changes", {{uri, textEdits}}}};
 }
 
+namespace {
+
+// A diagnostic in the range asked, or one the client names (as some name those
+// of the cursor's line, asking for the cursor's place alone).
+bool isAskedFor(const json& diagnostic, const TextPosition& from, const TextPosition& to, const json& asked) {
+  const bool inRange = !before(to, positionFrom(diagnostic["range"]["start"])) &&
+                       !before(positionFrom(diagnostic["range"]["end"]), from);
+  return inRange || std::any_of(asked.begin(), asked.end(), [&](const json& given) {
+           return given.is_object() && given.value("code", json()) == diagnostic["code"] &&
+                  given.value("range", json()) == diagnostic["range"];
+         });
+}
+
+}  // namespace
+
 json LanguageServer::State::codeActions(const json& params) {
   const auto found = documents.find(params.at("textDocument").at("uri").get<std::string>());
   json actions = json::array();
@@ -442,15 +457,7 @@ json LanguageServer::State::codeActions(const json& params) {
     anySafe = anySafe || finding.fix->safe;
     const json& diagnostic = document.diagnostics[at];
     if (!kindWanted(only, quickFixKind)) continue;
-    // A finding in the range asked, or one the client names (as some name those
-    // of the cursor's line, asking for the cursor's place alone).
-    const bool inRange = !before(to, positionFrom(diagnostic["range"]["start"])) &&
-                         !before(positionFrom(diagnostic["range"]["end"]), from);
-    const bool named = std::any_of(asked.begin(), asked.end(), [&](const json& given) {
-      return given.is_object() && given.value("code", json()) == diagnostic["code"] &&
-             given.value("range", json()) == diagnostic["range"];
-    });
-    if (!inRange && !named) continue;
+    if (!isAskedFor(diagnostic, from, to, asked)) continue;
     std::optional<json> edit = workspaceEdit(found->first, document, finding.fix->edits);
     if (!edit) continue;
     // TRANSLATORS: a quick fix's title: %1 is the finding's code ("C101"), %2
