@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <string_view>
 
 #include "datainit/check/rule_cases.h"
 
@@ -28,39 +26,6 @@ Bytes joinedAfterLine(Bytes file, int n) {
   std::size_t at = 0;
   for (int i = 1; i < n; ++i) at = file.find("\r\n", at) + 2;
   return file.erase(file.find("\r\n", at), 1);
-}
-
-// The file as an editor with a tab stop every `stop` columns saves it: in each
-// data line, every run of two or more blanks up to a stop a tab.
-Bytes retabbed(const Bytes& file, std::size_t stop) {
-  Bytes out;
-  for (std::size_t at = 0; at < file.size();) {
-    const std::size_t end = file.find("\r\n", at);
-    const std::string_view line(file.data() + at, end - at);
-    at = end + 2;
-    if (line.starts_with(";") || line.starts_with("//")) {
-      out += Bytes(line) + "\r\n";
-      continue;
-    }
-    // The editor counts columns as it shows them: a tab the line holds already reaches the next stop.
-    std::size_t shown = 0;
-    for (std::size_t i = 0; i < line.size();) {
-      if (line[i] != ' ') {
-        shown = line[i] == '\t' ? (shown / stop + 1) * stop : shown + 1;
-        out += line[i++];
-        continue;
-      }
-      const std::size_t run = std::min(line.find_first_not_of(' ', i), line.size()) - i;
-      const std::size_t runEnd = shown + run;
-      for (std::size_t stopAt; (stopAt = (shown / stop + 1) * stop) <= runEnd; shown = stopAt)
-        out += stopAt - shown >= 2 ? Bytes("\t") : Bytes(stopAt - shown, ' ');
-      out += Bytes(runEnd - shown, ' ');
-      shown = runEnd;
-      i += run;
-    }
-    out += "\r\n";
-  }
-  return out;
 }
 
 // One kind of fix: a source with the mistake, the sound source it means (the

@@ -47,6 +47,9 @@ Bytes lineFeedsFor(Bytes file);   // every CR LF an LF
 Bytes doubledEnds(Bytes file);    // every CR LF a CR CR LF
 Bytes lastLineFeed(Bytes file);   // the last CR LF an LF
 Bytes tabsForBlanks(Bytes file);  // every run of blanks in a data line a tab, as :retab! leaves it
+// Every run of two or more blanks up to a tab stop (one every `stop` columns) in a data line a
+// tab, counting columns as an editor shows them.
+Bytes retabbed(const Bytes& file, std::size_t stop);
 Bytes utf16(const Bytes& ascii, bool littleEndian);  // each byte beside a NUL
 Bytes utf16le(const std::u16string& text);
 

@@ -1022,6 +1022,17 @@ std::vector<std::pair<const char*, SafelyMended>> safelyMended() {
            if (hexWrittenOtherwise(spoilt.lines[d], set.source)) return spoilt.bytes();
          return "";
        }},
+      // Saved by an editor that turns runs of blanks into tabs, at the stops most editors use. Where
+      // the tabs stand only in names, or leave a line two readings, the check has no fix to prove.
+      {"tabs for blanks",
+       [](const SoundSet& set, std::mt19937& random) -> Bytes {
+         const Bytes tabbed = retabbed(set.bytes(), random() % 2 == 0 ? 8 : 4);
+         const std::vector<Finding> found = checkBytes(set.source, tabbed);
+         const bool fixed = std::any_of(found.begin(), found.end(), [](const Finding& f) {
+           return f.kind == K::tabsForBlanks && f.fix.has_value();
+         });
+         return fixed ? tabbed : "";
+       }},
       {"the end line left out",
        [](const SoundSet& set, std::mt19937&) -> Bytes {
          if (set.source != Source::card || set.lines.back() != "//") return "";
