@@ -333,8 +333,11 @@ LineFinding notANumberFinding(const DataLine& line, const StoredField& field, st
   }
   LineFinding found{FindingKind::numberNotRead, column - 1, std::move(message), std::string(written),
                     StoredNumber{field.layout.name, field.number}};
-  // Written in its own columns, the number meant is written there as a build reads it.
-  const std::string meant = column == field.layout.first && !line.set.utf8File
+  // Written in its own columns, the number meant is written there as a build reads it; one that
+  // runs on past them (a full-width １７ in two columns) may mean more than they hold: no fix.
+  const std::size_t after = from + written.size();
+  const bool endsInItsColumns = after >= text.size() || text[after] == blank;
+  const std::string meant = column == field.layout.first && !line.set.utf8File && endsInItsColumns
                                 ? numberMeant(written, line.characters, from)
                                 : std::string();
   if (!meant.empty()) found.fix = Fix{{{from, written.size(), meant}}, FixSafety::safe};

@@ -159,6 +159,9 @@ TEST(FixKinds, AMistakeOfMoreThanOneReadingHasNoFix) {
       {"text in a number column (C302)", Source::card,
        cardsWith(card("01", "  ab", "   3", "     4", "go") + "\r\n")},
       {"'//' in column 1 of a map line (C110)", Source::map, mapWith("// 01 Alpha          10 ")},
+      // Full-width digits that run on past the field's two columns may mean more than they hold.
+      {"full-width digits past their field's columns (C302)", Source::map,
+       mapWith("05 01 Alpha          " + sj("１７"))},
       // "03\t1" is type 1 to a tab stop of 4 and p1 1 to one of 8; the other
       // lines read alike at either.
       {"tabs for blanks with a line of two readings (C116)", Source::card,
