@@ -394,7 +394,8 @@ TEST(LanguageServerTest, OffersEachFixAsAQuickFixInTheEditorsUnits) {
   using datacore::testing::shiftJisFromUtf8;
   const std::string card = exampleCard();
   const std::string fullWidth = withLine(exampleMap(), 6, [](std::string& line) {
-    line.replace(line.find("17"), 2, "\xEF\xBC\x91");  // a full-width １ in the value's columns, after 上野公園
+    line.replace(line.find("17"), 2,
+                 "\xEF\xBC\x91");  // a full-width １ in the value's columns, after 上野公園
   });
   const auto edit = [](int line, int from, int to, const char* text) {
     return json{
