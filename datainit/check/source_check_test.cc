@@ -1026,6 +1026,19 @@ std::vector<std::pair<const char*, SafelyMended>> safelyMended() {
       // the tabs stand only in names, or leave a line two readings, the check has no fix to prove.
       {"tabs for blanks",
        [](const SoundSet& set, std::mt19937& random) -> Bytes {
+         // An editor that turns runs of blanks into tabs turns those inside a name or message
+         // too, and a tab there may be meant (its own C205): such a set is no mistake the fix
+         // can take back, only the tabs where fields and gaps stand.
+         const datacore::FieldLayout text = set.source == Source::map     ? datacore::mapNameField
+                                            : set.source == Source::group ? datacore::groupNameField
+                                                                          : datacore::cardMessageField;
+         for (const std::size_t index : set.data) {
+           const std::string_view line = set.lines[index];
+           if (line.size() < text.first) continue;
+           std::string_view held = line.substr(text.first - 1, text.width);
+           held = held.substr(0, held.find_last_not_of(' ') + 1);
+           if (held.find("  ") != std::string_view::npos) return "";
+         }
          const Bytes tabbed = retabbed(set.bytes(), random() % 2 == 0 ? 8 : 4);
          const std::vector<Finding> found = checkBytes(set.source, tabbed);
          const bool fixed = std::any_of(found.begin(), found.end(), [](const Finding& f) {
