@@ -5,7 +5,6 @@
 #include "datainit/builder_command.h"
 #include "datainit/builder_run.h"
 #include "datainit/check/check_command.h"
-#include "datainit/check/check_run.h"
 #include "datainit/check/fix_run.h"
 #include "datainit/server/language_server.h"
 #include "host/host.h"
@@ -18,15 +17,9 @@ int main(int argc, char** argv) try {
   datacore::startRun(datacore::systemHost(), datainit::builderCommand.name);
   datacore::answerConsoleRequest(datainit::builderCommand, std::getenv(datacore::consoleVariable.data()));
   const datacore::CommandLine command = datacore::answerCommandLine(datainit::builderCommand, argc, argv);
-  if (command.request == datacore::Request::own) {
-    const datainit::CheckRequest check = datainit::answerCheckRequest(datainit::builderCommand, command);
-    const datainit::FixesWanted fixes =
-        check.suggestedFixes ? datainit::FixesWanted::suggestedToo : datainit::FixesWanted::safe;
-    if (check.format == datainit::CheckFormat::diff)
-      datacore::finishRun(datainit::runSourceDiff(check.files, fixes));
-    if (check.fix) datacore::finishRun(datainit::runSourceFix(check, fixes));
-    datacore::finishRun(datainit::runSourceCheck(check));
-  }
+  if (command.request == datacore::Request::own)
+    datacore::finishRun(
+        datainit::runCheckRequest(datainit::answerCheckRequest(datainit::builderCommand, command)));
   // The server takes standard input and output for itself and ends the process on its own.
   if (command.request == datacore::Request::serve)
     datacore::systemHost().exitProcess(datainit::server::runLanguageServer());

@@ -158,4 +158,11 @@ int runSourceDiff(const std::vector<std::string>& operands, FixesWanted wanted) 
   return findings ? 1 : 0;
 }
 
+int runCheckRequest(const CheckRequest& request) {
+  const FixesWanted fixes = request.suggestedFixes ? FixesWanted::suggestedToo : FixesWanted::safe;
+  if (request.format == CheckFormat::diff) return runSourceDiff(request.files, fixes);
+  if (request.fix) return runSourceFix(request, fixes);
+  return runSourceCheck(request);
+}
+
 }  // namespace datainit

@@ -24,4 +24,8 @@ int runSourceFix(const CheckRequest& request, FixesWanted wanted);
 // Returns 0 when every source checks clean, 1 when one has findings.
 int runSourceDiff(const std::vector<std::string>& files, FixesWanted wanted);
 
+// datainit --check as the request asks: the diff of its fixes, the mend of its
+// files first, or the check alone. Returns the exit code.
+int runCheckRequest(const CheckRequest& request);
+
 }  // namespace datainit
